@@ -1,0 +1,62 @@
+// The translation document: the table plus the state of the original and the
+// destination file, the loaders that fill the table and the writer that turns
+// it back into a language file. Free of widgets, so the window and lgbtool
+// drive the same code.
+#pragma once
+
+#include "Lang.h"
+#include "TranslationTable.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Receives the messages of a load or merge, one call per message, in order.
+class MessageSink
+{
+public:
+    virtual ~MessageSink() = default;
+    virtual void showError(const std::string& text) = 0;
+};
+
+class TranslationDocument
+{
+public:
+    enum class SaveOutcome { Written, Cancelled, NothingToSave };
+    // Asks the user for a destination name; nullopt when cancelled.
+    using FileNameRequest = std::function<std::optional<std::string>()>;
+
+    explicit TranslationDocument(MessageSink& messages);
+
+    TranslationTable& table();
+    const TranslationTable& table() const;
+
+    // The open commands without their dialogs: false when `path` is not a
+    // language file, in which case nothing changes. Lang::StreamError passes
+    // through.
+    bool OpenLgbFile(const std::string& path);     // original and destination
+    bool OpenOriginalFile(const std::string& path);
+    bool OpenDestinationFile(const std::string& path);
+
+    void FreeLangData(int kind);
+    void LoadOriginal();
+    void LoadDestination();
+    bool FindSectionRow(std::string_view sectionName, int& sectionRow) const;
+    bool FindItemRow(std::string_view itemName, int sectionRow, int& itemRow) const;
+
+    // The writer. Asks for a name only when FDestFileName is empty. Throws
+    // Lang::StreamError when the file cannot be written; the old file is then
+    // left exactly as it was.
+    SaveOutcome SB_savedestClick(const FileNameRequest& askFileName);
+
+    std::string FOrigFileName;
+    std::string FDestFileName;
+    Lang::LangFileHeader FOrigHeader{};
+    Lang::LangFileHeader FDestHeader{};
+    std::unique_ptr<Lang::LangBody> FOrigData;
+    std::unique_ptr<Lang::LangBody> FDestData;
+    std::unique_ptr<Lang::SectionIndex> FOrigSections;
+    std::unique_ptr<Lang::SectionIndex> FDestSections;
+};

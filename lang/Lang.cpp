@@ -1,0 +1,380 @@
+#include "Lang.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Lang {
+
+namespace {
+
+constexpr char StartMarker[] = {'\xFF', '\xFE', '\xFD'};
+constexpr char EndMarkerTail[] = {'\xFD', '\xFE', '\xFF'};
+constexpr std::size_t MarkerSize = 3;
+
+// Closes a POSIX file descriptor on every way out.
+class FileDescriptor
+{
+public:
+    explicit FileDescriptor(int fd) : m_fd(fd) {}
+    ~FileDescriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return m_fd; }
+    bool isOpen() const { return m_fd >= 0; }
+
+private:
+    int m_fd;
+};
+
+bool IsExistingFile(const std::string& fileName)
+{
+    std::error_code error;
+    return std::filesystem::is_regular_file(fileName, error);
+}
+
+FileDescriptor OpenForReading(const std::string& fileName)
+{
+    int fd;
+    do {
+        fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    return FileDescriptor(fd);
+}
+
+// Reads up to `size` bytes, retrying short reads; returns the count read.
+std::size_t ReadFully(int fd, char* buffer, std::size_t size)
+{
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t got = ::read(fd, buffer + done, size - done);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        done += static_cast<std::size_t>(got);
+    }
+    return done;
+}
+
+std::size_t ReadHeader(int fd, LangFileHeader& header)
+{
+    LangFileHeader buffer{};
+    const std::size_t count =
+        ReadFully(fd, reinterpret_cast<char*>(buffer.data()), LangFileHeaderSize);
+    std::copy_n(buffer.begin(), count, header.begin());
+    return count;
+}
+
+// A byte search bounded by the first NUL at or after the starting point. The
+// bound only ever moves forward, so a whole scan costs linear time.
+class BoundedSearch
+{
+public:
+    explicit BoundedSearch(const LangBody& body) : m_data(body.data()), m_size(body.size()) {}
+
+    // Position of the first occurrence of `needle` at or after `from` that
+    // ends before the first NUL at or after `from`, or npos.
+    std::size_t find(std::size_t from, std::string_view needle)
+    {
+        if (needle.empty() || from >= m_size)
+            return npos;
+        const std::size_t limit = nulFrom(from);
+        const void* hit = ::memmem(m_data + from, limit - from, needle.data(), needle.size());
+        if (!hit)
+            return npos;
+        return static_cast<std::size_t>(static_cast<const char*>(hit) - m_data);
+    }
+
+    static constexpr std::size_t npos = std::string_view::npos;
+
+private:
+    std::size_t nulFrom(std::size_t from)
+    {
+        if (m_nul == npos || m_nul < from) {
+            const void* nul = std::memchr(m_data + from, 0, m_size - from);
+            m_nul = nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - m_data) : m_size;
+        }
+        return m_nul;
+    }
+
+    const char* m_data;
+    std::size_t m_size;
+    std::size_t m_nul = npos;
+};
+
+// Windows-1252 letters with a case partner: ASCII, the Latin-1 range
+// C0-DE / E0-FE (except the signs D7 and F7), and S, OE, Z and Y with
+// diacritics (8A/9A, 8C/9C, 8E/9E, 9F/FF).
+constexpr std::array<unsigned char, 256> MakeFoldTable()
+{
+    std::array<unsigned char, 256> table{};
+    for (int c = 0; c < 256; ++c)
+        table[c] = static_cast<unsigned char>(c);
+    for (int c = 'a'; c <= 'z'; ++c)
+        table[c] = static_cast<unsigned char>(c - 'a' + 'A');
+    for (int c = 0xE0; c <= 0xFE; ++c) {
+        if (c != 0xF7)
+            table[c] = static_cast<unsigned char>(c - 0x20);
+    }
+    table[0x9A] = 0x8A;
+    table[0x9C] = 0x8C;
+    table[0x9E] = 0x8E;
+    table[0xFF] = 0x9F;
+    return table;
+}
+constexpr std::array<unsigned char, 256> FoldTable = MakeFoldTable();
+
+} // namespace
+
+std::uint32_t HeaderMagic(const LangFileHeader& header)
+{
+    return std::uint32_t(header[0]) | std::uint32_t(header[1]) << 8 |
+           std::uint32_t(header[2]) << 16 | std::uint32_t(header[3]) << 24;
+}
+
+std::string ReadHeaderField(const LangFileHeader& header, HeaderField field)
+{
+    const char* start = reinterpret_cast<const char*>(header.data()) + field.offset;
+    const std::string_view bytes(start, field.width);
+    return std::string(bytes.substr(0, bytes.find('\0')));
+}
+
+void WriteHeaderField(LangFileHeader& header, HeaderField field, std::string_view text)
+{
+    const std::size_t count = std::min(text.size(), field.width - 1);
+    std::copy_n(text.begin(), count, header.begin() + field.offset);
+    header[field.offset + count] = 0;
+}
+
+bool IsLangFile(const std::string& fileName, LangFileHeader& header)
+{
+    if (!IsExistingFile(fileName))
+        return false;
+    const FileDescriptor file = OpenForReading(fileName);
+    if (!file.isOpen())
+        return false;
+    return ReadHeader(file.get(), header) == LangFileHeaderSize && HeaderMagic(header) == LangFileMagic;
+}
+
+bool LoadLangFile(const std::string& fileName, LangFileHeader& header, LangBody& body,
+                  SectionIndex& sections)
+{
+    if (!IsExistingFile(fileName))
+        return false;
+    const FileDescriptor file = OpenForReading(fileName);
+    struct stat status {};
+    if (!file.isOpen() || ::fstat(file.get(), &status) != 0)
+        throw StreamError("Cannot open file " + fileName);
+
+    ReadHeader(file.get(), header);
+    if (HeaderMagic(header) != LangFileMagic)
+        return false;
+    if (status.st_size <= static_cast<off_t>(LangFileHeaderSize))
+        return false;
+
+    const auto bodySize = static_cast<std::size_t>(status.st_size) - LangFileHeaderSize;
+    LangBody loaded(bodySize + 1);
+    if (ReadFully(file.get(), loaded.data(), bodySize) != bodySize)
+        return false; // the file shrank while we read it
+    loaded[bodySize] = '\0';
+
+    SectionIndex index;
+    BuildSectionIndex(loaded, index);
+    body = std::move(loaded);
+    sections = std::move(index);
+    return true;
+}
+
+void BuildSectionIndex(const LangBody& body, SectionIndex& sections)
+{
+    if (body.empty())
+        return;
+    // The trailing NUL is not part of the body: no name may run into it.
+    const std::size_t bodyEnd = body.size() - 1;
+    const std::string_view startMarker(StartMarker, MarkerSize);
+    BoundedSearch search(body);
+    std::string endMarker;
+
+    std::size_t position = 0;
+    while (true) {
+        const std::size_t marker = search.find(position, startMarker);
+        if (marker == BoundedSearch::npos || marker + MarkerSize >= bodyEnd)
+            return;
+        const auto nameLength = static_cast<unsigned char>(body[marker + MarkerSize]);
+        const std::size_t nameStart = marker + MarkerSize + 1;
+        if (nameLength == 0 || nameLength > bodyEnd - nameStart)
+            return;
+        const std::string_view name(body.data() + nameStart, nameLength);
+        const std::size_t contentStart = nameStart + nameLength;
+
+        endMarker.assign(1, static_cast<char>(nameLength));
+        endMarker.append(name);
+        endMarker.append(EndMarkerTail, MarkerSize);
+        const std::size_t end = search.find(contentStart, endMarker);
+        if (end == BoundedSearch::npos)
+            return;
+        sections.push_back({std::string(name), SectionRef(contentStart, end - contentStart)});
+        position = end;
+    }
+}
+
+void SplitLines(std::string_view text, LineList& lines)
+{
+    lines.clear();
+    std::size_t position = 0;
+    const std::size_t size = text.size();
+    while (position < size && text[position] != '\0') {
+        std::size_t end = position;
+        while (end < size && text[end] != '\r' && text[end] != '\n' && text[end] != '\0')
+            ++end;
+        lines.push_back(text.substr(position, end - position));
+        position = end;
+        if (position < size && text[position] == '\r')
+            ++position;
+        if (position < size && text[position] == '\n')
+            ++position;
+    }
+}
+
+bool SameTextNoCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return FoldTable[static_cast<unsigned char>(x)] ==
+                      FoldTable[static_cast<unsigned char>(y)];
+           });
+}
+
+const SectionEntry* FindSection(const SectionIndex& sections, std::string_view name)
+{
+    const auto found = std::find_if(sections.begin(), sections.end(), [name](const SectionEntry& e) {
+        return SameTextNoCase(e.name, name);
+    });
+    return found == sections.end() ? nullptr : &*found;
+}
+
+void GetSectionLines(const SectionEntry& entry, const LangBody& body, LineList& lines)
+{
+    const std::size_t available = body.empty() ? 0 : body.size() - 1;
+    if (entry.ref.start >= available) {
+        lines.clear();
+        return;
+    }
+    const std::size_t length = std::min(entry.ref.length, available - entry.ref.start);
+    SplitLines(std::string_view(body.data() + entry.ref.start, length), lines);
+}
+
+bool GetSectionLines(std::string_view name, const LangBody* body, const SectionIndex& sections,
+                     LineList& lines)
+{
+    if (!body)
+        return false;
+    const SectionEntry* entry = FindSection(sections, name);
+    if (!entry)
+        return false;
+    GetSectionLines(*entry, *body, lines);
+    return true;
+}
+
+bool GetFormSection(std::string_view name, const LangBody* body, const SectionIndex& sections,
+                    LineList& lines)
+{
+    return GetSectionLines(name, body, sections, lines);
+}
+
+bool GetResStrings(const LangBody* body, const SectionIndex& sections, LineList& lines)
+{
+    return GetSectionLines(ResStringsName(), body, sections, lines);
+}
+
+std::string_view ResStringsName()
+{
+    return ".ResStrings";
+}
+
+std::string MakeSectionStart(std::string_view name)
+{
+    std::string marker(StartMarker, MarkerSize);
+    marker.push_back(static_cast<char>(name.size()));
+    marker.append(name);
+    return marker;
+}
+
+std::string MakeSectionEnd(std::string_view name)
+{
+    std::string marker(1, static_cast<char>(name.size()));
+    marker.append(name);
+    marker.append(EndMarkerTail, MarkerSize);
+    return marker;
+}
+
+bool ParsePairLine(std::string_view line, std::string_view& name, std::string_view& value)
+{
+    const std::size_t equals = line.find('=');
+    if (equals == std::string_view::npos || equals == 0)
+        return false;
+    name = line.substr(0, equals);
+    value = line.substr(equals + 1);
+    return true;
+}
+
+bool ParseCompactLine(std::string_view line, std::string_view& component,
+                      std::string_view& propertyName, std::string_view& value)
+{
+    const std::size_t dot = line.find('.');
+    if (dot == std::string_view::npos)
+        return false;
+    component = line.substr(0, dot);
+    if (dot + 1 >= line.size())
+        return false;
+    const auto code = static_cast<unsigned char>(line[dot + 1]);
+    if (code < 1 || code > 6)
+        return false;
+    propertyName = PropNames[code];
+    if (dot + 2 >= line.size() || line[dot + 2] != '=')
+        return false;
+    value = line.substr(dot + 3);
+    return true;
+}
+
+bool DecodeItemLine(std::string_view sectionName, std::string_view line, std::string& itemName,
+                    std::string_view& value, bool& hasEquals)
+{
+    const std::size_t equals = line.find('=');
+    hasEquals = equals != std::string_view::npos;
+    if (sectionName == ResStringsName()) {
+        std::string_view name;
+        if (!ParsePairLine(line, name, value))
+            return false;
+        itemName.assign(name);
+        return true;
+    }
+    if (!line.empty() && line.front() == '.') {
+        if (hasEquals) {
+            itemName.assign(line.substr(0, equals));
+            value = line.substr(equals + 1);
+        } else {
+            itemName.clear();
+            value = line;
+        }
+        return true;
+    }
+    std::string_view component;
+    std::string_view propertyName;
+    if (!ParseCompactLine(line, component, propertyName, value))
+        return false;
+    itemName.assign(component);
+    itemName.push_back('.');
+    itemName.append(propertyName);
+    return true;
+}
+
+} // namespace Lang
