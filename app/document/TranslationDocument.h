@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Lang.h"
+#include "RowIndex.h"
 #include "TranslationTable.h"
 
 #include <functional>
@@ -24,11 +25,18 @@ public:
 class TranslationDocument
 {
 public:
-    enum class SaveOutcome { Written, Cancelled, NothingToSave };
+    enum class SaveOutcome
+    {
+        Written,
+        Cancelled,
+        NothingToSave
+    };
     // Asks the user for a destination name; nullopt when cancelled.
     using FileNameRequest = std::function<std::optional<std::string>()>;
 
     explicit TranslationDocument(MessageSink& messages);
+    TranslationDocument(const TranslationDocument&) = delete;
+    TranslationDocument& operator=(const TranslationDocument&) = delete;
 
     TranslationTable& table();
     const TranslationTable& table() const;
@@ -36,7 +44,7 @@ public:
     // The open commands without their dialogs: false when `path` is not a
     // language file, in which case nothing changes. Lang::StreamError passes
     // through.
-    bool OpenLgbFile(const std::string& path);     // original and destination
+    bool OpenLgbFile(const std::string& path); // original and destination
     bool OpenOriginalFile(const std::string& path);
     bool OpenDestinationFile(const std::string& path);
 
@@ -51,12 +59,29 @@ public:
     // left exactly as it was.
     SaveOutcome SB_savedestClick(const FileNameRequest& askFileName);
 
+    // The language file the writer makes of FDestHeader and the table.
+    std::string DestinationImage() const;
+    // A chosen destination name whose final component has no "." gets ".lgb".
+    static std::string WithDefaultExtension(std::string fileName);
+
     std::string FOrigFileName;
     std::string FDestFileName;
     Lang::LangFileHeader FOrigHeader{};
     Lang::LangFileHeader FDestHeader{};
-    std::unique_ptr<Lang::LangBody> FOrigData;
-    std::unique_ptr<Lang::LangBody> FDestData;
+    // Shared with the table, whose cells are views into the loaded bodies.
+    std::shared_ptr<Lang::LangBody> FOrigData;
+    std::shared_ptr<Lang::LangBody> FDestData;
     std::unique_ptr<Lang::SectionIndex> FOrigSections;
     std::unique_ptr<Lang::SectionIndex> FDestSections;
+
+private:
+    TranslationTable ReadOriginalRows(const std::shared_ptr<Lang::LangBody>& body,
+                                      const Lang::SectionIndex& sections);
+    void ShareMergedBody(const std::shared_ptr<Lang::LangBody>& body);
+    const RowIndex& CurrentRowIndex() const;
+
+    MessageSink& m_messages;
+    TranslationTable m_table;
+    mutable std::unique_ptr<RowIndex> m_rowIndex;
+    std::weak_ptr<const Lang::LangBody> m_mergedBody;
 };

@@ -2,19 +2,34 @@
 // Cells hold byte strings exactly as read from the files or as typed.
 #pragma once
 
+#include "Lang.h"
+#include "TextArena.h"
+
+#include <cstdint>
+#include <memory>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 class TranslationTable
 {
 public:
     static constexpr int ColumnCount = 4;
-    enum Column { SectionColumn = 0, ItemColumn = 1, SourceColumn = 2, TranslationColumn = 3 };
+    enum Column
+    {
+        SectionColumn = 0,
+        ItemColumn = 1,
+        SourceColumn = 2,
+        TranslationColumn = 3
+    };
 
     TranslationTable(); // one empty row without a key
 
     int rowCount() const;
     // Raises the row count to `count` if it is smaller; never lowers it.
     void raiseRowCount(int count);
+    // Makes room for `count` rows without changing the row count.
+    void reserveRows(int count);
     // Back to the start-up state: one empty row without a key.
     void reset();
 
@@ -30,4 +45,42 @@ public:
     bool hasRowKey(int row) const;
     RowKey rowKey(int row) const; // empty when the row has none
     void setRowKey(int row, std::string_view key);
+
+    // A loaded file's body can back cells without a copy: once shared, texts
+    // that lie inside it are kept as views, all others are copied. This keeps
+    // a million-row table from holding the files a second time.
+    void shareBuffer(std::shared_ptr<const Lang::LangBody> buffer);
+    // Copies every text that lies inside `buffer` and lets the buffer go;
+    // a buffer the table does not share is ignored.
+    void releaseBuffer(const Lang::LangBody* buffer);
+
+    // Rows whose column 0 is not empty, in row order.
+    const std::vector<int>& sectionRows() const { return m_sectionRows; }
+    // Changes whenever column 0, column 1 or the row count changes, so that
+    // indexes over them can tell when they are stale.
+    std::uint64_t structureStamp() const { return m_structureStamp; }
+
+private:
+    struct Row
+    {
+        std::string_view item;
+        std::string_view source;
+        std::string_view translation;
+        std::string_view key; // null data: the row has no key
+    };
+
+    explicit TranslationTable(std::vector<Row> rows);
+    std::string_view keep(std::string_view text);
+    void storeCell(int column, int row, std::string_view text);
+    void storeSectionName(int row, std::string_view name);
+    void touchStructure();
+    bool isShared(std::string_view text) const;
+    template <typename Visit> void forEachText(Visit visit);
+
+    std::vector<Row> m_rows;
+    std::vector<int> m_sectionRows;               // sorted
+    std::vector<std::string_view> m_sectionNames; // parallel to m_sectionRows
+    std::vector<std::shared_ptr<const Lang::LangBody>> m_sharedBuffers;
+    TextArena m_arena;
+    std::uint64_t m_structureStamp = 0;
 };

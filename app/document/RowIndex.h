@@ -1,0 +1,46 @@
+// Hash indexes over a table's section and item names, so that a merge finds
+// each row in constant time. Every answer equals that of a linear search over
+// the table: byte-exact names, the item search confined to the rows from the
+// section row up to the next non-empty column 0, the first match winning.
+#pragma once
+
+#include "TranslationTable.h"
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+class RowIndex
+{
+public:
+    explicit RowIndex(const TranslationTable& table);
+
+    // The first row whose column 0 equals `sectionName`.
+    std::optional<int> findSection(std::string_view sectionName) const;
+    // The first row from `sectionRow` on, before the next row with a non-empty
+    // column 0, whose column 1 equals `itemName`.
+    std::optional<int> findItem(std::string_view itemName, int sectionRow) const;
+
+    // Whether the index still describes its table.
+    bool isCurrent() const { return m_stamp == m_table.structureStamp(); }
+
+private:
+    struct Slot
+    {
+        std::uint32_t rowPlusOne = 0; // 0: empty slot
+        std::uint32_t hash = 0;
+    };
+
+    int blockStart(int row) const;
+    int blockEnd(int row) const;
+    std::uint32_t itemHash(std::string_view itemName, int block) const;
+    std::size_t findSlot(std::string_view itemName, int block, std::uint32_t hash) const;
+    std::optional<int> scanItem(std::string_view itemName, int sectionRow) const;
+
+    const TranslationTable& m_table;
+    std::uint64_t m_stamp;
+    std::unordered_map<std::string_view, int> m_sections;
+    std::vector<Slot> m_items; // open addressing, size a power of two
+};

@@ -1,0 +1,284 @@
+#include "TranslationDocument.h"
+
+#include "SafeFileWriter.h"
+
+#include <algorithm>
+
+namespace {
+
+std::string InvalidItemMessage(std::string_view sectionName, std::string_view line)
+{
+    std::string text = "Invalid lang file item: \r\nIn: \r\n";
+    text.append(sectionName);
+    text.append("\r\n");
+    text.append(line);
+    return text;
+}
+
+std::string MissingSectionMessage(std::string_view sectionName)
+{
+    std::string text = "Can not find \"";
+    text.append(sectionName);
+    text.append("\" in original file");
+    return text;
+}
+
+std::string MissingItemMessage(std::string_view itemName)
+{
+    return "Can not find original item: " + std::string(itemName);
+}
+
+// One load of a file: the body and index that LoadLangFile makes.
+struct LoadedFile
+{
+    std::shared_ptr<Lang::LangBody> body = std::make_shared<Lang::LangBody>();
+    std::unique_ptr<Lang::SectionIndex> sections = std::make_unique<Lang::SectionIndex>();
+
+    bool load(const std::string& fileName, Lang::LangFileHeader& header)
+    {
+        return Lang::LoadLangFile(fileName, header, *body, *sections);
+    }
+};
+
+// Sends the pieces of the written file to `append`, in order.
+template <typename Append>
+void ComposeImage(const Lang::LangFileHeader& header, const TranslationTable& table, Append append)
+{
+    append(std::string_view(reinterpret_cast<const char*>(header.data()), header.size()));
+    std::string_view section;
+    const int rows = table.rowCount();
+    for (int row = 0; row < rows; ++row) {
+        const std::string_view name = table.cell(TranslationTable::SectionColumn, row);
+        if (!name.empty()) {
+            section = name;
+            append(Lang::MakeSectionStart(section));
+        }
+        // A row without a key, the table's empty row, has no item to write.
+        if (table.hasRowKey(row)) {
+            append(table.rowKey(row));
+            append("=");
+            append(table.cell(TranslationTable::TranslationColumn, row));
+            append("\r\n");
+        }
+        const bool sectionEnds =
+            row + 1 == rows || !table.cell(TranslationTable::SectionColumn, row + 1).empty();
+        if (sectionEnds && !section.empty())
+            append(Lang::MakeSectionEnd(section));
+    }
+}
+
+} // namespace
+
+TranslationDocument::TranslationDocument(MessageSink& messages) : m_messages(messages) {}
+
+TranslationTable& TranslationDocument::table()
+{
+    return m_table;
+}
+
+const TranslationTable& TranslationDocument::table() const
+{
+    return m_table;
+}
+
+bool TranslationDocument::OpenLgbFile(const std::string& path)
+{
+    Lang::LangFileHeader header{};
+    if (!Lang::IsLangFile(path, header))
+        return false;
+    FOrigFileName = path;
+    FDestFileName = path;
+    FOrigHeader = header;
+    FDestHeader = header;
+    LoadOriginal();
+    LoadDestination();
+    return true;
+}
+
+bool TranslationDocument::OpenOriginalFile(const std::string& path)
+{
+    Lang::LangFileHeader header{};
+    if (!Lang::IsLangFile(path, header))
+        return false;
+    FOrigFileName = path;
+    FOrigHeader = header;
+    FDestHeader = header;
+    LoadOriginal();
+    return true;
+}
+
+bool TranslationDocument::OpenDestinationFile(const std::string& path)
+{
+    Lang::LangFileHeader header{};
+    if (!Lang::IsLangFile(path, header))
+        return false;
+    FDestFileName = path;
+    FDestHeader = header;
+    LoadDestination();
+    return true;
+}
+
+void TranslationDocument::FreeLangData(int kind)
+{
+    if (kind == 1) {
+        FOrigData.reset();
+        FOrigSections.reset();
+    } else if (kind == 2) {
+        FDestData.reset();
+        FDestSections.reset();
+    }
+}
+
+void TranslationDocument::LoadOriginal()
+{
+    FreeLangData(1);
+    LoadedFile file;
+    if (!file.load(FOrigFileName, FOrigHeader))
+        return;
+    FOrigData = file.body;
+    FOrigSections = std::move(file.sections);
+    // Built aside and moved in whole: nothing of an earlier original survives,
+    // and a view of the table never sees it half filled.
+    m_table = ReadOriginalRows(FOrigData, *FOrigSections);
+}
+
+TranslationTable TranslationDocument::ReadOriginalRows(const std::shared_ptr<Lang::LangBody>& body,
+                                                       const Lang::SectionIndex& sections)
+{
+    TranslationTable table;
+    table.shareBuffer(body);
+    table.reserveRows(static_cast<int>(std::count(body->begin(), body->end(), '\n')));
+    Lang::LineList lines;
+    std::string itemName;
+    int row = 0;
+    for (const Lang::SectionEntry& section : sections) {
+        Lang::GetSectionLines(section, *body, lines);
+        const int firstRow = row;
+        for (const std::string_view line : lines) {
+            std::string_view value;
+            bool hasEquals = false;
+            if (!Lang::DecodeItemLine(section.name, line, itemName, value, hasEquals))
+                continue;
+            if (!hasEquals) {
+                m_messages.showError(InvalidItemMessage(section.name, line));
+                continue;
+            }
+            table.raiseRowCount(row + 1);
+            if (row == firstRow)
+                table.setCell(TranslationTable::SectionColumn, row, section.name);
+            const std::string_view key = line.substr(0, line.find('='));
+            // Pair and dot lines show their key; only compact lines need a copy.
+            table.setCell(TranslationTable::ItemColumn, row,
+                          itemName == key ? key : std::string_view(itemName));
+            table.setCell(TranslationTable::SourceColumn, row, value);
+            table.setRowKey(row, key);
+            ++row;
+        }
+    }
+    // With no item at all, the single row names the last section.
+    if (row == 0 && !sections.empty())
+        table.setCell(TranslationTable::SectionColumn, 0, sections.back().name);
+    return table;
+}
+
+void TranslationDocument::LoadDestination()
+{
+    FreeLangData(2);
+    LoadedFile file;
+    if (!file.load(FDestFileName, FDestHeader))
+        return;
+    FDestData = file.body;
+    FDestSections = std::move(file.sections);
+    ShareMergedBody(FDestData);
+
+    Lang::LineList lines;
+    std::string itemName;
+    for (const Lang::SectionEntry& section : *FDestSections) {
+        int sectionRow = 0;
+        if (!FindSectionRow(section.name, sectionRow)) {
+            m_messages.showError(MissingSectionMessage(section.name));
+            continue;
+        }
+        Lang::GetSectionLines(section, *FDestData, lines);
+        for (const std::string_view line : lines) {
+            std::string_view value;
+            bool hasEquals = false;
+            if (!Lang::DecodeItemLine(section.name, line, itemName, value, hasEquals))
+                continue;
+            int itemRow = 0;
+            if (FindItemRow(itemName, sectionRow, itemRow))
+                m_table.setCell(TranslationTable::TranslationColumn, itemRow, value);
+            else
+                m_messages.showError(MissingItemMessage(itemName));
+        }
+    }
+    m_rowIndex.reset(); // built for this merge only
+}
+
+// Column 3 keeps views into the body of the latest merge; the texts that an
+// earlier merge left there are copied, so its body can go.
+void TranslationDocument::ShareMergedBody(const std::shared_ptr<Lang::LangBody>& body)
+{
+    const std::shared_ptr<const Lang::LangBody> previous = m_mergedBody.lock();
+    m_table.shareBuffer(body);
+    if (previous && previous != body)
+        m_table.releaseBuffer(previous.get());
+    m_mergedBody = body;
+}
+
+const RowIndex& TranslationDocument::CurrentRowIndex() const
+{
+    if (!m_rowIndex || !m_rowIndex->isCurrent())
+        m_rowIndex = std::make_unique<RowIndex>(m_table);
+    return *m_rowIndex;
+}
+
+bool TranslationDocument::FindSectionRow(std::string_view sectionName, int& sectionRow) const
+{
+    const std::optional<int> found = CurrentRowIndex().findSection(sectionName);
+    if (found)
+        sectionRow = *found;
+    return found.has_value();
+}
+
+bool TranslationDocument::FindItemRow(std::string_view itemName, int sectionRow, int& itemRow) const
+{
+    const std::optional<int> found = CurrentRowIndex().findItem(itemName, sectionRow);
+    if (found)
+        itemRow = *found;
+    return found.has_value();
+}
+
+TranslationDocument::SaveOutcome
+TranslationDocument::SB_savedestClick(const FileNameRequest& askFileName)
+{
+    if (Lang::HeaderMagic(FDestHeader) != Lang::LangFileMagic)
+        return SaveOutcome::NothingToSave;
+    if (FDestFileName.empty()) {
+        const std::optional<std::string> chosen = askFileName ? askFileName() : std::nullopt;
+        if (!chosen || chosen->empty())
+            return SaveOutcome::Cancelled;
+        FDestFileName = WithDefaultExtension(*chosen);
+    }
+    SafeFileWriter::ReplaceFile(FDestFileName, DestinationImage());
+    return SaveOutcome::Written;
+}
+
+std::string TranslationDocument::DestinationImage() const
+{
+    std::size_t size = 0;
+    ComposeImage(FDestHeader, m_table, [&size](std::string_view piece) { size += piece.size(); });
+    std::string image;
+    image.reserve(size);
+    ComposeImage(FDestHeader, m_table, [&image](std::string_view piece) { image.append(piece); });
+    return image;
+}
+
+std::string TranslationDocument::WithDefaultExtension(std::string fileName)
+{
+    const std::size_t slash = fileName.rfind('/');
+    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    if (fileName.find('.', nameStart) == std::string::npos)
+        fileName += ".lgb";
+    return fileName;
+}

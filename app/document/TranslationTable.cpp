@@ -1,0 +1,195 @@
+#include "TranslationTable.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+
+namespace {
+
+// The key of a row that has one but whose key is empty: a view that is not
+// null, unlike the key of a row without one.
+constexpr char EmptyKey[] = "";
+
+std::uint64_t NextStamp()
+{
+    // Shared by all tables, so a table moved into another's place never
+    // shows a stamp that an index built on the old one has seen.
+    static std::atomic<std::uint64_t> stamp{0};
+    return ++stamp;
+}
+
+bool Contains(const Lang::LangBody& buffer, std::string_view text)
+{
+    const auto begin = reinterpret_cast<std::uintptr_t>(buffer.data());
+    const auto first = reinterpret_cast<std::uintptr_t>(text.data());
+    return first >= begin && first + text.size() <= begin + buffer.size();
+}
+
+} // namespace
+
+TranslationTable::TranslationTable()
+{
+    reset();
+}
+
+int TranslationTable::rowCount() const
+{
+    return static_cast<int>(m_rows.size());
+}
+
+void TranslationTable::raiseRowCount(int count)
+{
+    if (count > rowCount()) {
+        m_rows.resize(static_cast<std::size_t>(count));
+        touchStructure();
+    }
+}
+
+void TranslationTable::reserveRows(int count)
+{
+    m_rows.reserve(static_cast<std::size_t>(std::max(count, 0)));
+}
+
+void TranslationTable::reset()
+{
+    *this = TranslationTable(std::vector<Row>(1));
+}
+
+TranslationTable::TranslationTable(std::vector<Row> rows)
+    : m_rows(std::move(rows)), m_structureStamp(NextStamp())
+{}
+
+std::string_view TranslationTable::cell(int column, int row) const
+{
+    if (row < 0 || row >= rowCount())
+        return {};
+    const Row& r = m_rows[static_cast<std::size_t>(row)];
+    switch (column) {
+    case SectionColumn: {
+        const auto found = std::lower_bound(m_sectionRows.begin(), m_sectionRows.end(), row);
+        if (found == m_sectionRows.end() || *found != row)
+            return {};
+        return m_sectionNames[static_cast<std::size_t>(found - m_sectionRows.begin())];
+    }
+    case ItemColumn:
+        return r.item;
+    case SourceColumn:
+        return r.source;
+    case TranslationColumn:
+        return r.translation;
+    default:
+        return {};
+    }
+}
+
+void TranslationTable::setCell(int column, int row, std::string_view text)
+{
+    storeCell(column, row, keep(text));
+}
+
+bool TranslationTable::hasRowKey(int row) const
+{
+    return row >= 0 && row < rowCount() && m_rows[static_cast<std::size_t>(row)].key.data();
+}
+
+TranslationTable::RowKey TranslationTable::rowKey(int row) const
+{
+    return hasRowKey(row) ? m_rows[static_cast<std::size_t>(row)].key : RowKey();
+}
+
+void TranslationTable::setRowKey(int row, std::string_view key)
+{
+    const std::string_view kept = keep(key);
+    m_rows.at(static_cast<std::size_t>(row)).key = kept.data() ? kept : std::string_view(EmptyKey);
+}
+
+void TranslationTable::shareBuffer(std::shared_ptr<const Lang::LangBody> buffer)
+{
+    if (buffer &&
+        std::find(m_sharedBuffers.begin(), m_sharedBuffers.end(), buffer) == m_sharedBuffers.end())
+        m_sharedBuffers.push_back(std::move(buffer));
+}
+
+void TranslationTable::releaseBuffer(const Lang::LangBody* buffer)
+{
+    const auto found =
+        std::find_if(m_sharedBuffers.begin(), m_sharedBuffers.end(),
+                     [buffer](const auto& shared) { return shared.get() == buffer; });
+    if (found == m_sharedBuffers.end())
+        return;
+    forEachText([this, buffer](std::string_view& text) {
+        if (!text.empty() && Contains(*buffer, text))
+            text = m_arena.store(text);
+    });
+    m_sharedBuffers.erase(found);
+}
+
+std::string_view TranslationTable::keep(std::string_view text)
+{
+    return isShared(text) ? text : m_arena.store(text);
+}
+
+void TranslationTable::storeCell(int column, int row, std::string_view text)
+{
+    Row& r = m_rows.at(static_cast<std::size_t>(row));
+    switch (column) {
+    case SectionColumn:
+        storeSectionName(row, text);
+        break;
+    case ItemColumn:
+        r.item = text;
+        touchStructure();
+        break;
+    case SourceColumn:
+        r.source = text;
+        break;
+    case TranslationColumn:
+        r.translation = text;
+        break;
+    default:
+        break;
+    }
+}
+
+void TranslationTable::storeSectionName(int row, std::string_view name)
+{
+    const auto found = std::lower_bound(m_sectionRows.begin(), m_sectionRows.end(), row);
+    const auto index = found - m_sectionRows.begin();
+    const bool present = found != m_sectionRows.end() && *found == row;
+    if (name.empty()) {
+        if (!present)
+            return;
+        m_sectionRows.erase(found);
+        m_sectionNames.erase(m_sectionNames.begin() + index);
+    } else if (present) {
+        m_sectionNames[static_cast<std::size_t>(index)] = name;
+    } else {
+        m_sectionRows.insert(found, row);
+        m_sectionNames.insert(m_sectionNames.begin() + index, name);
+    }
+    touchStructure();
+}
+
+void TranslationTable::touchStructure()
+{
+    m_structureStamp = NextStamp();
+}
+
+bool TranslationTable::isShared(std::string_view text) const
+{
+    return !text.empty() &&
+           std::any_of(m_sharedBuffers.begin(), m_sharedBuffers.end(),
+                       [text](const auto& shared) { return Contains(*shared, text); });
+}
+
+template <typename Visit> void TranslationTable::forEachText(Visit visit)
+{
+    for (Row& row : m_rows) {
+        visit(row.item);
+        visit(row.source);
+        visit(row.translation);
+        visit(row.key);
+    }
+    for (std::string_view& name : m_sectionNames)
+        visit(name);
+}
