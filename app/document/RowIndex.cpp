@@ -6,8 +6,16 @@
 
 RowIndex::RowIndex(const TranslationTable& table) : m_table(table), m_stamp(table.structureStamp())
 {
-    for (const int row : table.sectionRows())
+    const std::vector<int>& sectionRows = table.sectionRows();
+    for (const int row : sectionRows)
         m_sections.emplace(table.cell(TranslationTable::SectionColumn, row), row); // first wins
+    // An empty name matches the first row without one.
+    int unnamed = 0;
+    while (static_cast<std::size_t>(unnamed) < sectionRows.size() &&
+           sectionRows[unnamed] == unnamed)
+        ++unnamed;
+    if (unnamed < table.rowCount())
+        m_sections.emplace(std::string_view(), unnamed);
 
     const auto rows = static_cast<std::size_t>(table.rowCount());
     m_items.resize(std::bit_ceil(rows * 2));
