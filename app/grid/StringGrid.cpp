@@ -1,15 +1,100 @@
 #include "StringGrid.h"
 
+#include "FixedCellDelegate.h"
+
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QPainter>
+#include <QScopedValueRollback>
+#include <QScrollBar>
+#include <algorithm>
 
-StringGrid::StringGrid(QWidget* parent) : QTableView(parent), m_editor(new QLineEdit(viewport())) {}
+namespace {
 
-StringGrid::~StringGrid() = default;
+bool isEnter(int key)
+{
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+// A cell holds one line: each line break (CR LF, CR or LF) becomes one space
+// and NUL characters are dropped, so that written files stay one item a line.
+QString singleLine(const QString& text)
+{
+    QString line;
+    line.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == u'\r' || c == u'\n') {
+            line += u' ';
+            if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
+                ++i;
+        } else if (c != QChar(0)) {
+            line += c;
+        }
+    }
+    return line;
+}
+
+bool isSingleLine(const QString& text)
+{
+    return std::none_of(text.cbegin(), text.cend(),
+                        [](QChar c) { return c == u'\r' || c == u'\n' || c == QChar(0); });
+}
+
+void setUpRows(QHeaderView* rows)
+{
+    rows->setMinimumSectionSize(1);
+    rows->setDefaultSectionSize(StringGrid::RowHeight);
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    rows->hide();
+}
+
+} // namespace
+
+StringGrid::StringGrid(QWidget* parent) : QTableView(parent), m_editor(new QLineEdit(viewport()))
+{
+    setUpRows(verticalHeader());
+    horizontalHeader()->setMinimumSectionSize(0);
+    horizontalHeader()->setDefaultSectionSize(128);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    horizontalHeader()->hide();
+    setHorizontalScrollMode(ScrollPerPixel);
+    setVerticalScrollMode(ScrollPerItem);
+    setSelectionMode(NoSelection);
+    setEditTriggers(NoEditTriggers);
+    setTabKeyNavigation(false);
+    setAutoScroll(false);
+    setShowGrid(true);
+    setWordWrap(false);
+
+    auto* fixedCells = new FixedCellDelegate(this);
+    for (int column = 0; column < EditColumn; ++column)
+        setItemDelegateForColumn(column, fixedCells);
+
+    m_editor->setFrame(false);
+    m_editor->installEventFilter(this);
+    viewport()->installEventFilter(this);
+    setFocusProxy(m_editor);
+    connect(m_editor, &QLineEdit::textEdited, this, &StringGrid::editorEdited);
+}
 
 void StringGrid::setModel(QAbstractItemModel* model)
 {
+    for (const auto& connection : std::as_const(m_modelConnections))
+        disconnect(connection);
+    m_modelConnections.clear();
     QTableView::setModel(model);
-    m_row = model && model->rowCount() > 0 ? 0 : -1;
+    if (model) {
+        m_modelConnections = {
+            connect(model, &QAbstractItemModel::modelReset, this, &StringGrid::restoreEditor),
+            connect(model, &QAbstractItemModel::rowsRemoved, this, &StringGrid::restoreEditor),
+            connect(model, &QAbstractItemModel::layoutChanged, this, &StringGrid::restoreEditor),
+        };
+    }
+    m_row = -1;
+    restoreEditor();
 }
 
 int StringGrid::currentRow() const
@@ -19,7 +104,7 @@ int StringGrid::currentRow() const
 
 void StringGrid::setCurrentRow(int row)
 {
-    m_row = row;
+    moveTo(row);
 }
 
 QLineEdit* StringGrid::cellEditor() const
@@ -29,15 +114,311 @@ QLineEdit* StringGrid::cellEditor() const
 
 void StringGrid::postKeyDown(int key)
 {
-    Q_UNUSED(key);
+    QCoreApplication::postEvent(this, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier));
+}
+
+int StringGrid::rowCount() const
+{
+    return model() ? model()->rowCount() : 0;
+}
+
+int StringGrid::frozenWidth() const
+{
+    return std::max(0, horizontalHeader()->sectionPosition(EditColumn));
+}
+
+int StringGrid::visibleRows() const
+{
+    return std::max(1, viewport()->height() / RowHeight);
 }
 
 bool StringGrid::event(QEvent* event)
 {
+    // Keys reach the grid itself only when posted to it; they bypass the
+    // widget's own Tab focus handling like every other grid key.
+    if (event->type() == QEvent::KeyPress) {
+        handleKey(static_cast<QKeyEvent*>(event), false);
+        return true;
+    }
     return QTableView::event(event);
 }
 
 bool StringGrid::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::KeyPress) {
+        if (watched == m_editor)
+            return handleKey(static_cast<QKeyEvent*>(event), true);
+        // A key the editor left unused must not come round to the grid a second time.
+        if (watched == viewport())
+            return true;
+    }
     return QTableView::eventFilter(watched, event);
+}
+
+// Returns true when the key is used up, false to let the editor have it.
+bool StringGrid::handleKey(QKeyEvent* event, bool inEditor)
+{
+    int key = event->key();
+    Qt::KeyboardModifiers modifiers = event->modifiers();
+    if (key == Qt::Key_Backtab) {
+        key = Qt::Key_Tab;
+        modifiers |= Qt::ShiftModifier;
+    }
+    if (onKeyDown)
+        onKeyDown(key, modifiers);
+    if (inEditor && isEnter(event->key()))
+        toggleWholeSelection();
+    if (key == 0 || isEnter(key))
+        return true;
+    return navigate(key, modifiers) || key != event->key();
+}
+
+// The editor's answer to the Enter character, which comes even when the
+// key-down was stopped: whole text selected, or the caret at the end.
+void StringGrid::toggleWholeSelection()
+{
+    if (m_editor->hasSelectedText())
+        m_editor->end(false);
+    else
+        m_editor->selectAll();
+}
+
+bool StringGrid::navigate(int key, Qt::KeyboardModifiers modifiers)
+{
+    const bool ctrl = modifiers & Qt::ControlModifier;
+    const int last = rowCount() - 1;
+    switch (key) {
+    case Qt::Key_Up:
+        ctrl ? scrollRows(-1) : moveTo(m_row - 1);
+        return true;
+    case Qt::Key_Down:
+        ctrl ? scrollRows(1) : moveTo(m_row + 1);
+        return true;
+    case Qt::Key_PageUp:
+        moveTo(std::max(0, m_row - visibleRows()));
+        return true;
+    case Qt::Key_PageDown:
+        moveTo(std::min(last, m_row + visibleRows()));
+        return true;
+    case Qt::Key_Tab:
+        if (modifiers & Qt::ShiftModifier)
+            moveTo(m_row > 0 ? m_row - 1 : last);
+        else
+            moveTo(m_row < last ? m_row + 1 : 0);
+        return true;
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        if (ctrl)
+            moveTo(key == Qt::Key_Home ? 0 : last);
+        return ctrl;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        return ctrl; // the caret never jumps by words
+    case Qt::Key_F2:
+        m_editor->deselect();
+        m_editor->end(false);
+        return true;
+    case Qt::Key_Escape:
+        return true; // the cell keeps what was typed
+    default:
+        return false;
+    }
+}
+
+void StringGrid::moveTo(int row)
+{
+    if (row < 0 || row >= rowCount() || row == m_row)
+        return;
+    bool canSelect = true;
+    if (onSelectCell)
+        onSelectCell(EditColumn, row, canSelect);
+    if (!canSelect)
+        return;
+    m_row = row;
+    scrollIntoView(row);
+    leaveCell();
+    loadEditor();
+}
+
+void StringGrid::scrollIntoView(int row)
+{
+    executeDelayedItemsLayout();
+    QScrollBar* bar = verticalScrollBar();
+    if (row < bar->value())
+        bar->setValue(row);
+    else if (row >= bar->value() + visibleRows())
+        bar->setValue(row - visibleRows() + 1);
+}
+
+void StringGrid::scrollRows(int delta)
+{
+    verticalScrollBar()->setValue(verticalScrollBar()->value() + delta);
+}
+
+void StringGrid::leaveCell()
+{
+    if (m_editRow < 0)
+        return;
+    const int row = m_editRow;
+    const QString text = m_editor->text();
+    storeText(row, text);
+    if (onSetEditText)
+        onSetEditText(EditColumn, row, text);
+}
+
+void StringGrid::loadEditor()
+{
+    m_editRow = m_row;
+    placeEditor();
+    if (m_row < 0) {
+        m_editor->clear();
+        return;
+    }
+    QString value = model()->index(m_row, EditColumn).data(Qt::EditRole).toString();
+    if (onGetEditText)
+        onGetEditText(EditColumn, m_row, value);
+    m_editor->setText(value);
+    m_editor->selectAll();
+}
+
+void StringGrid::placeEditor()
+{
+    if (m_row < 0) {
+        m_editor->setGeometry(QRect());
+        return;
+    }
+    const QRect cell = visualRect(model()->index(m_row, EditColumn));
+    m_editor->setGeometry(cell);
+    // Scrolled sideways, the cell slides under the fixed columns.
+    const int hidden = frozenWidth() - cell.left();
+    if (hidden > 0)
+        m_editor->setMask(QRegion(hidden, 0, std::max(0, cell.width() - hidden), cell.height()));
+    else
+        m_editor->clearMask();
+}
+
+void StringGrid::storeText(int row, const QString& text)
+{
+    const QModelIndex cell = model()->index(row, EditColumn);
+    if (cell.data(Qt::EditRole).toString() == text)
+        return;
+    const QScopedValueRollback storing(m_storing, true);
+    model()->setData(cell, text, Qt::EditRole);
+}
+
+void StringGrid::editorEdited(const QString& text)
+{
+    QString line = text;
+    if (!isSingleLine(text)) {
+        line = singleLine(text);
+        const int caret = int(singleLine(text.left(m_editor->cursorPosition())).size());
+        m_editor->setText(line);
+        m_editor->setCursorPosition(caret);
+    }
+    if (m_editRow < 0)
+        return;
+    storeText(m_editRow, line);
+    if (onSetEditText)
+        onSetEditText(EditColumn, m_editRow, line);
+}
+
+void StringGrid::restoreEditor()
+{
+    const int rows = rowCount();
+    m_row = rows == 0 ? -1 : std::clamp(m_row, 0, rows - 1);
+    loadEditor();
+}
+
+void StringGrid::mousePressEvent(QMouseEvent* event)
+{
+    m_editor->setFocus(Qt::MouseFocusReason);
+    const QPoint position = event->position().toPoint();
+    const QModelIndex cell = indexAt(position);
+    if (event->button() != Qt::LeftButton || !cell.isValid() || cell.column() != EditColumn ||
+        position.x() < frozenWidth())
+        return;
+    if (cell.row() == m_row) {
+        leaveCell();
+        loadEditor();
+    } else {
+        moveTo(cell.row());
+    }
+}
+
+void StringGrid::mouseMoveEvent(QMouseEvent* event)
+{
+    // Dragging selects nothing: only a press changes the current cell.
+    event->accept();
+}
+
+void StringGrid::paintEvent(QPaintEvent* event)
+{
+    QTableView::paintEvent(event);
+    if (horizontalOffset() > 0)
+        paintFrozenColumns(event->rect());
+}
+
+void StringGrid::paintFrozenColumns(const QRect& area)
+{
+    QPainter painter(viewport());
+    const QRect frozen = QRect(0, 0, frozenWidth(), viewport()->height()).intersected(area);
+    painter.fillRect(frozen, palette().base());
+    const int first = rowAt(frozen.top());
+    if (first < 0)
+        return;
+    const int last = rowAt(frozen.bottom()) < 0 ? rowCount() - 1 : rowAt(frozen.bottom());
+
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const int line = showGrid() ? 1 : 0;
+    painter.setPen(QColor::fromRgba(
+        static_cast<QRgb>(style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this))));
+    for (int row = first; row <= last; ++row) {
+        const int top = rowViewportPosition(row);
+        const int bottom = top + RowHeight - 1;
+        int left = 0;
+        for (int column = 0; column < EditColumn; ++column) {
+            const int width = columnWidth(column);
+            const QModelIndex cell = model()->index(row, column);
+            option.rect = QRect(left, top, width - line, RowHeight - line);
+            itemDelegateForIndex(cell)->paint(&painter, option, cell);
+            if (line) {
+                painter.drawLine(left + width - 1, top, left + width - 1, bottom);
+                painter.drawLine(left, bottom, left + width - 1, bottom);
+            }
+            left += width;
+        }
+    }
+}
+
+void StringGrid::scrollContentsBy(int dx, int dy)
+{
+    QTableView::scrollContentsBy(dx, dy);
+    // Moving the pixels sideways would drag the fixed columns along.
+    if (dx != 0)
+        viewport()->update();
+    placeEditor();
+}
+
+void StringGrid::updateEditorGeometries()
+{
+    QTableView::updateEditorGeometries();
+    placeEditor();
+}
+
+void StringGrid::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                             const QList<int>& roles)
+{
+    QTableView::dataChanged(topLeft, bottomRight, roles);
+    const bool current = topLeft.row() <= m_row && m_row <= bottomRight.row() &&
+                         topLeft.column() <= EditColumn && EditColumn <= bottomRight.column();
+    if (current && !m_storing)
+        loadEditor();
+}
+
+void StringGrid::rowsInserted(const QModelIndex& parent, int start, int end)
+{
+    QTableView::rowsInserted(parent, start, end);
+    if (m_row < 0)
+        restoreEditor();
 }

@@ -1,7 +1,9 @@
 // A string grid for the translation table: three fixed heading-style columns
-// and one editable column with a cell editor that is always open.
+// that stay in place when the grid scrolls sideways, and one editable column
+// whose cell editor is always open on the current row.
 #pragma once
 
+#include <QList>
 #include <QTableView>
 #include <functional>
 
@@ -16,7 +18,6 @@ public:
     static constexpr int RowHeight = 18;
 
     explicit StringGrid(QWidget* parent = nullptr);
-    ~StringGrid() override;
 
     void setModel(QAbstractItemModel* model) override;
 
@@ -44,8 +45,38 @@ public:
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void updateEditorGeometries() override;
+    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                     const QList<int>& roles) override;
+    void rowsInserted(const QModelIndex& parent, int start, int end) override;
 
 private:
+    int rowCount() const;
+    int frozenWidth() const;
+    int visibleRows() const;
+
+    bool handleKey(QKeyEvent* event, bool inEditor);
+    bool navigate(int key, Qt::KeyboardModifiers modifiers);
+    void toggleWholeSelection();
+    void moveTo(int row);
+    void scrollIntoView(int row);
+    void scrollRows(int delta);
+
+    void leaveCell();
+    void loadEditor();
+    void placeEditor();
+    void storeText(int row, const QString& text);
+    void editorEdited(const QString& text);
+    void restoreEditor();
+    void paintFrozenColumns(const QRect& area);
+
     QLineEdit* m_editor;
-    int m_row = -1;
+    QList<QMetaObject::Connection> m_modelConnections;
+    int m_row = -1;     // the current row; -1 while the model has no rows
+    int m_editRow = -1; // the row whose text the editor holds
+    bool m_storing = false;
 };
