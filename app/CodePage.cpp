@@ -1,0 +1,126 @@
+#include "CodePage.h"
+
+#include <QLocale>
+
+namespace {
+
+// Steps through `text` one code point at a time, keeping surrogate pairs whole.
+template <typename Visit> void forEachCharacter(const QString& text, Visit visit)
+{
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype length =
+            text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2
+                                                                                             : 1;
+        if (!visit(text.mid(i, length)))
+            return;
+        i += length;
+    }
+}
+
+} // namespace
+
+CodePage::CodePage(const QByteArray& name)
+    : m_name(name), m_decoder(name.constData(), QStringConverter::Flag::Stateless),
+      m_encoder(name.constData(), QStringConverter::Flag::Stateless)
+{
+    Q_ASSERT(m_decoder.isValid() && m_encoder.isValid());
+}
+
+QByteArray CodePage::nameForLocale(const QLocale& locale)
+{
+    switch (locale.language()) {
+    case QLocale::Polish:
+    case QLocale::Czech:
+    case QLocale::Slovak:
+    case QLocale::Hungarian:
+    case QLocale::Slovenian:
+    case QLocale::Croatian:
+    case QLocale::Romanian:
+    case QLocale::Albanian:
+        return "windows-1250";
+    case QLocale::Russian:
+    case QLocale::Ukrainian:
+    case QLocale::Belarusian:
+    case QLocale::Bulgarian:
+    case QLocale::Macedonian:
+    case QLocale::Kazakh:
+    case QLocale::Kyrgyz:
+    case QLocale::Tatar:
+    case QLocale::Mongolian:
+        return "windows-1251";
+    case QLocale::Serbian:
+    case QLocale::Bosnian:
+        return locale.script() == QLocale::CyrillicScript ? "windows-1251" : "windows-1250";
+    case QLocale::Greek:
+        return "windows-1253";
+    case QLocale::Turkish:
+        return "windows-1254";
+    case QLocale::Azerbaijani:
+    case QLocale::Uzbek:
+        return locale.script() == QLocale::CyrillicScript ? "windows-1251" : "windows-1254";
+    case QLocale::Hebrew:
+        return "windows-1255";
+    case QLocale::Arabic:
+    case QLocale::Persian:
+    case QLocale::Urdu:
+        return "windows-1256";
+    case QLocale::Estonian:
+    case QLocale::Latvian:
+    case QLocale::Lithuanian:
+        return "windows-1257";
+    case QLocale::Vietnamese:
+        return "windows-1258";
+    case QLocale::Thai:
+        return "windows-874";
+    case QLocale::Japanese:
+        return "windows-932";
+    case QLocale::Korean:
+        return "windows-949";
+    case QLocale::Chinese:
+        return locale.script() == QLocale::TraditionalHanScript ? "windows-950" : "windows-936";
+    default:
+        return "windows-1252";
+    }
+}
+
+QString CodePage::decode(std::string_view bytes) const
+{
+    m_decoder.resetState();
+    return m_decoder(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+}
+
+std::optional<std::string> CodePage::encode(const QString& text) const
+{
+    m_encoder.resetState();
+    const QByteArray bytes = m_encoder(text);
+    if (m_encoder.hasError())
+        return std::nullopt;
+    return bytes.toStdString();
+}
+
+QString CodePage::firstUnencodable(const QString& text) const
+{
+    QString found;
+    forEachCharacter(text, [&](const QString& character) {
+        if (encode(character))
+            return true;
+        found = character;
+        return false;
+    });
+    return found;
+}
+
+std::string CodePage::encodePrefix(const QString& text, std::size_t maxBytes) const
+{
+    std::string prefix;
+    forEachCharacter(text, [&](const QString& character) {
+        const auto bytes = encode(character);
+        if (!bytes)
+            return true;
+        if (prefix.size() + bytes->size() > maxBytes)
+            return false;
+        prefix += *bytes;
+        return true;
+    });
+    return prefix;
+}

@@ -1,0 +1,42 @@
+// The Windows ANSI code page that the cell bytes are written in. Bytes are
+// decoded only to be shown and typed text is encoded only to be stored.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+class QLocale;
+
+class CodePage
+{
+public:
+    // `name` is a code page name that Qt's converters know, e.g. "windows-1252".
+    explicit CodePage(const QByteArray& name);
+
+    // The code page Windows would pick for the locale's language and script.
+    static QByteArray nameForLocale(const QLocale& locale);
+
+    QByteArray name() const { return m_name; }
+
+    QString decode(std::string_view bytes) const;
+    // nullopt when the text holds a character the code page cannot hold.
+    std::optional<std::string> encode(const QString& text) const;
+    // The first character of `text` that the code page cannot hold, or an
+    // empty string when it can hold them all.
+    QString firstUnencodable(const QString& text) const;
+    // The longest run of whole characters from the start of `text` that
+    // fits into `maxBytes`; characters that cannot be held are skipped.
+    std::string encodePrefix(const QString& text, std::size_t maxBytes) const;
+
+private:
+    QByteArray m_name;
+    // Converters are stateful; every call starts from a cleared state.
+    mutable QStringDecoder m_decoder;
+    mutable QStringEncoder m_encoder;
+};

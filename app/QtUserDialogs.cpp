@@ -1,0 +1,58 @@
+#include "QtUserDialogs.h"
+
+#include <QDialog>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace {
+
+std::optional<QString> runFileDialog(QWidget* owner, const UserDialogs::FileDialog& request,
+                                     QFileDialog::AcceptMode mode)
+{
+    QFileDialog dialog(owner, request.title);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setNameFilters(request.filters);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}
+
+} // namespace
+
+QtUserDialogs::QtUserDialogs(QWidget* owner) : m_owner(owner) {}
+
+std::optional<QString> QtUserDialogs::openFileName(const FileDialog& dialog)
+{
+    return runFileDialog(m_owner, dialog, QFileDialog::AcceptOpen);
+}
+
+std::optional<QString> QtUserDialogs::saveFileName(const FileDialog& dialog)
+{
+    return runFileDialog(m_owner, dialog, QFileDialog::AcceptSave);
+}
+
+UserDialogs::Answer QtUserDialogs::askYesNoCancel(const QString& caption, const QString& text)
+{
+    switch (QMessageBox::question(m_owner, caption, text,
+                                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                                  QMessageBox::Yes)) {
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    default:
+        return Answer::Cancel;
+    }
+}
+
+void QtUserDialogs::showError(const QString& text)
+{
+    QMessageBox::critical(m_owner, QStringLiteral("Error"), text);
+}
+
+int QtUserDialogs::showModal(QDialog& dialog)
+{
+    return dialog.exec();
+}

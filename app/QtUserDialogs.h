@@ -1,0 +1,21 @@
+// The program's dialogs: Qt's standard file dialogs and message boxes.
+#pragma once
+
+#include "UserDialogs.h"
+
+class QWidget;
+
+class QtUserDialogs : public UserDialogs
+{
+public:
+    explicit QtUserDialogs(QWidget* owner);
+
+    std::optional<QString> openFileName(const FileDialog& dialog) override;
+    std::optional<QString> saveFileName(const FileDialog& dialog) override;
+    Answer askYesNoCancel(const QString& caption, const QString& text) override;
+    void showError(const QString& text) override;
+    int showModal(QDialog& dialog) override;
+
+private:
+    QWidget* m_owner;
+};

@@ -1,0 +1,541 @@
+#include "langmain.h"
+
+#include "CodePageValidator.h"
+#include "ColumnText.h"
+#include "Fbinhead.h"
+#include "LangAbout.h"
+#include "QtUserDialogs.h"
+#include "StringGrid.h"
+#include "TranslationModel.h"
+
+#include <QCloseEvent>
+#include <QFile>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenuBar>
+#include <QStandardItemModel>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+TF_LangMain* F_LangMain = nullptr;
+
+namespace {
+
+// The editing flags of the window's module. GridTyping and EditTyping keep the
+// grid and the edit line from copying back into the field being typed in;
+// Modified means the table may hold changes that are not saved.
+bool GridTyping = false;
+bool EditTyping = false;
+bool Modified = false;
+
+const QStringList LanguageFileFilters{QStringLiteral("Language File(*.lgb)"),
+                                      QStringLiteral("All Files(*.*)")};
+const QStringList TextFileFilters{QStringLiteral("*.txt")};
+
+constexpr int HeaderSectionWidths[TranslationTable::ColumnCount] = {100, 128, 250, 300};
+constexpr int InitialColumnWidth = 128;
+constexpr int HeaderHeight = 17;
+constexpr int StatusMessageMilliseconds = 5000;
+
+std::string toFileName(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
+bool isEnterKey(int key)
+{
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+} // namespace
+
+TF_LangMain::TF_LangMain(QWidget* parent)
+    : QMainWindow(parent), m_codePage(CodePage::nameForLocale(QLocale())), m_document(*this),
+      m_qtDialogs(std::make_unique<QtUserDialogs>(this)), m_dialogs(m_qtDialogs.get())
+{
+    // The flags belong to the one main window: a new window starts clean.
+    GridTyping = EditTyping = Modified = false;
+
+    setWindowTitle(QStringLiteral("Nolvane Language Translate Tool"));
+    // 810 x 602 with the window frame.
+    resize(802, 575);
+    move(207, 100);
+
+    buildLayout();
+    buildMenu();
+    bindEditing();
+    F_binheader = new TF_binheader(m_codePage, this);
+    FormCreate();
+}
+
+TF_LangMain::~TF_LangMain()
+{
+    FormDestroy();
+}
+
+TF_LangMain::TypingFlags TF_LangMain::typingFlags()
+{
+    return {GridTyping, EditTyping, Modified};
+}
+
+QString TF_LangMain::statusText() const
+{
+    return m_statusLine->text();
+}
+
+void TF_LangMain::buildLayout()
+{
+    Panel1 = new QWidget(this);
+    setCentralWidget(Panel1);
+    auto* layout = new QVBoxLayout(Panel1);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    Header = new QHeaderView(Qt::Horizontal, Panel1);
+    auto* captions = new QStandardItemModel(0, TranslationTable::ColumnCount, Header);
+    captions->setHorizontalHeaderLabels({QStringLiteral("Forms"), QStringLiteral("Items"),
+                                         QStringLiteral("Original Text"),
+                                         QStringLiteral("Translate To")});
+    Header->setModel(captions);
+    Header->setSectionsMovable(false);
+    Header->setSectionsClickable(false);
+    Header->setHighlightSections(false);
+    Header->setStretchLastSection(false);
+    Header->setMinimumSectionSize(0);
+    Header->setMaximumSectionSize(10000);
+    Header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    Header->setSectionResizeMode(QHeaderView::Interactive);
+    for (int section = 0; section < TranslationTable::ColumnCount; ++section)
+        Header->resizeSection(section, HeaderSectionWidths[section]);
+    // Standing alone, the header would take a share of the panel's height.
+    Header->setFixedHeight(qMax(HeaderHeight, Header->fontMetrics().height() + 4));
+    layout->addWidget(Header);
+
+    m_model = new TranslationModel(m_document.table(), m_codePage, this);
+    Grid = new StringGrid(Panel1);
+    Grid->setModel(m_model);
+    for (int column = 0; column < TranslationTable::ColumnCount; ++column)
+        Grid->setColumnWidth(column, InitialColumnWidth);
+    layout->addWidget(Grid, 1);
+
+    Edit1 = new QLineEdit(Panel1);
+    setTabOrder(Grid, Edit1);
+
+    StatusBar1 = statusBar();
+    m_statusLine = new QLabel(StatusBar1);
+    StatusBar1->addWidget(m_statusLine, 1);
+
+    connect(Header, &QHeaderView::sectionResized, this, [this] { HeaderSectionResize(); });
+}
+
+QAction* TF_LangMain::addCommand(QMenu* menu, const char* name, const QString& caption,
+                                 void (TF_LangMain::*handler)(), bool shown)
+{
+    QAction* action = menu->addAction(caption);
+    action->setObjectName(QLatin1String(name));
+    action->setVisible(shown);
+    connect(action, &QAction::triggered, this,
+            [this, handler] { runCommand([this, handler] { (this->*handler)(); }); });
+    return action;
+}
+
+QAction* TF_LangMain::addSeparator(QMenu* menu, const char* name, bool shown)
+{
+    QAction* separator = menu->addSeparator();
+    separator->setObjectName(QLatin1String(name));
+    separator->setVisible(shown);
+    return separator;
+}
+
+void TF_LangMain::buildMenu()
+{
+    menuBar()->setObjectName(QStringLiteral("MainMenu1"));
+    constexpr bool hidden = false;
+
+    M_file = menuBar()->addMenu(QStringLiteral("&File"));
+    M_file->setObjectName(QStringLiteral("M_file"));
+    OpenlgbFile1 = addCommand(M_file, "OpenlgbFile1", QStringLiteral("&Open lgb File"),
+                              &TF_LangMain::OpenlgbFile1Click);
+    Save1 = addCommand(M_file, "Save1", QStringLiteral("&Save"), &TF_LangMain::Save1Click);
+    Save1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    N1 = addSeparator(M_file, "N1");
+    M_openorig = addCommand(M_file, "M_openorig", QStringLiteral("&Open Original File..."),
+                            &TF_LangMain::TBopenfileClick);
+    M_origheader = addCommand(M_file, "M_origheader", QStringLiteral("O&riginal File Header..."),
+                              &TF_LangMain::SB_showheaderClick, hidden);
+    MU_OriginalFileHeader1 =
+        addCommand(M_file, "MU_OriginalFileHeader1", QStringLiteral("Save Original File as Text"),
+                   &TF_LangMain::MU_OriginalFileHeader1Click, hidden);
+    SaveDestinationFile1 =
+        addCommand(M_file, "SaveDestinationFile1", QStringLiteral("&Save Destination File as text"),
+                   &TF_LangMain::SaveDestinationFile1Click, hidden);
+    N4 = addSeparator(M_file, "N4", hidden);
+    SaveOriginalFileasText1 = addCommand(M_file, "SaveOriginalFileasText1",
+                                         QStringLiteral("Load Original File from Text"),
+                                         &TF_LangMain::SaveOriginalFileasText1Click, hidden);
+    SaveDestinationFileastext1 = addCommand(M_file, "SaveDestinationFileastext1",
+                                            QStringLiteral("Load Destination File from text"),
+                                            &TF_LangMain::SaveDestinationFileastext1Click, hidden);
+    N3 = addSeparator(M_file, "N3", hidden);
+    M_opendest = addCommand(M_file, "M_opendest", QStringLiteral("Open &Destination File..."),
+                            &TF_LangMain::SB_opendestClick);
+    M_destheader = addCommand(M_file, "M_destheader", QStringLiteral("D&estination File Header..."),
+                              &TF_LangMain::SB_destheadClick, hidden);
+    M_savedest = addCommand(M_file, "M_savedest", QStringLiteral("&Save Destination File..."),
+                            &TF_LangMain::SB_savedestClick, hidden);
+    M_savedestas =
+        addCommand(M_file, "M_savedestas", QStringLiteral("Save Destination File &As..."),
+                   &TF_LangMain::M_savedestasClick, hidden);
+    N2 = addSeparator(M_file, "N2");
+    addCommand(M_file, "M_exit", QStringLiteral("E&xit"), &TF_LangMain::M_exitClick);
+
+    M_help = menuBar()->addMenu(QStringLiteral("&Help"));
+    M_help->setObjectName(QStringLiteral("M_help"));
+    M_about =
+        addCommand(M_help, "M_about", QStringLiteral("&About..."), &TF_LangMain::M_aboutClick);
+}
+
+void TF_LangMain::bindEditing()
+{
+    Grid->onGetEditText = [this](int col, int row, QString& value) {
+        GridGetEditText(col, row, value);
+    };
+    Grid->onSetEditText = [this](int col, int row, const QString& value) {
+        GridSetEditText(col, row, value);
+    };
+    Grid->onSelectCell = [this](int col, int row, bool& canSelect) {
+        GridSelectCell(col, row, canSelect);
+    };
+    Grid->onKeyDown = [this](int& key, Qt::KeyboardModifiers modifiers) {
+        GridKeyDown(key, modifiers);
+    };
+    connect(Edit1, &QLineEdit::textChanged, this, [this] { Edit1Change(); });
+    Edit1->installEventFilter(this);
+
+    m_cellValidator = new CodePageValidator(m_codePage, 0, this);
+    m_cellValidator->onRefused = [this](const QString& character) { showRefused(character); };
+    Edit1->setValidator(m_cellValidator);
+    Grid->cellEditor()->setValidator(m_cellValidator);
+
+    // A translation pasted with the mouse comes without a key-down; it is an
+    // unsaved change all the same.
+    connect(m_model, &TranslationModel::translationEdited, this, [] { Modified = true; });
+}
+
+bool TF_LangMain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Edit1 && event->type() == QEvent::KeyPress) {
+        auto* keyEvent = static_cast<QKeyEvent*>(event);
+        int key = keyEvent->key();
+        Edit1KeyDown(key, keyEvent->modifiers());
+        return key == 0;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TF_LangMain::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    FormShow();
+}
+
+void TF_LangMain::closeEvent(QCloseEvent* event)
+{
+    bool canClose = true;
+    FormCloseQuery(canClose);
+    event->setAccepted(canClose);
+}
+
+void TF_LangMain::showError(const std::string& text)
+{
+    m_dialogs->showError(QString::fromLocal8Bit(text));
+}
+
+bool TF_LangMain::runCommand(const std::function<void()>& command)
+{
+    try {
+        command();
+        return true;
+    } catch (const Lang::StreamError& error) {
+        m_dialogs->showError(QString::fromLocal8Bit(error.what()));
+        return false;
+    }
+}
+
+// ---- window events
+
+void TF_LangMain::FormCreate()
+{
+    static_cast<QVBoxLayout*>(Panel1->layout())->addWidget(Edit1);
+}
+
+void TF_LangMain::FormShow()
+{
+    HeaderSectionResize();
+}
+
+void TF_LangMain::HeaderSectionResize()
+{
+    // The grid's columns sit one pixel (three for the first) inside the
+    // header's sections, as the grid's cell lines need it.
+    for (int column = 0; column < TranslationTable::ColumnCount; ++column) {
+        const int inset = column == 0 ? 3 : 1;
+        Grid->setColumnWidth(column, qMax(0, Header->sectionSize(column) - inset));
+    }
+}
+
+void TF_LangMain::FormDestroy()
+{
+    m_document.FreeLangData(1);
+    m_document.FreeLangData(2);
+}
+
+void TF_LangMain::FormCloseQuery(bool& CanClose)
+{
+    if (!Modified)
+        return;
+    switch (m_dialogs->askYesNoCancel(QStringLiteral("Confirm"),
+                                      QStringLiteral("Do you want to save the changes?"))) {
+    case UserDialogs::Answer::Yes: {
+        // Closing after a save that wrote nothing would lose the changes.
+        bool written = false;
+        runCommand(
+            [&] { written = writeDestination() == TranslationDocument::SaveOutcome::Written; });
+        CanClose = written;
+        break;
+    }
+    case UserDialogs::Answer::No:
+        break;
+    case UserDialogs::Answer::Cancel:
+        CanClose = false;
+        break;
+    }
+}
+
+// ---- file commands
+
+void TF_LangMain::OpenlgbFile1Click()
+{
+    openLanguageFile(OpenKind::Both, QStringLiteral("Open language file"));
+}
+
+void TF_LangMain::TBopenfileClick()
+{
+    openLanguageFile(OpenKind::Original, QStringLiteral("Open original language file"));
+}
+
+void TF_LangMain::SB_opendestClick()
+{
+    openLanguageFile(OpenKind::Destination, QStringLiteral("Open destination language file"));
+}
+
+void TF_LangMain::openLanguageFile(OpenKind kind, const QString& title)
+{
+    const auto path = m_dialogs->openFileName({title, LanguageFileFilters});
+    if (!path)
+        return;
+    const std::string fileName = toFileName(*path);
+    bool accepted = false;
+    reloadTable([&] {
+        switch (kind) {
+        case OpenKind::Both:
+            accepted = m_document.OpenLgbFile(fileName);
+            break;
+        case OpenKind::Original:
+            accepted = m_document.OpenOriginalFile(fileName);
+            break;
+        case OpenKind::Destination:
+            accepted = m_document.OpenDestinationFile(fileName);
+            break;
+        }
+    });
+    if (!accepted)
+        m_dialogs->showError(*path + QStringLiteral(" is not a valid language file."));
+}
+
+void TF_LangMain::reloadTable(const std::function<void()>& load)
+{
+    m_model->changeTable(load);
+    // A reset gives the grid's columns their default width again.
+    HeaderSectionResize();
+}
+
+void TF_LangMain::Save1Click()
+{
+    if (!Modified)
+        return;
+    if (writeDestination() == TranslationDocument::SaveOutcome::Written)
+        Modified = false;
+}
+
+void TF_LangMain::SB_savedestClick()
+{
+    writeDestination();
+}
+
+void TF_LangMain::M_savedestasClick()
+{
+    m_document.FDestFileName.clear();
+    writeDestination();
+}
+
+TranslationDocument::SaveOutcome TF_LangMain::writeDestination()
+{
+    const auto outcome = m_document.SB_savedestClick([this]() -> std::optional<std::string> {
+        const auto name = m_dialogs->saveFileName({QString(), LanguageFileFilters});
+        if (!name)
+            return std::nullopt;
+        return toFileName(*name);
+    });
+    if (outcome == TranslationDocument::SaveOutcome::NothingToSave)
+        m_dialogs->showError(
+            QStringLiteral("There is nothing to save: open a language file first."));
+    return outcome;
+}
+
+void TF_LangMain::M_exitClick()
+{
+    close();
+}
+
+void TF_LangMain::M_aboutClick()
+{
+    TF_LangAbout about(this);
+    m_dialogs->showModal(about);
+}
+
+// ---- header dialog
+
+void TF_LangMain::SB_showheaderClick()
+{
+    ShowHeader(m_document.FOrigHeader, true);
+}
+
+void TF_LangMain::SB_destheadClick()
+{
+    ShowHeader(m_document.FDestHeader, false);
+}
+
+void TF_LangMain::ShowHeader(Lang::LangFileHeader& header, bool readOnly)
+{
+    F_binheader->FHeader = &header;
+    F_binheader->FEditable = !readOnly;
+    m_dialogs->showModal(*F_binheader);
+}
+
+// ---- column text
+
+void TF_LangMain::SaveDestinationFile1Click()
+{
+    saveColumnAsText(TranslationTable::TranslationColumn,
+                     QStringLiteral("Save Destination File as Text"));
+}
+
+void TF_LangMain::MU_OriginalFileHeader1Click()
+{
+    saveColumnAsText(TranslationTable::SourceColumn, QStringLiteral("Save Original File as Text"));
+}
+
+void TF_LangMain::SaveOriginalFileasText1Click()
+{
+    loadColumnFromText(TranslationTable::SourceColumn,
+                       QStringLiteral("Load  Original File from Text"));
+}
+
+void TF_LangMain::SaveDestinationFileastext1Click()
+{
+    loadColumnFromText(TranslationTable::TranslationColumn,
+                       QStringLiteral("Load  Destination File from Text"));
+}
+
+void TF_LangMain::saveColumnAsText(int column, const QString& title)
+{
+    const auto name = m_dialogs->saveFileName({title, TextFileFilters});
+    if (name)
+        ColumnText::SaveColumn(m_document.table(), column, toFileName(*name));
+}
+
+void TF_LangMain::loadColumnFromText(int column, const QString& title)
+{
+    const auto name = m_dialogs->openFileName({title, TextFileFilters});
+    if (!name)
+        return;
+    ColumnText::LoadColumn(m_document.table(), column, toFileName(*name));
+    m_model->columnReplaced(column);
+    // The loaded translations are what the next save writes.
+    if (column == TranslationTable::TranslationColumn)
+        Modified = true;
+}
+
+// ---- cell editing
+
+void TF_LangMain::GridGetEditText(int ACol, int ARow, QString&)
+{
+    setEdit1Text(m_model->cellText(ACol, ARow));
+}
+
+void TF_LangMain::GridSetEditText(int, int, const QString&)
+{
+    if (EditTyping)
+        return;
+    setEdit1Text(m_model->cellText(TranslationTable::TranslationColumn, Grid->currentRow()));
+    GridTyping = false;
+}
+
+void TF_LangMain::GridSelectCell(int, int ARow, bool&)
+{
+    m_statusLine->setText(
+        QStringLiteral("Current: %1    Total: %2").arg(ARow + 1).arg(m_model->rowCount()));
+}
+
+void TF_LangMain::GridKeyDown(int& Key, Qt::KeyboardModifiers)
+{
+    Modified = true;
+    GridTyping = true;
+    EditTyping = false;
+    if (isEnterKey(Key)) {
+        Grid->postKeyDown(Qt::Key_Down);
+        Key = 0;
+    }
+}
+
+void TF_LangMain::Edit1Change()
+{
+    if (GridTyping)
+        return;
+    m_model->setData(m_model->index(Grid->currentRow(), TranslationTable::TranslationColumn),
+                     Edit1->text());
+    EditTyping = false;
+}
+
+void TF_LangMain::Edit1KeyDown(int& Key, Qt::KeyboardModifiers)
+{
+    Modified = true;
+    GridTyping = false;
+    EditTyping = true;
+    if (isEnterKey(Key)) {
+        Grid->postKeyDown(Qt::Key_Down);
+        Key = 0;
+    }
+    if (Key == Qt::Key_Up || Key == Qt::Key_Down) {
+        Grid->postKeyDown(Key);
+        Key = 0;
+    }
+}
+
+void TF_LangMain::setEdit1Text(const QString& text)
+{
+    // The same text again must neither raise Edit1Change nor move the caret.
+    if (Edit1->text() != text)
+        Edit1->setText(text);
+}
+
+void TF_LangMain::showRefused(const QString& character)
+{
+    StatusBar1->showMessage(QStringLiteral("\"%1\" cannot be written in the code page %2.")
+                                .arg(character, QString::fromLatin1(m_codePage.name())),
+                            StatusMessageMilliseconds);
+}

@@ -1,0 +1,150 @@
+// The main window: the translation table in a grid under its column header,
+// the edit line, the status bar and the menu with the file commands.
+#pragma once
+
+#include "CodePage.h"
+#include "TranslationDocument.h"
+
+#include <QMainWindow>
+#include <functional>
+#include <memory>
+
+class CodePageValidator;
+class QAction;
+class QHeaderView;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class StringGrid;
+class TF_binheader;
+class TranslationModel;
+class UserDialogs;
+
+class TF_LangMain : public QMainWindow, private MessageSink
+{
+    Q_OBJECT
+
+public:
+    explicit TF_LangMain(QWidget* parent = nullptr);
+    ~TF_LangMain() override;
+
+    // The module's editing flags, for tests and benchmarks.
+    struct TypingFlags
+    {
+        bool gridTyping;
+        bool editTyping;
+        bool modified;
+    };
+    static TypingFlags typingFlags();
+
+    TranslationDocument& document() { return m_document; }
+    TranslationModel* model() const { return m_model; }
+    StringGrid* grid() const { return Grid; }
+    QLineEdit* editLine() const { return Edit1; }
+    QString statusText() const;
+    const CodePage& codePage() const { return m_codePage; }
+    // Replaces the Qt dialogs, e.g. by scripted answers; not owned.
+    void setUserDialogs(UserDialogs& dialogs) { m_dialogs = &dialogs; }
+
+    // Window events.
+    void FormCreate();
+    void FormShow();
+    void FormCloseQuery(bool& CanClose);
+    void FormDestroy();
+    void HeaderSectionResize();
+
+    // Menu commands.
+    void OpenlgbFile1Click();
+    void Save1Click();
+    void TBopenfileClick();
+    void SB_showheaderClick();
+    void MU_OriginalFileHeader1Click();
+    void SaveDestinationFile1Click();
+    void SaveOriginalFileasText1Click();
+    void SaveDestinationFileastext1Click();
+    void SB_opendestClick();
+    void SB_destheadClick();
+    void SB_savedestClick();
+    void M_savedestasClick();
+    void M_exitClick();
+    void M_aboutClick();
+
+    void ShowHeader(Lang::LangFileHeader& header, bool readOnly);
+
+    // Cell editing.
+    void GridGetEditText(int ACol, int ARow, QString& Value);
+    void GridSetEditText(int ACol, int ARow, const QString& Value);
+    void GridSelectCell(int ACol, int ARow, bool& CanSelect);
+    void GridKeyDown(int& Key, Qt::KeyboardModifiers Shift);
+    void Edit1Change();
+    void Edit1KeyDown(int& Key, Qt::KeyboardModifiers Shift);
+
+    QWidget* Panel1;
+    QStatusBar* StatusBar1;
+    StringGrid* Grid;
+    QHeaderView* Header;
+    QMenu* M_file;
+    QAction* M_openorig;
+    QAction* M_origheader;
+    QAction* N1;
+    QAction* M_opendest;
+    QAction* M_destheader;
+    QAction* M_savedest;
+    QAction* M_savedestas;
+    QAction* N2;
+    QMenu* M_help;
+    QAction* M_about;
+    QAction* N3;
+    QAction* MU_OriginalFileHeader1;
+    QAction* SaveDestinationFile1;
+    QAction* SaveOriginalFileasText1;
+    QAction* SaveDestinationFileastext1;
+    QAction* N4;
+    QLineEdit* Edit1;
+    QAction* OpenlgbFile1;
+    QAction* Save1;
+    TF_binheader* F_binheader;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    enum class OpenKind
+    {
+        Both,
+        Original,
+        Destination
+    };
+
+    void showError(const std::string& text) override;
+
+    void buildLayout();
+    void buildMenu();
+    void bindEditing();
+    QAction* addCommand(QMenu* menu, const char* name, const QString& caption,
+                        void (TF_LangMain::*handler)(), bool shown = true);
+    QAction* addSeparator(QMenu* menu, const char* name, bool shown = true);
+
+    // Runs a command; a stream error ends it and is shown. False on an error.
+    bool runCommand(const std::function<void()>& command);
+    void openLanguageFile(OpenKind kind, const QString& title);
+    void reloadTable(const std::function<void()>& load);
+    // Runs the writer; shows why when there is nothing to save.
+    TranslationDocument::SaveOutcome writeDestination();
+    void saveColumnAsText(int column, const QString& title);
+    void loadColumnFromText(int column, const QString& title);
+    void setEdit1Text(const QString& text);
+    void showRefused(const QString& character);
+
+    CodePage m_codePage;
+    TranslationDocument m_document;
+    TranslationModel* m_model;
+    CodePageValidator* m_cellValidator;
+    QLabel* m_statusLine;
+    std::unique_ptr<UserDialogs> m_qtDialogs;
+    UserDialogs* m_dialogs;
+};
+
+extern TF_LangMain* F_LangMain;
