@@ -1,0 +1,112 @@
+// Treats the input as a whole language file: checks it, loads it, takes the
+// lines of every section by entry and by name and decodes every line. Besides
+// the sanitizers, the index is checked against the markers it claims to have
+// found, so a scan that drifts off the markers is caught too.
+#include "Lang.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <sys/mman.h>
+#include <unistd.h>
+
+namespace {
+
+// One in-memory file, reused for every input, reached through its /proc path
+// so that the library opens it like any other file.
+class MemoryFile
+{
+public:
+    MemoryFile() : m_fd(::memfd_create("fuzz_lang.lgb", MFD_CLOEXEC))
+    {
+        if (m_fd < 0)
+            std::abort();
+        m_path = "/proc/self/fd/" + std::to_string(m_fd);
+    }
+    ~MemoryFile() { ::close(m_fd); }
+    MemoryFile(const MemoryFile&) = delete;
+    MemoryFile& operator=(const MemoryFile&) = delete;
+
+    const std::string& write(const std::uint8_t* data, std::size_t size)
+    {
+        if (::ftruncate(m_fd, 0) != 0 ||
+            ::pwrite(m_fd, data, size, 0) != static_cast<ssize_t>(size))
+            std::abort();
+        return m_path;
+    }
+
+private:
+    int m_fd;
+    std::string m_path;
+};
+
+void Require(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
+// Every entry must sit between a start marker and an end marker of its name.
+void CheckEntry(const Lang::LangBody& body, const Lang::SectionEntry& entry)
+{
+    const std::string_view bytes(body.data(), body.size() - 1);
+    const std::string start = Lang::MakeSectionStart(entry.name);
+    const std::string end = Lang::MakeSectionEnd(entry.name);
+    Require(!entry.name.empty() && entry.name.size() <= 255);
+    Require(entry.ref.start >= start.size() && entry.ref.start <= bytes.size());
+    Require(entry.ref.length <= bytes.size() - entry.ref.start);
+    Require(bytes.substr(entry.ref.start - start.size(), start.size()) == start);
+    Require(bytes.substr(entry.ref.start + entry.ref.length, end.size()) == end);
+}
+
+void DecodeLines(std::string_view sectionName, const Lang::LineList& lines)
+{
+    std::string itemName;
+    std::string_view value;
+    bool hasEquals = false;
+    for (const std::string_view line : lines) {
+        Require(line.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos);
+        Lang::DecodeItemLine(sectionName, line, itemName, value, hasEquals);
+    }
+}
+
+void CheckLoadedFile(const Lang::LangBody& body, const Lang::SectionIndex& sections)
+{
+    Lang::LineList byEntry;
+    Lang::LineList byName;
+    for (const Lang::SectionEntry& entry : sections) {
+        CheckEntry(body, entry);
+        Lang::GetSectionLines(entry, body, byEntry);
+        DecodeLines(entry.name, byEntry);
+        Require(Lang::GetFormSection(entry.name, &body, sections, byName));
+        if (Lang::FindSection(sections, entry.name) == &entry)
+            Require(byName == byEntry);
+    }
+    Lang::LineList resStrings;
+    Lang::GetResStrings(&body, sections, resStrings);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static MemoryFile file;
+    const std::string& path = file.write(data, size);
+
+    Lang::LangFileHeader header{};
+    const bool isLangFile = Lang::IsLangFile(path, header);
+    Lang::LangBody body;
+    Lang::SectionIndex sections;
+    const bool loaded = Lang::LoadLangFile(path, header, body, sections);
+    Require(!loaded || isLangFile);
+    Require(loaded == (isLangFile && size > Lang::LangFileHeaderSize));
+    if (loaded)
+        CheckLoadedFile(body, sections);
+
+    // The raw input through the splitter and the decoder, without the file.
+    Lang::LineList lines;
+    Lang::SplitLines(std::string_view(reinterpret_cast<const char*>(data), size), lines);
+    DecodeLines(Lang::ResStringsName(), lines);
+    DecodeLines("Form", lines);
+    return 0;
+}
