@@ -1,0 +1,90 @@
+// The table's storage: sparse section column, keys, and texts shared with a
+// loaded body.
+#include "DocumentStatistics.h"
+#include "LangFixtures.h"
+
+#include <gtest/gtest.h>
+
+using namespace LangFixtures;
+using Strings = std::vector<std::string>;
+
+namespace {
+
+TEST(TranslationTableTest, SectionColumnSetsAndClearsAnyRow)
+{
+    TranslationTable table;
+    table.raiseRowCount(5);
+    table.setCell(TranslationTable::SectionColumn, 3, "C");
+    table.setCell(TranslationTable::SectionColumn, 0, "A");
+    table.setCell(TranslationTable::SectionColumn, 1, "B");
+    table.setCell(TranslationTable::SectionColumn, 1, "");
+    table.setCell(TranslationTable::SectionColumn, 3, "D");
+
+    EXPECT_EQ(Rows(table), (Strings{"A||||-", "||||-", "||||-", "D||||-", "||||-"}));
+    EXPECT_EQ(table.sectionRows(), (std::vector<int>{0, 3}));
+}
+
+TEST(TranslationTableTest, RowCountOnlyGrows)
+{
+    TranslationTable table;
+    table.raiseRowCount(3);
+    table.raiseRowCount(2);
+    EXPECT_EQ(table.rowCount(), 3);
+    EXPECT_EQ(table.cell(TranslationTable::ItemColumn, 3), "");
+    EXPECT_EQ(table.cell(TranslationTable::ItemColumn, -1), "");
+    EXPECT_THROW(table.setCell(TranslationTable::ItemColumn, 3, "x"), std::out_of_range);
+    table.reset();
+    EXPECT_EQ(Rows(table), Strings{"||||-"});
+}
+
+TEST(TranslationTableTest, EmptyKeyIsAKey)
+{
+    TranslationTable table;
+    table.raiseRowCount(2);
+    table.setRowKey(1, "");
+    EXPECT_FALSE(table.hasRowKey(0));
+    EXPECT_TRUE(table.hasRowKey(1));
+    EXPECT_EQ(table.rowKey(1), "");
+}
+
+TEST(TranslationTableTest, TextsOfAReleasedBufferAreKept)
+{
+    TranslationTable table;
+    auto body = std::make_shared<Lang::LangBody>(Lang::LangBody{'k', 'e', 'y', 'v', 'a', 'l'});
+    table.shareBuffer(body);
+    table.setRowKey(0, std::string_view(body->data(), 3));
+    table.setCell(TranslationTable::TranslationColumn, 0, std::string_view(body->data() + 3, 3));
+    EXPECT_EQ(table.rowKey(0).data(), body->data()); // shared, not copied
+
+    table.releaseBuffer(body.get());
+    std::fill(body->begin(), body->end(), '#');
+    body.reset();
+
+    EXPECT_EQ(Rows(table), Strings{"|||val|key"});
+}
+
+TEST(DocumentStatisticsTest, CountsEachItemOnce)
+{
+    TemporaryFolder folder;
+    RecordedMessages messages;
+    TranslationDocument document(messages);
+    ASSERT_TRUE(document.OpenOriginalFile(
+        folder.write("orig.lgb", Header() + Section("A", {".a=1", ".b=2", ".c=3"}) +
+                                     Section("B", {}) + Section("C", {".d=4", ".e="}))));
+    ASSERT_TRUE(document.OpenDestinationFile(folder.write(
+        "dest.lgb", Header() + Section("A", {".a=1", ".b=zwei"}) + Section("C", {".d=", ".e="}))));
+
+    DocumentStatistics expected;
+    expected.sections = 2;
+    expected.items = 5;
+    expected.emptyTranslations = 3;
+    expected.sameAsSource = 1;
+    expected.differentFromSource = 1;
+    EXPECT_EQ(DocumentStatistics::Count(document.table()), expected);
+
+    // The single row of a file without items is no item.
+    ASSERT_TRUE(document.OpenLgbFile(folder.write("none.lgb", Header() + Section("X", {}))));
+    EXPECT_EQ(DocumentStatistics::Count(document.table()), DocumentStatistics{});
+}
+
+} // namespace

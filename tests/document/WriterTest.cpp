@@ -1,0 +1,302 @@
+// The writer: the file image, the round trip, the name rules and the safe
+// replacement that never loses the old file.
+#include "LangFixtures.h"
+#include "SafeFileWriter.h"
+
+#include <csignal>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <random>
+#include <sys/resource.h>
+
+using namespace LangFixtures;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Image(const std::string& body)
+{
+    return Header() + body;
+}
+
+struct ImageCase
+{
+    const char* name;
+    std::string original;
+    // Column 3 texts to set before writing, by row.
+    std::vector<std::pair<int, std::string>> translations;
+    std::string expected;
+};
+
+void PrintTo(const ImageCase& test, std::ostream* out)
+{
+    *out << test.name;
+}
+
+class DestinationImageTest : public testing::TestWithParam<ImageCase>
+{
+};
+
+TEST_P(DestinationImageTest, WritesHeaderSectionsAndKeyLines)
+{
+    const ImageCase& test = GetParam();
+    TemporaryFolder folder;
+    RecordedMessages messages;
+    TranslationDocument document(messages);
+    ASSERT_TRUE(document.OpenOriginalFile(folder.write("orig.lgb", Image(test.original))));
+    for (const auto& [row, text] : test.translations)
+        document.table().setCell(TranslationTable::TranslationColumn, row, text);
+
+    document.FDestFileName = folder.file("out.lgb");
+    ASSERT_EQ(document.SB_savedestClick(nullptr), TranslationDocument::SaveOutcome::Written);
+
+    EXPECT_EQ(ReadFile(document.FDestFileName), Image(test.expected));
+}
+
+const ImageCase ImageCases[] = {
+    {"OneRow", Section("F", {".A=1"}), {{0, "eins"}}, Section("F", {".A=eins"})},
+    {"EmptyTranslationKeepsKeyAndEquals", Section("F", {".A=1"}), {}, Section("F", {".A="})},
+    {"CompactKeyWrittenWithCodeByte",
+     Section("F", {"BtnOK.\x01=OK"}),
+     {{0, "Gut"}},
+     Section("F", {"BtnOK.\x01=Gut"})},
+    {"SectionWithoutRowsIsNotWritten",
+     Section("A", {".a=1"}) + Section("B", {}),
+     {{0, "x"}},
+     Section("A", {".a=x"})},
+    {"SectionsNamedAlikeStaySeparate",
+     Section("F", {".a=1"}) + Section("F", {".b=2"}),
+     {{0, "x"}, {1, "y"}},
+     Section("F", {".a=x"}) + Section("F", {".b=y"})},
+    {"RowWithoutKeyWritesOnlyItsSectionMarkers",
+     Section("A", {"junk"}),
+     {{0, "typed"}},
+     Section("A", {})},
+    {"TranslationMayHoldEqualsAndHighBytes",
+     Section(".ResStrings", {"S=1"}),
+     {{0, "a=b\xE4\xFF"}},
+     Section(".ResStrings", {"S=a=b\xE4\xFF"})},
+};
+
+INSTANTIATE_TEST_SUITE_P(Tables, DestinationImageTest, testing::ValuesIn(ImageCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A well-formed file: distinct section names, distinct item names within a
+// section, every form of item line, values with "=" and any byte but the
+// line ends and NUL.
+std::string RandomLangFile(std::mt19937& random)
+{
+    auto number = [&random](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
+    auto value = [&] {
+        std::string text;
+        for (int length = number(0, 12); length > 0; --length) {
+            const int byte = number(1, 0xFC);
+            text.push_back(byte == '\r' || byte == '\n' ? '=' : static_cast<char>(byte));
+        }
+        return text;
+    };
+    std::string body;
+    const int sections = number(1, 6);
+    for (int s = 0; s < sections; ++s) {
+        const bool resStrings = s == 0 && number(0, 1);
+        const std::string name = resStrings ? ".ResStrings" : "Form" + std::to_string(s);
+        std::string content;
+        for (int item = number(1, 8); item > 0; --item) {
+            const std::string id = std::to_string(item);
+            if (resStrings)
+                content += "S" + id;
+            else if (number(0, 1))
+                content += ".Prop" + id;
+            else
+                content += "C" + id + "." + static_cast<char>(number(1, 6));
+            content += "=" + value() + "\r\n";
+        }
+        body += Lang::MakeSectionStart(name) + content + Lang::MakeSectionEnd(name);
+    }
+    std::string header = Header();
+    for (std::size_t i = 4; i < header.size(); ++i)
+        header[i] = static_cast<char>(number(0, 255));
+    return header + body;
+}
+
+TEST(WriterRoundTripTest, OpeningAndWritingReproducesTheFile)
+{
+    std::mt19937 random(2024);
+    TemporaryFolder folder;
+    for (int round = 0; round < 100; ++round) {
+        const std::string bytes = RandomLangFile(random);
+        RecordedMessages messages;
+        TranslationDocument document(messages);
+        ASSERT_TRUE(document.OpenLgbFile(folder.write("in.lgb", bytes)));
+        document.FDestFileName = folder.file("out.lgb");
+        document.SB_savedestClick(nullptr);
+        ASSERT_EQ(ReadFile(document.FDestFileName), bytes) << "round " << round;
+        ASSERT_TRUE(messages.texts.empty());
+    }
+}
+
+TEST(WriterOutcomeTest, NothingOpenedWritesNothingAndAsksNothing)
+{
+    TemporaryFolder folder;
+    RecordedMessages messages;
+    TranslationDocument document(messages);
+    bool asked = false;
+    EXPECT_EQ(document.SB_savedestClick([&] {
+        asked = true;
+        return std::optional(folder.file("x.lgb"));
+    }),
+              TranslationDocument::SaveOutcome::NothingToSave);
+    EXPECT_FALSE(asked);
+    EXPECT_TRUE(fs::is_empty(folder.path()));
+}
+
+TEST(WriterOutcomeTest, CancelledNameWritesNothing)
+{
+    TemporaryFolder folder;
+    RecordedMessages messages;
+    TranslationDocument document(messages);
+    ASSERT_TRUE(document.OpenOriginalFile(folder.write("orig.lgb", Image(Section("F", {".A=1"})))));
+    for (const std::optional<std::string>& answer :
+         {std::optional<std::string>(), std::optional<std::string>("")}) {
+        EXPECT_EQ(document.SB_savedestClick([&] { return answer; }),
+                  TranslationDocument::SaveOutcome::Cancelled);
+        EXPECT_TRUE(document.FDestFileName.empty());
+    }
+    EXPECT_EQ(fs::directory_iterator(folder.path())->path().filename(), "orig.lgb");
+}
+
+TEST(WriterOutcomeTest, ChosenNameIsKeptAndReusedWithoutAsking)
+{
+    TemporaryFolder folder;
+    RecordedMessages messages;
+    TranslationDocument document(messages);
+    ASSERT_TRUE(document.OpenOriginalFile(folder.write("orig.lgb", Image(Section("F", {".A=1"})))));
+    int asked = 0;
+    const auto ask = [&] {
+        ++asked;
+        return std::optional(folder.file("chosen"));
+    };
+    EXPECT_EQ(document.SB_savedestClick(ask), TranslationDocument::SaveOutcome::Written);
+    document.table().setCell(TranslationTable::TranslationColumn, 0, "again");
+    EXPECT_EQ(document.SB_savedestClick(ask), TranslationDocument::SaveOutcome::Written);
+
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(document.FDestFileName, folder.file("chosen.lgb"));
+    EXPECT_EQ(ReadFile(document.FDestFileName), Image(Section("F", {".A=again"})));
+}
+
+TEST(WriterOutcomeTest, ChosenNameGetsLgbOnlyWithoutExtension)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"name", "name.lgb"},
+        {"dir.d/name", "dir.d/name.lgb"},
+        {"/a.b/c.d/name", "/a.b/c.d/name.lgb"},
+        {"name.txt", "name.txt"},
+        {"name.", "name."},
+        {"dir/.hidden", "dir/.hidden"},
+    };
+    for (const auto& [chosen, expected] : cases)
+        EXPECT_EQ(TranslationDocument::WithDefaultExtension(chosen), expected) << chosen;
+}
+
+// Replacing a file: every failure leaves the old file with its bytes and no
+// temporary file behind.
+class SafeReplacementTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(document.OpenOriginalFile(folder.write("orig.lgb", original)));
+        document.table().setCell(TranslationTable::TranslationColumn, 0, std::string(4096, 'x'));
+        document.FDestFileName = folder.write("dest.lgb", oldBytes);
+    }
+
+    std::string saveError()
+    {
+        try {
+            document.SB_savedestClick(nullptr);
+        } catch (const Lang::StreamError& error) {
+            return error.what();
+        }
+        return "saved";
+    }
+
+    std::vector<std::string> folderEntries() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder.path()))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    TemporaryFolder folder;
+    RecordedMessages messages;
+    TranslationDocument document{messages};
+    const std::string original = Image(Section("F", {".A=1"}));
+    const std::string oldBytes = "the user's old file";
+};
+
+TEST_F(SafeReplacementTest, ReadOnlyDestinationIsKept)
+{
+    fs::permissions(document.FDestFileName, fs::perms::owner_read | fs::perms::group_read);
+    EXPECT_EQ(saveError(), "Cannot create file " + document.FDestFileName);
+    EXPECT_EQ(ReadFile(document.FDestFileName), oldBytes);
+    EXPECT_EQ(folderEntries(), (std::vector<std::string>{"dest.lgb", "orig.lgb"}));
+}
+
+TEST_F(SafeReplacementTest, MissingFolderCreatesNothing)
+{
+    const std::string inMissing = folder.file("missing/dest.lgb");
+    document.FDestFileName = inMissing;
+    EXPECT_EQ(saveError(), "Cannot create file " + inMissing);
+    EXPECT_EQ(document.FDestFileName, inMissing); // later saves reuse the name
+    EXPECT_EQ(folderEntries(), (std::vector<std::string>{"dest.lgb", "orig.lgb"}));
+}
+
+TEST_F(SafeReplacementTest, FolderAsDestinationIsRefused)
+{
+    document.FDestFileName = folder.path().string();
+    EXPECT_EQ(saveError(), "Cannot create file " + folder.path().string());
+}
+
+// A file size limit makes the kernel refuse the write part-way, as a full
+// disk does.
+TEST_F(SafeReplacementTest, WriteStoppedPartWayKeepsTheOldFile)
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit limited = saved;
+    limited.rlim_cur = 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const std::string error = saveError();
+    setrlimit(RLIMIT_FSIZE, &saved);
+
+    EXPECT_EQ(error, "Stream write error");
+    EXPECT_EQ(ReadFile(document.FDestFileName), oldBytes);
+    EXPECT_EQ(folderEntries(), (std::vector<std::string>{"dest.lgb", "orig.lgb"}));
+}
+
+TEST_F(SafeReplacementTest, NewFileKeepsPermissionBits)
+{
+    const fs::perms mode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+    fs::permissions(document.FDestFileName, mode);
+    EXPECT_EQ(saveError(), "saved");
+    EXPECT_EQ(fs::status(document.FDestFileName).permissions(), mode);
+    EXPECT_NE(ReadFile(document.FDestFileName), oldBytes);
+}
+
+TEST_F(SafeReplacementTest, SymbolicLinkIsWrittenThrough)
+{
+    const std::string link = folder.file("link.lgb");
+    fs::create_symlink("dest.lgb", link);
+    document.FDestFileName = link;
+    EXPECT_EQ(saveError(), "saved");
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(ReadFile(folder.file("dest.lgb")), document.DestinationImage());
+}
+
+} // namespace
