@@ -1,0 +1,377 @@
+// Typing translations in the main window: the grid's cell editor and the edit
+// line mirror each other, keys move between rows from either field, and the
+// flags and the status line follow, driven by real key and mouse events.
+#include "StringGrid.h"
+#include "TranslationModel.h"
+#include "langmain.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <string>
+
+namespace {
+
+enum Field
+{
+    CellEditor,
+    EditLine
+};
+
+constexpr int TranslationColumn = 3;
+
+// The main window, shown and active, with a table of the given translations.
+struct Window
+{
+    explicit Window(const QStringList& translations)
+    {
+        load(translations);
+        main.show();
+        QApplication::setActiveWindow(&main);
+        if (!QTest::qWaitForWindowActive(&main))
+            qFatal("main window not active");
+    }
+
+    void load(const QStringList& translations)
+    {
+        main.model()->changeTable([&] {
+            TranslationTable& table = main.document().table();
+            table.raiseRowCount(int(translations.size()));
+            for (int row = 0; row < translations.size(); ++row) {
+                const std::string item = "Item" + std::to_string(row);
+                table.setCell(1, row, item);
+                table.setRowKey(row, item);
+                table.setCell(TranslationColumn, row, translations[row].toStdString());
+            }
+            table.setCell(0, 0, "Form1");
+        });
+    }
+
+    QLineEdit* field(Field which) const
+    {
+        return which == CellEditor ? main.grid()->cellEditor() : main.editLine();
+    }
+    QLineEdit* editor() const { return main.grid()->cellEditor(); }
+    QLineEdit* edit1() const { return main.editLine(); }
+    int row() const { return main.grid()->currentRow(); }
+    std::string cellBytes(int row)
+    {
+        return std::string(main.document().table().cell(TranslationColumn, row));
+    }
+    QString currentCell() const { return main.model()->cellText(TranslationColumn, row()); }
+    QPoint cellCentre(int row) const
+    {
+        StringGrid* grid = main.grid();
+        return grid->visualRect(grid->model()->index(row, TranslationColumn)).center();
+    }
+
+    TF_LangMain main;
+};
+
+// A key sequence for a table row: Keys().type("ab").press(Qt::Key_Return).
+struct Keys
+{
+    Keys& type(const char* text)
+    {
+        events.addKeyClicks(QString::fromLatin1(text));
+        return *this;
+    }
+    Keys& press(Qt::Key key)
+    {
+        events.addKeyClick(key);
+        return *this;
+    }
+    QTestEventList events;
+};
+
+QString status(int row, int total)
+{
+    return QStringLiteral("Current: %1    Total: %2").arg(row + 1).arg(total);
+}
+
+} // namespace
+
+class EditingTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void userActions_data();
+    void userActions();
+    void mouseClickOnAnotherRow();
+    void movingBetweenEqualRows_data();
+    void movingBetweenEqualRows();
+    void statusLineAfterLoadAndFirstMove();
+    void pasteWithoutKeyIsAChange_data();
+    void pasteWithoutKeyIsAChange();
+    void lineBreaksNeverReachTheFile_data();
+    void lineBreaksNeverReachTheFile();
+};
+
+void EditingTest::userActions_data()
+{
+    QTest::addColumn<int>("field");
+    QTest::addColumn<int>("startRow");
+    QTest::addColumn<QTestEventList>("events");
+    QTest::addColumn<int>("expectedRow");
+    QTest::addColumn<QString>("expectedText");
+    QTest::addColumn<bool>("gridTyping");
+    QTest::addColumn<bool>("editTyping");
+    QTest::addColumn<int>("focus");
+
+    // Rows hold "alpha", "beta", "gamma"; arriving at a row in the cell
+    // editor selects all of it, the edit line keeps its caret at the end.
+    QTest::newRow("grid: characters replace, then extend")
+        << int(CellEditor) << 1 << Keys().type("xy").events << 1 << "xy" << false << false
+        << int(CellEditor);
+    QTest::newRow("grid: backspace")
+        << int(CellEditor) << 1 << Keys().press(Qt::Key_End).press(Qt::Key_Backspace).events << 1
+        << "bet" << false << false << int(CellEditor);
+    QTest::newRow("grid: delete") << int(CellEditor) << 1
+                                  << Keys().press(Qt::Key_Home).press(Qt::Key_Delete).events << 1
+                                  << "eta" << false << false << int(CellEditor);
+    QTest::newRow("grid: left changes nothing")
+        << int(CellEditor) << 1 << Keys().press(Qt::Key_Left).events << 1 << "beta" << true << false
+        << int(CellEditor);
+    QTest::newRow("grid: shift") << int(CellEditor) << 1 << Keys().press(Qt::Key_Shift).events << 1
+                                 << "beta" << true << false << int(CellEditor);
+    QTest::newRow("grid: escape keeps the typing")
+        << int(CellEditor) << 1 << Keys().type("z").press(Qt::Key_Escape).events << 1 << "z" << true
+        << false << int(CellEditor);
+    QTest::newRow("grid: up on first row")
+        << int(CellEditor) << 0 << Keys().press(Qt::Key_Up).events << 0 << "alpha" << true << false
+        << int(CellEditor);
+    QTest::newRow("grid: enter") << int(CellEditor) << 1 << Keys().press(Qt::Key_Return).events << 2
+                                 << "gamma" << false << false << int(CellEditor);
+    QTest::newRow("grid: typed then enter")
+        << int(CellEditor) << 0 << Keys().type("new").press(Qt::Key_Return).events << 1 << "beta"
+        << false << false << int(CellEditor);
+    QTest::newRow("grid: enter on last row")
+        << int(CellEditor) << 2 << Keys().press(Qt::Key_Return).events << 2 << "gamma" << true
+        << false << int(CellEditor);
+    QTest::newRow("grid: down") << int(CellEditor) << 0 << Keys().press(Qt::Key_Down).events << 1
+                                << "beta" << false << false << int(CellEditor);
+    QTest::newRow("grid: tab wraps") << int(CellEditor) << 2 << Keys().press(Qt::Key_Tab).events
+                                     << 0 << "alpha" << false << false << int(CellEditor);
+    QTest::newRow("grid: page up") << int(CellEditor) << 2 << Keys().press(Qt::Key_PageUp).events
+                                   << 0 << "alpha" << false << false << int(CellEditor);
+    QTest::newRow("grid: down on last row")
+        << int(CellEditor) << 2 << Keys().press(Qt::Key_Down).events << 2 << "gamma" << true
+        << false << int(CellEditor);
+
+    QTest::newRow("edit: characters") << int(EditLine) << 1 << Keys().type("xy").events << 1
+                                      << "betaxy" << false << false << int(EditLine);
+    QTest::newRow("edit: typing keeps the caret")
+        << int(EditLine) << 1 << Keys().press(Qt::Key_Home).type("xy").events << 1 << "xybeta"
+        << false << false << int(EditLine);
+    QTest::newRow("edit: left, home, end, shift") << int(EditLine) << 1
+                                                  << Keys()
+                                                         .press(Qt::Key_Left)
+                                                         .press(Qt::Key_Home)
+                                                         .press(Qt::Key_End)
+                                                         .press(Qt::Key_Shift)
+                                                         .events
+                                                  << 1 << "beta" << false << true << int(EditLine);
+    QTest::newRow("edit: enter") << int(EditLine) << 1 << Keys().press(Qt::Key_Return).events << 2
+                                 << "gamma" << false << false << int(EditLine);
+    QTest::newRow("edit: down") << int(EditLine) << 0 << Keys().press(Qt::Key_Down).events << 1
+                                << "beta" << false << false << int(EditLine);
+    QTest::newRow("edit: up") << int(EditLine) << 1 << Keys().press(Qt::Key_Up).events << 0
+                              << "alpha" << false << false << int(EditLine);
+    QTest::newRow("edit: typed then enter")
+        << int(EditLine) << 0 << Keys().type("!").press(Qt::Key_Return).events << 1 << "beta"
+        << false << false << int(EditLine);
+    QTest::newRow("edit: enter on last row")
+        << int(EditLine) << 2 << Keys().press(Qt::Key_Return).events << 2 << "gamma" << true
+        << false << int(EditLine);
+    QTest::newRow("edit: down on last row")
+        << int(EditLine) << 2 << Keys().press(Qt::Key_Down).events << 2 << "gamma" << true << false
+        << int(EditLine);
+    QTest::newRow("edit: up on first row") << int(EditLine) << 0 << Keys().press(Qt::Key_Up).events
+                                           << 0 << "alpha" << true << false << int(EditLine);
+}
+
+void EditingTest::userActions()
+{
+    QFETCH(int, field);
+    QFETCH(int, startRow);
+    QFETCH(QTestEventList, events);
+    QFETCH(int, expectedRow);
+    QFETCH(QString, expectedText);
+    QFETCH(bool, gridTyping);
+    QFETCH(bool, editTyping);
+    QFETCH(int, focus);
+
+    Window w({"alpha", "beta", "gamma"});
+    if (startRow != 0)
+        w.main.grid()->setCurrentRow(startRow);
+    const QString statusBefore = w.main.statusText();
+    QLineEdit* target = w.field(Field(field));
+    target->setFocus();
+    QVERIFY(!TF_LangMain::typingFlags().modified);
+
+    events.simulate(target);
+    QCoreApplication::processEvents(); // the keys handed on to the grid
+
+    QCOMPARE(w.row(), expectedRow);
+    QCOMPARE(w.currentCell(), expectedText);
+    // Both fields show the current translation.
+    QCOMPARE(w.editor()->text(), expectedText);
+    QCOMPARE(w.edit1()->text(), expectedText);
+    const auto flags = TF_LangMain::typingFlags();
+    QCOMPARE(flags.gridTyping, gridTyping);
+    QCOMPARE(flags.editTyping, editTyping);
+    QVERIFY(flags.modified);
+    QCOMPARE(w.main.statusText(), expectedRow == startRow ? statusBefore : status(expectedRow, 3));
+    QVERIFY(w.field(Field(focus))->hasFocus());
+    if (expectedRow != startRow && focus == CellEditor)
+        QCOMPARE(w.editor()->selectedText(), expectedText);
+}
+
+void EditingTest::mouseClickOnAnotherRow()
+{
+    Window w({"alpha", "beta", "gamma"});
+    QWidget* viewport = w.main.grid()->viewport();
+
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, w.cellCentre(2));
+
+    QCOMPARE(w.row(), 2);
+    QCOMPARE(w.edit1()->text(), QStringLiteral("gamma"));
+    QCOMPARE(w.editor()->selectedText(), QStringLiteral("gamma"));
+    QCOMPARE(w.main.statusText(), status(2, 3));
+    QVERIFY(!TF_LangMain::typingFlags().modified); // a click changes nothing
+
+    QTest::keyClick(w.editor(), Qt::Key_Left);
+    QVERIFY(TF_LangMain::typingFlags().gridTyping);
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, w.cellCentre(0));
+    QCOMPARE(w.edit1()->text(), QStringLiteral("alpha"));
+    QVERIFY(!TF_LangMain::typingFlags().gridTyping);
+    QVERIFY(!TF_LangMain::typingFlags().editTyping);
+}
+
+void EditingTest::movingBetweenEqualRows_data()
+{
+    QTest::addColumn<QString>("nextText");
+    QTest::addColumn<bool>("byClick");
+    QTest::addColumn<int>("edit1Changes");
+    QTest::addColumn<bool>("editTyping");
+
+    QTest::newRow("same text, edit line down") << "same" << false << 0 << false;
+    QTest::newRow("other text, edit line down") << "other" << false << 1 << false;
+    QTest::newRow("same text, click") << "same" << true << 0 << true;
+    QTest::newRow("other text, click") << "other" << true << 1 << false;
+}
+
+void EditingTest::movingBetweenEqualRows()
+{
+    QFETCH(QString, nextText);
+    QFETCH(bool, byClick);
+    QFETCH(int, edit1Changes);
+    QFETCH(bool, editTyping);
+
+    Window w({"same", nextText});
+    w.edit1()->setFocus();
+    QTest::keyClick(w.edit1(), Qt::Key_Left);
+    QCOMPARE(w.edit1()->cursorPosition(), 3);
+    QSignalSpy changes(w.edit1(), &QLineEdit::textChanged);
+
+    if (byClick)
+        QTest::mouseClick(w.main.grid()->viewport(), Qt::LeftButton, {}, w.cellCentre(1));
+    else
+        QTest::keyClick(w.edit1(), Qt::Key_Down);
+    QCoreApplication::processEvents();
+
+    QCOMPARE(w.row(), 1);
+    QCOMPARE(w.edit1()->text(), nextText);
+    QCOMPARE(changes.count(), edit1Changes);
+    QCOMPARE(TF_LangMain::typingFlags().editTyping, editTyping);
+    if (edit1Changes == 0)
+        QCOMPARE(w.edit1()->cursorPosition(), 3);
+}
+
+void EditingTest::statusLineAfterLoadAndFirstMove()
+{
+    Window w({""});
+    QCOMPARE(w.main.statusText(), QString());
+    QTest::keyClicks(w.editor(), "typed at start");
+    QCOMPARE(w.cellBytes(0), "typed at start");
+    QCOMPARE(w.main.statusText(), QString());
+
+    w.load({"a", "b", "c", "d", "e"});
+    QCOMPARE(w.main.statusText(), QString());
+    QTest::keyClick(w.editor(), Qt::Key_Down);
+    QCOMPARE(w.main.statusText(), status(1, 5));
+
+    // A later load leaves the old total until the next move.
+    w.load({"a", "b", "c", "d", "e", "f", "g", "h"});
+    QCOMPARE(w.main.statusText(), status(1, 5));
+    QTest::keyClick(w.editor(), Qt::Key_Up);
+    QCOMPARE(w.main.statusText(), status(0, 8));
+}
+
+void EditingTest::pasteWithoutKeyIsAChange_data()
+{
+    QTest::addColumn<int>("field");
+    QTest::newRow("cell editor") << int(CellEditor);
+    QTest::newRow("edit line") << int(EditLine);
+}
+
+void EditingTest::pasteWithoutKeyIsAChange()
+{
+    QFETCH(int, field);
+
+    Window w({"alpha", "beta"});
+    QApplication::clipboard()->setText(QStringLiteral("pasted"));
+    QLineEdit* target = w.field(Field(field));
+    target->selectAll();
+
+    target->paste(); // as the context menu does: no key-down at all
+
+    QCOMPARE(w.cellBytes(0), "pasted");
+    QCOMPARE(w.editor()->text(), QStringLiteral("pasted"));
+    QCOMPARE(w.edit1()->text(), QStringLiteral("pasted"));
+    QVERIFY(TF_LangMain::typingFlags().modified);
+}
+
+void EditingTest::lineBreaksNeverReachTheFile_data()
+{
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("clip");
+    QTest::addColumn<QByteArray>("expected");
+
+    QTest::newRow("cell editor, crlf") << int(CellEditor) << "one\r\ntwo" << QByteArray("one two");
+    QTest::newRow("cell editor, lone cr and lf")
+        << int(CellEditor) << "a\rb\nc" << QByteArray("a b c");
+    QTest::newRow("cell editor, nul")
+        << int(CellEditor) << QString::fromUtf16(u"a\0b", 3) << QByteArray("ab");
+    QTest::newRow("edit line, crlf") << int(EditLine) << "one\r\ntwo" << QByteArray("one two");
+    QTest::newRow("edit line, nul")
+        << int(EditLine) << QString::fromUtf16(u"a\0b", 3) << QByteArray("ab");
+}
+
+void EditingTest::lineBreaksNeverReachTheFile()
+{
+    QFETCH(int, field);
+    QFETCH(QString, clip);
+    QFETCH(QByteArray, expected);
+
+    Window w({"alpha", "beta"});
+    QApplication::clipboard()->setText(clip);
+    QLineEdit* target = w.field(Field(field));
+    target->setFocus();
+    target->selectAll();
+    QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
+
+    QCOMPARE(QByteArray::fromStdString(w.cellBytes(0)), expected);
+    QCOMPARE(w.editor()->text(), QString::fromLatin1(expected));
+    QCOMPARE(w.edit1()->text(), QString::fromLatin1(expected));
+    // One item, one line: the written file holds the item line whole.
+    const std::string image = w.main.document().DestinationImage();
+    QVERIFY(image.find("Item0=" + expected.toStdString() + "\r\nItem1=beta\r\n") !=
+            std::string::npos);
+}
+
+QTEST_MAIN(EditingTest)
+#include "EditingTest.moc"
