@@ -137,22 +137,24 @@ void TranslationDocument::LoadOriginal()
         return;
     FOrigData = file.body;
     FOrigSections = std::move(file.sections);
-    // Built aside and moved in whole: nothing of an earlier original survives,
-    // and a view of the table never sees it half filled.
-    m_table = ReadOriginalRows(FOrigData, *FOrigSections);
+    // Nothing of an earlier original survives; dropping it first also keeps
+    // its body from staying in memory beside the new one.
+    m_table.reset();
+    ReadOriginalRows();
 }
 
-TranslationTable TranslationDocument::ReadOriginalRows(const std::shared_ptr<Lang::LangBody>& body,
-                                                       const Lang::SectionIndex& sections)
+void TranslationDocument::ReadOriginalRows()
 {
-    TranslationTable table;
-    table.shareBuffer(body);
-    table.reserveRows(static_cast<int>(std::count(body->begin(), body->end(), '\n')));
+    TranslationTable& table = m_table;
+    const Lang::LangBody& body = *FOrigData;
+    const Lang::SectionIndex& sections = *FOrigSections;
+    table.shareBuffer(FOrigData);
+    table.reserveRows(static_cast<int>(std::count(body.begin(), body.end(), '\n')));
     Lang::LineList lines;
     std::string itemName;
     int row = 0;
     for (const Lang::SectionEntry& section : sections) {
-        Lang::GetSectionLines(section, *body, lines);
+        Lang::GetSectionLines(section, body, lines);
         const int firstRow = row;
         for (const std::string_view line : lines) {
             std::string_view value;
@@ -178,7 +180,6 @@ TranslationTable TranslationDocument::ReadOriginalRows(const std::shared_ptr<Lan
     // With no item at all, the single row names the last section.
     if (row == 0 && !sections.empty())
         table.setCell(TranslationTable::SectionColumn, 0, sections.back().name);
-    return table;
 }
 
 void TranslationDocument::LoadDestination()

@@ -75,8 +75,7 @@ public:
     std::unique_ptr<Lang::SectionIndex> FDestSections;
 
 private:
-    TranslationTable ReadOriginalRows(const std::shared_ptr<Lang::LangBody>& body,
-                                      const Lang::SectionIndex& sections);
+    void ReadOriginalRows();
     void ShareMergedBody(const std::shared_ptr<Lang::LangBody>& body);
     const RowIndex& CurrentRowIndex() const;
 
