@@ -1,6 +1,7 @@
 #include "CodePage.h"
 
 #include <QLocale>
+#include <QStringEncoder>
 
 namespace {
 
@@ -20,10 +21,9 @@ template <typename Visit> void forEachCharacter(const QString& text, Visit visit
 } // namespace
 
 CodePage::CodePage(const QByteArray& name)
-    : m_name(name), m_decoder(name.constData(), QStringConverter::Flag::Stateless),
-      m_encoder(name.constData(), QStringConverter::Flag::Stateless)
+    : m_name(name), m_decoder(name.constData(), QStringConverter::Flag::Stateless)
 {
-    Q_ASSERT(m_decoder.isValid() && m_encoder.isValid());
+    Q_ASSERT(m_decoder.isValid());
 }
 
 QByteArray CodePage::nameForLocale(const QLocale& locale)
@@ -91,9 +91,11 @@ QString CodePage::decode(std::string_view bytes) const
 
 std::optional<std::string> CodePage::encode(const QString& text) const
 {
-    m_encoder.resetState();
-    const QByteArray bytes = m_encoder(text);
-    if (m_encoder.hasError())
+    // A fresh encoder each time: resetState() does not clear the error flag of
+    // the ICU-backed converters.
+    QStringEncoder encoder(m_name.constData(), QStringConverter::Flag::Stateless);
+    const QByteArray bytes = encoder(text);
+    if (encoder.hasError())
         return std::nullopt;
     return bytes.toStdString();
 }

@@ -5,7 +5,6 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringDecoder>
-#include <QStringEncoder>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -36,7 +35,6 @@ public:
 
 private:
     QByteArray m_name;
-    // Converters are stateful; every call starts from a cleared state.
+    // Reused for speed when painting; every call starts from a cleared state.
     mutable QStringDecoder m_decoder;
-    mutable QStringEncoder m_encoder;
 };

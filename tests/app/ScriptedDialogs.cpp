@@ -1,0 +1,51 @@
+#include "ScriptedDialogs.h"
+
+#include <QDialog>
+
+std::optional<QString> ScriptedDialogs::nextFileName(bool save, const FileDialog& dialog)
+{
+    fileRequests.push_back({save, dialog});
+    if (fileNames.empty())
+        return std::nullopt;
+    const QString answer = fileNames.front();
+    fileNames.pop_front();
+    if (answer.isNull())
+        return std::nullopt;
+    return answer;
+}
+
+std::optional<QString> ScriptedDialogs::openFileName(const FileDialog& dialog)
+{
+    return nextFileName(false, dialog);
+}
+
+std::optional<QString> ScriptedDialogs::saveFileName(const FileDialog& dialog)
+{
+    return nextFileName(true, dialog);
+}
+
+UserDialogs::Answer ScriptedDialogs::askYesNoCancel(const QString& caption, const QString& text)
+{
+    questions << caption + QLatin1Char('|') + text;
+    if (answers.empty())
+        return Answer::Cancel;
+    const Answer answer = answers.front();
+    answers.pop_front();
+    return answer;
+}
+
+void ScriptedDialogs::showError(const QString& text)
+{
+    errors << text;
+}
+
+int ScriptedDialogs::showModal(QDialog& dialog)
+{
+    ++modalCount;
+    dialog.show();
+    if (onModal)
+        onModal(dialog);
+    if (dialog.isVisible())
+        dialog.reject();
+    return dialog.result();
+}

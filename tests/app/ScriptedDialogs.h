@@ -1,0 +1,41 @@
+// Answers the window's dialogs from a script and records what was asked.
+#pragma once
+
+#include "UserDialogs.h"
+
+#include <deque>
+#include <functional>
+#include <vector>
+
+class ScriptedDialogs : public UserDialogs
+{
+public:
+    struct FileRequest
+    {
+        bool save;
+        FileDialog dialog;
+    };
+
+    // Answers for the file dialogs, in order; a null QString cancels, and so
+    // does a dialog with no answer left.
+    std::deque<QString> fileNames;
+    // Answers for the Yes/No/Cancel questions; none left answers Cancel.
+    std::deque<Answer> answers;
+    // Acts on a modal dialog while it is shown, e.g. types and clicks Ok. A
+    // dialog still open afterwards is cancelled.
+    std::function<void(QDialog&)> onModal;
+
+    std::vector<FileRequest> fileRequests;
+    QStringList questions;
+    QStringList errors;
+    int modalCount = 0;
+
+    std::optional<QString> openFileName(const FileDialog& dialog) override;
+    std::optional<QString> saveFileName(const FileDialog& dialog) override;
+    Answer askYesNoCancel(const QString& caption, const QString& text) override;
+    void showError(const QString& text) override;
+    int showModal(QDialog& dialog) override;
+
+private:
+    std::optional<QString> nextFileName(bool save, const FileDialog& dialog);
+};

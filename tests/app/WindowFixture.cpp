@@ -1,0 +1,58 @@
+#include "WindowFixture.h"
+
+#include "TranslationModel.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLineEdit>
+#include <QTest>
+
+WindowFixture::WindowFixture() : m_window(std::make_unique<TF_LangMain>())
+{
+    m_window->setUserDialogs(dialogs);
+    m_window->show();
+}
+
+WindowFixture::~WindowFixture() = default;
+
+QString WindowFixture::path(const QString& name) const
+{
+    return m_dir.filePath(name);
+}
+
+QString WindowFixture::writeFile(const QString& name, const std::string& bytes) const
+{
+    const QString filePath = path(name);
+    QFile file(filePath);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        qFatal("cannot write %s", qPrintable(filePath));
+    file.write(bytes.data(), qint64(bytes.size()));
+    return filePath;
+}
+
+std::string WindowFixture::readFile(const QString& filePath) const
+{
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll().toStdString();
+}
+
+void WindowFixture::runWithFile(QAction* command, const QString& fileName)
+{
+    dialogs.fileNames.push_back(fileName);
+    command->trigger();
+}
+
+void WindowFixture::typeTranslation(const QString& text)
+{
+    QLineEdit* edit = m_window->Edit1;
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+}
+
+QString WindowFixture::cell(int column, int row) const
+{
+    return m_window->model()->cellText(column, row);
+}

@@ -1,0 +1,36 @@
+// A main window with scripted dialogs and a folder for its files.
+#pragma once
+
+#include "ScriptedDialogs.h"
+#include "langmain.h"
+
+#include <QTemporaryDir>
+#include <memory>
+#include <string>
+
+class QAction;
+
+class WindowFixture
+{
+public:
+    WindowFixture();
+    ~WindowFixture();
+
+    TF_LangMain& window() { return *m_window; }
+    ScriptedDialogs dialogs;
+
+    QString path(const QString& name) const;
+    // Writes `bytes` to a file in the folder and returns its path.
+    QString writeFile(const QString& name, const std::string& bytes) const;
+    std::string readFile(const QString& path) const;
+
+    // Runs a menu command whose file dialog answers `fileName`.
+    void runWithFile(QAction* command, const QString& fileName);
+    // Replaces the current row's translation by typing into the edit line.
+    void typeTranslation(const QString& text);
+    QString cell(int column, int row) const;
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<TF_LangMain> m_window;
+};

@@ -1,0 +1,199 @@
+#include "LangAbout.h"
+#include "StringGrid.h"
+#include "TranslationModel.h"
+#include "WindowFixture.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+
+using Widths = QList<int>;
+
+namespace {
+
+Widths columnWidths(const TF_LangMain& window)
+{
+    Widths widths;
+    for (int column = 0; column < 4; ++column)
+        widths << window.Grid->columnWidth(column);
+    return widths;
+}
+
+QStringList shownCaptions(const QMenu* menu)
+{
+    QStringList captions;
+    for (const QAction* action : menu->actions())
+        if (action->isVisible())
+            captions << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    return captions;
+}
+
+} // namespace
+
+class WindowLayoutTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void startsWithOneEmptyRowUnderTheHeader();
+    void columnsFollowTheHeaderSections_data();
+    void columnsFollowTheHeaderSections();
+    void resizingTheWindowGivesTheRoomToGridAndEditLine();
+    void menuShowsTheVisibleItems();
+    void hiddenItemsExistButAreNeverShown_data();
+    void hiddenItemsExistButAreNeverShown();
+    void aboutBoxClosesWithEnterOrEsc_data();
+    void aboutBoxClosesWithEnterOrEsc();
+    void exitClosesAnUnmodifiedWindowWithoutAQuestion();
+};
+
+void WindowLayoutTest::startsWithOneEmptyRowUnderTheHeader()
+{
+    WindowFixture fixture;
+    TF_LangMain& window = fixture.window();
+    QCOMPARE(window.windowTitle(), QStringLiteral("Nolvane Language Translate Tool"));
+    QCOMPARE(window.model()->rowCount(), 1);
+    for (int column = 0; column < 4; ++column)
+        QVERIFY(fixture.cell(column, 0).isEmpty());
+    QVERIFY(window.Edit1->text().isEmpty());
+    QVERIFY(window.statusText().isEmpty());
+
+    const QStringList captions{"Forms", "Items", "Original Text", "Translate To"};
+    const Widths sections{100, 128, 250, 300};
+    QCOMPARE(window.Header->count(), 4);
+    for (int section = 0; section < 4; ++section) {
+        QCOMPARE(window.Header->model()->headerData(section, Qt::Horizontal).toString(),
+                 captions[section]);
+        QCOMPARE(window.Header->sectionSize(section), sections[section]);
+    }
+    QVERIFY(!window.Header->sectionsMovable());
+    QVERIFY(!window.Header->sectionsClickable());
+    QCOMPARE(columnWidths(window), Widths({97, 127, 249, 299}));
+    // Header above the grid above the edit line.
+    QVERIFY(window.Header->geometry().bottom() <= window.Grid->geometry().top());
+    QVERIFY(window.Grid->geometry().bottom() <= window.Edit1->geometry().top());
+}
+
+void WindowLayoutTest::columnsFollowTheHeaderSections_data()
+{
+    QTest::addColumn<int>("section");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<Widths>("columns");
+    QTest::newRow("Forms to 150") << 0 << 150 << Widths{147, 127, 249, 299};
+    QTest::newRow("Items to 200") << 1 << 200 << Widths{97, 199, 249, 299};
+    QTest::newRow("Translate To to 10000") << 3 << 10000 << Widths{97, 127, 249, 9999};
+    QTest::newRow("Forms narrower than 3") << 0 << 2 << Widths{0, 127, 249, 299};
+    QTest::newRow("Original Text to 0") << 2 << 0 << Widths{97, 127, 0, 299};
+}
+
+void WindowLayoutTest::columnsFollowTheHeaderSections()
+{
+    QFETCH(int, section);
+    QFETCH(int, width);
+    QFETCH(Widths, columns);
+    WindowFixture fixture;
+    fixture.window().Header->resizeSection(section, width);
+    QCOMPARE(columnWidths(fixture.window()), columns);
+}
+
+void WindowLayoutTest::resizingTheWindowGivesTheRoomToGridAndEditLine()
+{
+    WindowFixture fixture;
+    TF_LangMain& window = fixture.window();
+    const QSize gridBefore = window.Grid->size();
+    window.resize(window.width() + 300, window.height() + 200);
+    QTest::qWait(0);
+    QCOMPARE(window.Grid->width(), gridBefore.width() + 300);
+    QCOMPARE(window.Grid->height(), gridBefore.height() + 200);
+    QCOMPARE(window.Edit1->width(), window.Panel1->width());
+    QCOMPARE(columnWidths(window), Widths({97, 127, 249, 299}));
+    QCOMPARE(window.Header->sectionSize(3), 300);
+}
+
+void WindowLayoutTest::menuShowsTheVisibleItems()
+{
+    WindowFixture fixture;
+    TF_LangMain& window = fixture.window();
+    QCOMPARE(window.M_file->title(), QStringLiteral("&File"));
+    QCOMPARE(shownCaptions(window.M_file),
+             QStringList({"&Open lgb File", "&Save", "-", "&Open Original File...",
+                          "Open &Destination File...", "-", "E&xit"}));
+    QCOMPARE(window.M_help->title(), QStringLiteral("&Help"));
+    QCOMPARE(shownCaptions(window.M_help), QStringList({"&About..."}));
+    QCOMPARE(window.Save1->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
+}
+
+void WindowLayoutTest::hiddenItemsExistButAreNeverShown_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    const std::pair<const char*, const char*> items[] = {
+        {"M_origheader", "O&riginal File Header..."},
+        {"MU_OriginalFileHeader1", "Save Original File as Text"},
+        {"SaveDestinationFile1", "&Save Destination File as text"},
+        {"N4", ""},
+        {"SaveOriginalFileasText1", "Load Original File from Text"},
+        {"SaveDestinationFileastext1", "Load Destination File from text"},
+        {"N3", ""},
+        {"M_destheader", "D&estination File Header..."},
+        {"M_savedest", "&Save Destination File..."},
+        {"M_savedestas", "Save Destination File &As..."},
+    };
+    for (const auto& [name, caption] : items)
+        QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(caption);
+}
+
+void WindowLayoutTest::hiddenItemsExistButAreNeverShown()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    WindowFixture fixture;
+    const auto* action = fixture.window().findChild<QAction*>(name);
+    QVERIFY(action);
+    QVERIFY(fixture.window().M_file->actions().contains(action));
+    QCOMPARE(action->text(), caption);
+    QVERIFY(!action->isVisible());
+    QVERIFY(action->shortcut().isEmpty());
+}
+
+void WindowLayoutTest::aboutBoxClosesWithEnterOrEsc_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Enter") << int(Qt::Key_Return);
+    QTest::newRow("Esc") << int(Qt::Key_Escape);
+}
+
+void WindowLayoutTest::aboutBoxClosesWithEnterOrEsc()
+{
+    QFETCH(int, key);
+    WindowFixture fixture;
+    QString caption;
+    QString title;
+    bool closedByKey = false;
+    fixture.dialogs.onModal = [&](QDialog& dialog) {
+        auto& about = dynamic_cast<TF_LangAbout&>(dialog);
+        caption = about.windowTitle();
+        title = about.Label1->text();
+        QTest::keyClick(&about, Qt::Key(key));
+        closedByKey = !about.isVisible() && about.result() == QDialog::Accepted;
+    };
+    fixture.window().M_about->trigger();
+    QCOMPARE(fixture.dialogs.modalCount, 1);
+    QCOMPARE(caption, QStringLiteral("About"));
+    QCOMPARE(title, QStringLiteral("Nolvane Language Utility"));
+    QVERIFY(closedByKey);
+}
+
+void WindowLayoutTest::exitClosesAnUnmodifiedWindowWithoutAQuestion()
+{
+    WindowFixture fixture;
+    fixture.window().findChild<QAction*>(QStringLiteral("M_exit"))->trigger();
+    QVERIFY(!fixture.window().isVisible());
+    QVERIFY(fixture.dialogs.questions.isEmpty());
+}
+
+QTEST_MAIN(WindowLayoutTest)
+#include "WindowLayoutTest.moc"
