@@ -506,8 +506,11 @@ void TF_LangMain::Edit1Change()
 {
     if (GridTyping)
         return;
-    m_model->setData(m_model->index(Grid->currentRow(), TranslationTable::TranslationColumn),
-                     Edit1->text());
+    // Writing back the text the cell already shows must not re-encode it: a
+    // cell whose bytes do not decode cleanly would lose them on a mere visit.
+    const int row = Grid->currentRow();
+    if (Edit1->text() != m_model->cellText(TranslationTable::TranslationColumn, row))
+        m_model->setData(m_model->index(row, TranslationTable::TranslationColumn), Edit1->text());
     EditTyping = false;
 }
 
