@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QLocale>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <string>
@@ -106,6 +108,8 @@ private slots:
     void statusLineAfterLoadAndFirstMove();
     void pasteWithoutKeyIsAChange_data();
     void pasteWithoutKeyIsAChange();
+    void visitingKeepsBytes_data();
+    void visitingKeepsBytes();
     void lineBreaksNeverReachTheFile_data();
     void lineBreaksNeverReachTheFile();
 };
@@ -333,6 +337,49 @@ void EditingTest::pasteWithoutKeyIsAChange()
     QCOMPARE(w.editor()->text(), QStringLiteral("pasted"));
     QCOMPARE(w.edit1()->text(), QStringLiteral("pasted"));
     QVERIFY(TF_LangMain::typingFlags().modified);
+}
+
+void EditingTest::visitingKeepsBytes_data()
+{
+    QTest::addColumn<QLocale::Language>("language");
+    QTest::addColumn<QByteArray>("bytes");
+
+    const auto english = QLocale::English;
+    QTest::newRow("plain") << english << QByteArray("plain");
+    QTest::newRow("accented") << english << QByteArray("caf\xe9 \x80");
+    QTest::newRow("byte without a character") << english
+                                              << QByteArray("a\x81"
+                                                            "b");
+    QTest::newRow("control character") << english
+                                       << QByteArray("a\x01"
+                                                     "b");
+    QTest::newRow("double-byte text") << QLocale::Japanese << QByteArray("\x93\xfa\x96\x7b");
+    QTest::newRow("cut double-byte character") << QLocale::Japanese << QByteArray("ab\x93");
+}
+
+// A cell that is only looked at reaches the file byte for byte, whichever
+// way the row was reached.
+void EditingTest::visitingKeepsBytes()
+{
+    QFETCH(QLocale::Language, language);
+    QFETCH(QByteArray, bytes);
+
+    const QLocale before;
+    QLocale::setDefault(QLocale(language));
+    const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
+    Window w({"alpha", "beta", "gamma"});
+    w.main.model()->changeTable(
+        [&] { w.main.document().table().setCell(TranslationColumn, 1, bytes.toStdString()); });
+    w.main.grid()->setCurrentRow(2);
+
+    QTest::mouseClick(w.main.grid()->viewport(), Qt::LeftButton, {}, w.cellCentre(1));
+    QTest::keyClick(w.editor(), Qt::Key_Down);
+    w.edit1()->setFocus();
+    QTest::keyClick(w.edit1(), Qt::Key_Up);
+    QCoreApplication::processEvents();
+
+    QCOMPARE(w.row(), 1);
+    QCOMPARE(QByteArray::fromStdString(w.cellBytes(1)), bytes);
 }
 
 void EditingTest::lineBreaksNeverReachTheFile_data()
