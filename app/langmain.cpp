@@ -479,7 +479,9 @@ void TF_LangMain::GridGetEditText(int ACol, int ARow, QString&)
 
 void TF_LangMain::GridSetEditText(int, int, const QString&)
 {
-    if (EditTyping)
+    // A change the user made in the cell editor without a key (a mouse paste)
+    // is mirrored all the same.
+    if (EditTyping && !Grid->cellEditor()->isModified())
         return;
     setEdit1Text(m_model->cellText(TranslationTable::TranslationColumn, Grid->currentRow()));
     GridTyping = false;
@@ -504,6 +506,12 @@ void TF_LangMain::GridKeyDown(int& Key, Qt::KeyboardModifiers)
 
 void TF_LangMain::Edit1Change()
 {
+    // A change the user made without a key (a mouse paste, a drop) counts as
+    // typing in the edit line; otherwise the cell would never take it.
+    if (Edit1->isModified()) {
+        GridTyping = false;
+        EditTyping = true;
+    }
     if (GridTyping)
         return;
     // Writing back the text the cell already shows must not re-encode it: a
