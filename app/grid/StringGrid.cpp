@@ -313,6 +313,7 @@ void StringGrid::editorEdited(const QString& text)
         line = singleLine(text);
         const int caret = int(singleLine(text.left(m_editor->cursorPosition())).size());
         m_editor->setText(line);
+        m_editor->setModified(true); // still the user's change
         m_editor->setCursorPosition(caret);
     }
     if (m_editRow < 0)

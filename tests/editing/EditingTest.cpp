@@ -13,6 +13,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -58,9 +59,10 @@ struct Window
     QLineEdit* editor() const { return main.grid()->cellEditor(); }
     QLineEdit* edit1() const { return main.editLine(); }
     int row() const { return main.grid()->currentRow(); }
-    std::string cellBytes(int row)
+    QByteArray cellBytes(int row)
     {
-        return std::string(main.document().table().cell(TranslationColumn, row));
+        const std::string_view bytes = main.document().table().cell(TranslationColumn, row);
+        return QByteArray(bytes.data(), qsizetype(bytes.size()));
     }
     QString currentCell() const { return main.model()->cellText(TranslationColumn, row()); }
     QPoint cellCentre(int row) const
@@ -318,17 +320,26 @@ void EditingTest::statusLineAfterLoadAndFirstMove()
 void EditingTest::pasteWithoutKeyIsAChange_data()
 {
     QTest::addColumn<int>("field");
-    QTest::newRow("cell editor") << int(CellEditor);
-    QTest::newRow("edit line") << int(EditLine);
+    QTest::addColumn<bool>("keyInOtherField");
+
+    QTest::newRow("cell editor") << int(CellEditor) << false;
+    QTest::newRow("edit line") << int(EditLine) << false;
+    // The last key went to the other field; the paste must still reach both
+    // fields and the cell, or the translation shown would never be saved.
+    QTest::newRow("cell editor after a key in the edit line") << int(CellEditor) << true;
+    QTest::newRow("edit line after a key in the cell editor") << int(EditLine) << true;
 }
 
 void EditingTest::pasteWithoutKeyIsAChange()
 {
     QFETCH(int, field);
+    QFETCH(bool, keyInOtherField);
 
     Window w({"alpha", "beta"});
-    QApplication::clipboard()->setText(QStringLiteral("pasted"));
     QLineEdit* target = w.field(Field(field));
+    if (keyInOtherField)
+        QTest::keyClick(w.field(Field(field == CellEditor ? EditLine : CellEditor)), Qt::Key_Left);
+    QApplication::clipboard()->setText(QStringLiteral("pasted"));
     target->selectAll();
 
     target->paste(); // as the context menu does: no key-down at all
@@ -337,6 +348,13 @@ void EditingTest::pasteWithoutKeyIsAChange()
     QCOMPARE(w.editor()->text(), QStringLiteral("pasted"));
     QCOMPARE(w.edit1()->text(), QStringLiteral("pasted"));
     QVERIFY(TF_LangMain::typingFlags().modified);
+
+    // Typing on in the other field builds on the pasted text.
+    QLineEdit* other = w.field(Field(field == CellEditor ? EditLine : CellEditor));
+    other->setFocus();
+    QTest::keyClick(other, Qt::Key_End);
+    QTest::keyClicks(other, "!");
+    QCOMPARE(w.cellBytes(0), "pasted!");
 }
 
 void EditingTest::visitingKeepsBytes_data()
@@ -379,7 +397,7 @@ void EditingTest::visitingKeepsBytes()
     QCoreApplication::processEvents();
 
     QCOMPARE(w.row(), 1);
-    QCOMPARE(QByteArray::fromStdString(w.cellBytes(1)), bytes);
+    QCOMPARE(w.cellBytes(1), bytes);
 }
 
 void EditingTest::lineBreaksNeverReachTheFile_data()
@@ -411,11 +429,12 @@ void EditingTest::lineBreaksNeverReachTheFile()
     target->selectAll();
     QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
 
-    QCOMPARE(QByteArray::fromStdString(w.cellBytes(0)), expected);
+    QCOMPARE(w.cellBytes(0), expected);
     QCOMPARE(w.editor()->text(), QString::fromLatin1(expected));
     QCOMPARE(w.edit1()->text(), QString::fromLatin1(expected));
     // One item, one line: the written file holds the item line whole.
-    const std::string image = w.main.document().DestinationImage();
+    const auto file = w.main.document().DestinationImage();
+    const std::string_view image(file.data(), file.size());
     QVERIFY(image.find("Item0=" + expected.toStdString() + "\r\nItem1=beta\r\n") !=
             std::string::npos);
 }
