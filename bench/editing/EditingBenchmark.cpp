@@ -1,0 +1,118 @@
+// Typing and moving between rows in the main window, offscreen, with a
+// thousand and with a million rows loaded. The work per key must not depend
+// on the row count, so each pair of figures should be close.
+#include "StringGrid.h"
+#include "TranslationModel.h"
+#include "langmain.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <benchmark/benchmark.h>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int KeysPerRun = 1000;
+
+// One shown window per table size, filled once: loading a million rows is
+// not what is measured here.
+TF_LangMain& windowWithRows(int rows)
+{
+    static std::map<int, std::unique_ptr<TF_LangMain>> windows;
+    auto& window = windows[rows];
+    if (!window) {
+        window = std::make_unique<TF_LangMain>();
+        window->model()->changeTable([&] {
+            TranslationTable& table = window->document().table();
+            table.raiseRowCount(rows);
+            for (int row = 0; row < rows; ++row) {
+                const std::string number = std::to_string(row);
+                table.setCell(1, row, "Item" + number);
+                table.setRowKey(row, "Item" + number);
+                table.setCell(2, row, "Source text " + number);
+                table.setCell(3, row, "Translation " + number);
+            }
+            table.setCell(0, 0, "Form1");
+        });
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        if (!QTest::qWaitForWindowExposed(window.get()))
+            qFatal("window not shown");
+    }
+    // Work near the end, where a pass over the rows would cost most.
+    window->grid()->setCurrentRow(rows - 2);
+    QCoreApplication::processEvents();
+    return *window;
+}
+
+void typeCharacters(benchmark::State& state, QLineEdit* (*field)(TF_LangMain&))
+{
+    TF_LangMain& window = windowWithRows(int(state.range(0)));
+    QLineEdit* target = field(window);
+    target->setFocus();
+    for (auto _ : state) {
+        target->selectAll();
+        for (int key = 0; key < KeysPerRun; ++key) {
+            QTest::keyClick(target, char('a' + key % 26));
+            QCoreApplication::processEvents();
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * KeysPerRun);
+}
+
+QLineEdit* cellEditor(TF_LangMain& window)
+{
+    return window.grid()->cellEditor();
+}
+
+QLineEdit* editLine(TF_LangMain& window)
+{
+    return window.editLine();
+}
+
+void BM_TypeInCellEditor(benchmark::State& state)
+{
+    typeCharacters(state, cellEditor);
+}
+
+void BM_TypeInEditLine(benchmark::State& state)
+{
+    typeCharacters(state, editLine);
+}
+
+// Down from the edit line (handed on to the grid as a queued key) and Up in
+// the cell editor, in turn, with the window repainted after each move.
+void BM_MoveRows(benchmark::State& state)
+{
+    TF_LangMain& window = windowWithRows(int(state.range(0)));
+    QLineEdit* editor = window.grid()->cellEditor();
+    for (auto _ : state) {
+        for (int move = 0; move < KeysPerRun; ++move) {
+            if (move % 2 == 0)
+                QTest::keyClick(window.editLine(), Qt::Key_Down);
+            else
+                QTest::keyClick(editor, Qt::Key_Up);
+            QCoreApplication::processEvents();
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * KeysPerRun);
+}
+
+} // namespace
+
+BENCHMARK(BM_TypeInCellEditor)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TypeInEditLine)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MoveRows)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
