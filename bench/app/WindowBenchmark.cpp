@@ -1,0 +1,166 @@
+// Opening a language file of a million items through the window's "Open lgb
+// File" command against loading the same file into a bare document, and the
+// response of the cell editor at the end of that table.
+//
+//   window_bench [--benchmark_filter=...]   (runs offscreen unless told otherwise)
+
+#include "LangFileBuilder.h"
+#include "ScriptedDialogs.h"
+#include "StringGrid.h"
+#include "TranslationModel.h"
+#include "langmain.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+namespace {
+
+constexpr int ItemsPerSection = 1000;
+
+class SilentMessages : public MessageSink
+{
+public:
+    void showError(const std::string&) override {}
+};
+
+// Form sections of compact lines and one section of resource strings.
+const QString& millionItemFile()
+{
+    static QTemporaryDir dir;
+    static const QString path = [] {
+        const int items = 1'000'000;
+        LangFileBuilder file;
+        for (int item = 0; item < items; ++item) {
+            const int section = item / ItemsPerSection;
+            if (item % ItemsPerSection == 0) {
+                if (section == items / ItemsPerSection - 1)
+                    file.section(".ResStrings");
+                else
+                    file.section("FForm" + std::to_string(section));
+            }
+            const std::string number = std::to_string(item);
+            if (section == items / ItemsPerSection - 1)
+                file.line("SText" + number + "=Resource text number " + number);
+            else
+                file.line("Button" + number + ".\x01=Caption of button " + number);
+        }
+        const QString filePath = dir.filePath("million.lgb");
+        file.writeTo(filePath);
+        return filePath;
+    }();
+    return path;
+}
+
+double seconds(const QElapsedTimer& timer)
+{
+    return double(timer.nsecsElapsed()) / 1e9;
+}
+
+SilentMessages silentMessages;
+
+// Returns the loaded document so that its release can stay outside a timing.
+std::unique_ptr<TranslationDocument> loadDocument(const QString& path)
+{
+    auto document = std::make_unique<TranslationDocument>(silentMessages);
+    if (!document->OpenLgbFile(path.toStdString()))
+        qFatal("benchmark file rejected");
+    return document;
+}
+
+void BM_DocumentLoad(benchmark::State& state)
+{
+    const QString& path = millionItemFile();
+    for (auto _ : state) {
+        auto document = loadDocument(path);
+        state.PauseTiming();
+        document.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_DocumentLoad)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// Times only the open command and the paint; the window's construction and
+// destruction are outside. Reports the ratio to the document load alone,
+// measured in the same iteration.
+void BM_OpenLgbFileInWindow(benchmark::State& state)
+{
+    const QString& path = millionItemFile();
+    double documentSeconds = 0;
+    double windowSeconds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QElapsedTimer documentTimer;
+        documentTimer.start();
+        auto document = loadDocument(path);
+        documentSeconds += seconds(documentTimer);
+        document.reset();
+
+        ScriptedDialogs dialogs;
+        auto window = std::make_unique<TF_LangMain>();
+        window->setUserDialogs(dialogs);
+        window->show();
+        QCoreApplication::processEvents();
+        dialogs.fileNames.push_back(path);
+        state.ResumeTiming();
+
+        QElapsedTimer windowTimer;
+        windowTimer.start();
+        window->OpenlgbFile1->trigger();
+        window->repaint();
+        QCoreApplication::processEvents();
+        windowSeconds += seconds(windowTimer);
+
+        state.PauseTiming();
+        if (window->model()->rowCount() != 1'000'000)
+            state.SkipWithError("the table does not hold the file's items");
+        window.reset();
+        state.ResumeTiming();
+    }
+    state.counters["document_ms"] = documentSeconds * 1e3 / double(state.iterations());
+    state.counters["window_ms"] = windowSeconds * 1e3 / double(state.iterations());
+    state.counters["ratio"] = windowSeconds / documentSeconds;
+}
+BENCHMARK(BM_OpenLgbFileInWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// Ctrl+End to the last row, one character typed there, and the repaint.
+void BM_TypeInLastRow(benchmark::State& state)
+{
+    ScriptedDialogs dialogs;
+    TF_LangMain window;
+    window.setUserDialogs(dialogs);
+    window.show();
+    dialogs.fileNames.push_back(millionItemFile());
+    window.OpenlgbFile1->trigger();
+    QLineEdit* editor = window.grid()->cellEditor();
+    editor->setFocus();
+    for (auto _ : state) {
+        QTest::keyClick(editor, Qt::Key_Home, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        QTest::keyClick(editor, Qt::Key_X);
+        window.repaint();
+    }
+    if (window.grid()->currentRow() != 999'999 ||
+        !window.model()->cellText(3, 999'999).endsWith('x'))
+        state.SkipWithError("the last row did not take the typed character");
+}
+BENCHMARK(BM_TypeInLastRow)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
