@@ -4,28 +4,55 @@
 #include <bit>
 #include <functional>
 
+namespace {
+
+std::uint32_t ItemHash(std::string_view itemName)
+{
+    const std::size_t hash = std::hash<std::string_view>{}(itemName);
+    return static_cast<std::uint32_t>(hash ^ (hash >> 32));
+}
+
+} // namespace
+
 RowIndex::RowIndex(const TranslationTable& table) : m_table(table), m_stamp(table.structureStamp())
 {
-    const std::vector<int>& sectionRows = table.sectionRows();
+    indexSections();
+
+    std::vector<int> starts = table.sectionRows();
+    if (starts.empty() || starts.front() != 0)
+        starts.insert(starts.begin(), 0);
+    std::size_t slots = 0;
+    for (std::size_t i = 0; i < starts.size(); ++i) {
+        const int end = i + 1 < starts.size() ? starts[i + 1] : table.rowCount();
+        const std::size_t count = std::bit_ceil(static_cast<std::size_t>(end - starts[i]) * 2);
+        m_blocks.push_back({starts[i], end, slots, count});
+        slots += count;
+    }
+    m_slots.resize(slots);
+    for (const Block& block : m_blocks)
+        indexBlock(block);
+}
+
+void RowIndex::indexSections()
+{
+    const std::vector<int>& sectionRows = m_table.sectionRows();
     for (const int row : sectionRows)
-        m_sections.emplace(table.cell(TranslationTable::SectionColumn, row), row); // first wins
+        m_sections.emplace(m_table.cell(TranslationTable::SectionColumn, row), row); // first wins
     // An empty name matches the first row without one.
     int unnamed = 0;
     while (static_cast<std::size_t>(unnamed) < sectionRows.size() &&
-           sectionRows[unnamed] == unnamed)
+           sectionRows[static_cast<std::size_t>(unnamed)] == unnamed)
         ++unnamed;
-    if (unnamed < table.rowCount())
+    if (unnamed < m_table.rowCount())
         m_sections.emplace(std::string_view(), unnamed);
+}
 
-    const auto rows = static_cast<std::size_t>(table.rowCount());
-    m_items.resize(std::bit_ceil(rows * 2));
-    int block = 0;
-    for (int row = 0; row < table.rowCount(); ++row) {
-        if (!table.cell(TranslationTable::SectionColumn, row).empty())
-            block = row;
-        const std::string_view name = table.cell(TranslationTable::ItemColumn, row);
-        const std::uint32_t hash = itemHash(name, block);
-        Slot& slot = m_items[findSlot(name, block, hash)];
+void RowIndex::indexBlock(const Block& block)
+{
+    for (int row = block.firstRow; row < block.endRow; ++row) {
+        const std::string_view name = m_table.cell(TranslationTable::ItemColumn, row);
+        const std::uint32_t hash = ItemHash(name);
+        Slot& slot = m_slots[findSlot(block, name, hash)];
         if (slot.rowPlusOne == 0) // an earlier row of the same name keeps its slot
             slot = {static_cast<std::uint32_t>(row) + 1, hash};
     }
@@ -43,56 +70,46 @@ std::optional<int> RowIndex::findItem(std::string_view itemName, int sectionRow)
 {
     if (sectionRow < 0 || sectionRow >= m_table.rowCount())
         return std::nullopt;
-    if (blockStart(sectionRow) != sectionRow)
+    const Block* block = blockStartingAt(sectionRow);
+    if (!block)
         return scanItem(itemName, sectionRow);
-    const Slot& slot = m_items[findSlot(itemName, sectionRow, itemHash(itemName, sectionRow))];
+    const Slot& slot = m_slots[findSlot(*block, itemName, ItemHash(itemName))];
     if (slot.rowPlusOne == 0)
         return std::nullopt;
     return static_cast<int>(slot.rowPlusOne - 1);
 }
 
-int RowIndex::blockStart(int row) const
+const RowIndex::Block* RowIndex::blockStartingAt(int row) const
 {
-    const std::vector<int>& starts = m_table.sectionRows();
-    const auto after = std::upper_bound(starts.begin(), starts.end(), row);
-    return after == starts.begin() ? 0 : *(after - 1);
-}
-
-int RowIndex::blockEnd(int row) const
-{
-    const std::vector<int>& starts = m_table.sectionRows();
-    const auto after = std::upper_bound(starts.begin(), starts.end(), row);
-    return after == starts.end() ? m_table.rowCount() : *after;
-}
-
-std::uint32_t RowIndex::itemHash(std::string_view itemName, int block) const
-{
-    const std::size_t hash = std::hash<std::string_view>{}(itemName) ^
-                             (static_cast<std::size_t>(block) * 0x9E3779B97F4A7C15ull);
-    return static_cast<std::uint32_t>(hash ^ (hash >> 32));
+    const auto found =
+        std::lower_bound(m_blocks.begin(), m_blocks.end(), row,
+                         [](const Block& block, int r) { return block.firstRow < r; });
+    return found != m_blocks.end() && found->firstRow == row ? &*found : nullptr;
 }
 
 // The position of the slot holding the item, or of the empty slot where it
 // would go.
-std::size_t RowIndex::findSlot(std::string_view itemName, int block, std::uint32_t hash) const
+std::size_t RowIndex::findSlot(const Block& block, std::string_view itemName,
+                               std::uint32_t hash) const
 {
-    const std::size_t mask = m_items.size() - 1;
-    for (std::size_t position = hash & mask;; position = (position + 1) & mask) {
-        const Slot& slot = m_items[position];
-        if (slot.rowPlusOne == 0)
-            return position;
-        const int row = static_cast<int>(slot.rowPlusOne - 1);
-        if (slot.hash == hash && blockStart(row) == block &&
-            m_table.cell(TranslationTable::ItemColumn, row) == itemName)
-            return position;
+    const std::size_t mask = block.slotCount - 1;
+    for (std::size_t probe = hash & mask;; probe = (probe + 1) & mask) {
+        const Slot& slot = m_slots[block.firstSlot + probe];
+        if (slot.rowPlusOne == 0 ||
+            (slot.hash == hash && m_table.cell(TranslationTable::ItemColumn,
+                                               static_cast<int>(slot.rowPlusOne - 1)) == itemName))
+            return block.firstSlot + probe;
     }
 }
 
-// A search from inside a section, which no merge makes: the rows up to the
-// section's end, one by one.
+// A search from inside a block, which no merge makes: the rows up to the
+// block's end, one by one.
 std::optional<int> RowIndex::scanItem(std::string_view itemName, int sectionRow) const
 {
-    const int end = blockEnd(sectionRow);
+    const auto after =
+        std::upper_bound(m_blocks.begin(), m_blocks.end(), sectionRow,
+                         [](int r, const Block& block) { return r < block.firstRow; });
+    const int end = (after - 1)->endRow;
     for (int row = sectionRow; row < end; ++row) {
         if (m_table.cell(TranslationTable::ItemColumn, row) == itemName)
             return row;

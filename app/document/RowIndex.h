@@ -4,6 +4,7 @@
 // section row up to the next non-empty column 0, the first match winning.
 #pragma once
 
+#include "LargeAllocator.h"
 #include "TranslationTable.h"
 
 #include <cstdint>
@@ -32,15 +33,27 @@ private:
         std::uint32_t rowPlusOne = 0; // 0: empty slot
         std::uint32_t hash = 0;
     };
+    // A run of rows that the item search treats as one section: from row 0 or
+    // a row with a non-empty column 0 up to the next such row. Each block has
+    // a small hash table of its own, so the rows, names and slots that one
+    // destination section touches lie close together in memory.
+    struct Block
+    {
+        int firstRow;
+        int endRow;
+        std::size_t firstSlot;
+        std::size_t slotCount; // a power of two
+    };
 
-    int blockStart(int row) const;
-    int blockEnd(int row) const;
-    std::uint32_t itemHash(std::string_view itemName, int block) const;
-    std::size_t findSlot(std::string_view itemName, int block, std::uint32_t hash) const;
+    void indexSections();
+    void indexBlock(const Block& block);
+    const Block* blockStartingAt(int row) const;
+    std::size_t findSlot(const Block& block, std::string_view itemName, std::uint32_t hash) const;
     std::optional<int> scanItem(std::string_view itemName, int sectionRow) const;
 
     const TranslationTable& m_table;
     std::uint64_t m_stamp;
     std::unordered_map<std::string_view, int> m_sections;
-    std::vector<Slot> m_items; // open addressing, size a power of two
+    std::vector<Block> m_blocks; // in row order
+    std::vector<Slot, LargeAllocator<Slot>> m_slots;
 };

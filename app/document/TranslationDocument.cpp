@@ -190,7 +190,9 @@ void TranslationDocument::LoadDestination()
         return;
     FDestData = file.body;
     FDestSections = std::move(file.sections);
-    ShareMergedBody(FDestData);
+    const std::shared_ptr<const Lang::LangBody> previousBody = m_mergedBody.lock();
+    m_table.shareBuffer(FDestData);
+    m_mergedBody = FDestData;
 
     Lang::LineList lines;
     std::string itemName;
@@ -214,17 +216,10 @@ void TranslationDocument::LoadDestination()
         }
     }
     m_rowIndex.reset(); // built for this merge only
-}
-
-// Column 3 keeps views into the body of the latest merge; the texts that an
-// earlier merge left there are copied, so its body can go.
-void TranslationDocument::ShareMergedBody(const std::shared_ptr<Lang::LangBody>& body)
-{
-    const std::shared_ptr<const Lang::LangBody> previous = m_mergedBody.lock();
-    m_table.shareBuffer(body);
-    if (previous && previous != body)
-        m_table.releaseBuffer(previous.get());
-    m_mergedBody = body;
+    // Column 3 now keeps views into this body; what an earlier merge left
+    // there and this one did not overwrite is copied, so its body can go.
+    if (previousBody != FDestData)
+        m_table.releaseBuffer(previousBody.get());
 }
 
 const RowIndex& TranslationDocument::CurrentRowIndex() const
@@ -261,17 +256,20 @@ TranslationDocument::SB_savedestClick(const FileNameRequest& askFileName)
             return SaveOutcome::Cancelled;
         FDestFileName = WithDefaultExtension(*chosen);
     }
-    SafeFileWriter::ReplaceFile(FDestFileName, DestinationImage());
+    const FileImage image = DestinationImage();
+    SafeFileWriter::ReplaceFile(FDestFileName, std::string_view(image.data(), image.size()));
     return SaveOutcome::Written;
 }
 
-std::string TranslationDocument::DestinationImage() const
+TranslationDocument::FileImage TranslationDocument::DestinationImage() const
 {
     std::size_t size = 0;
     ComposeImage(FDestHeader, m_table, [&size](std::string_view piece) { size += piece.size(); });
-    std::string image;
+    FileImage image;
     image.reserve(size);
-    ComposeImage(FDestHeader, m_table, [&image](std::string_view piece) { image.append(piece); });
+    ComposeImage(FDestHeader, m_table, [&image](std::string_view piece) {
+        image.insert(image.end(), piece.begin(), piece.end());
+    });
     return image;
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Lang.h"
+#include "LargeAllocator.h"
 #include "RowIndex.h"
 #include "TranslationTable.h"
 
@@ -13,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Receives the messages of a load or merge, one call per message, in order.
 class MessageSink
@@ -60,7 +62,8 @@ public:
     SaveOutcome SB_savedestClick(const FileNameRequest& askFileName);
 
     // The language file the writer makes of FDestHeader and the table.
-    std::string DestinationImage() const;
+    using FileImage = std::vector<char, LargeAllocator<char>>;
+    FileImage DestinationImage() const;
     // A chosen destination name whose final component has no "." gets ".lgb".
     static std::string WithDefaultExtension(std::string fileName);
 
@@ -76,7 +79,6 @@ public:
 
 private:
     void ReadOriginalRows();
-    void ShareMergedBody(const std::shared_ptr<Lang::LangBody>& body);
     const RowIndex& CurrentRowIndex() const;
 
     MessageSink& m_messages;

@@ -52,10 +52,10 @@ void TranslationTable::reserveRows(int count)
 
 void TranslationTable::reset()
 {
-    *this = TranslationTable(std::vector<Row>(1));
+    *this = TranslationTable(Rows(1));
 }
 
-TranslationTable::TranslationTable(std::vector<Row> rows)
+TranslationTable::TranslationTable(Rows rows)
     : m_rows(std::move(rows)), m_structureStamp(NextStamp())
 {}
 

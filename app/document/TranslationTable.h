@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Lang.h"
+#include "LargeAllocator.h"
 #include "TextArena.h"
 
 #include <cstdint>
@@ -69,7 +70,9 @@ private:
         std::string_view key; // null data: the row has no key
     };
 
-    explicit TranslationTable(std::vector<Row> rows);
+    using Rows = std::vector<Row, LargeAllocator<Row>>;
+
+    explicit TranslationTable(Rows rows);
     std::string_view keep(std::string_view text);
     void storeCell(int column, int row, std::string_view text);
     void storeSectionName(int row, std::string_view name);
@@ -77,7 +80,7 @@ private:
     bool isShared(std::string_view text) const;
     template <typename Visit> void forEachText(Visit visit);
 
-    std::vector<Row> m_rows;
+    Rows m_rows;
     std::vector<int> m_sectionRows;               // sorted
     std::vector<std::string_view> m_sectionNames; // parallel to m_sectionRows
     std::vector<std::shared_ptr<const Lang::LangBody>> m_sharedBuffers;

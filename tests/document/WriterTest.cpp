@@ -296,7 +296,8 @@ TEST_F(SafeReplacementTest, SymbolicLinkIsWrittenThrough)
     document.FDestFileName = link;
     EXPECT_EQ(saveError(), "saved");
     EXPECT_TRUE(fs::is_symlink(link));
-    EXPECT_EQ(ReadFile(folder.file("dest.lgb")), document.DestinationImage());
+    const TranslationDocument::FileImage image = document.DestinationImage();
+    EXPECT_EQ(ReadFile(folder.file("dest.lgb")), std::string(image.begin(), image.end()));
 }
 
 } // namespace
