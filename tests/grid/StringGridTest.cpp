@@ -389,6 +389,7 @@ void StringGridTest::lineBreaksBecomeSpaces()
     QCOMPARE(w.cell(0), expected);
     QCOMPARE(w.editor()->text(), expected);
     QCOMPARE(w.editor()->cursorPosition(), int(expected.size()));
+    QVERIFY(w.editor()->isModified()); // still a change the user made
     QCOMPARE(w.log.last(), set(0, expected));
 }
 
