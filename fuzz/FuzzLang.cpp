@@ -1,7 +1,7 @@
 // Treats the input as a whole language file: checks it, loads it, takes the
 // lines of every section by entry and by name and decodes every line. Besides
 // the sanitizers, the index is checked against the markers it claims to have
-// found, so a scan that drifts off the markers is caught too.
+// found, and the line splitter against a byte-at-a-time version of its rule.
 #include "Lang.h"
 
 #include <cstdint>
@@ -59,6 +59,25 @@ void CheckEntry(const Lang::LangBody& body, const Lang::SectionEntry& entry)
     Require(bytes.substr(entry.ref.start + entry.ref.length, end.size()) == end);
 }
 
+// The splitting rule one byte at a time, to check the library's faster scan.
+Lang::LineList SplitBytewise(std::string_view text)
+{
+    Lang::LineList lines;
+    std::size_t position = 0;
+    while (position < text.size() && text[position] != '\0') {
+        std::size_t end = position;
+        while (end < text.size() && text[end] != '\r' && text[end] != '\n' && text[end] != '\0')
+            ++end;
+        lines.push_back(text.substr(position, end - position));
+        position = end;
+        if (position < text.size() && text[position] == '\r')
+            ++position;
+        if (position < text.size() && text[position] == '\n')
+            ++position;
+    }
+    return lines;
+}
+
 void DecodeLines(std::string_view sectionName, const Lang::LineList& lines)
 {
     std::string itemName;
@@ -104,8 +123,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         CheckLoadedFile(body, sections);
 
     // The raw input through the splitter and the decoder, without the file.
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
     Lang::LineList lines;
-    Lang::SplitLines(std::string_view(reinterpret_cast<const char*>(data), size), lines);
+    Lang::SplitLines(text, lines);
+    Require(lines == SplitBytewise(text));
     DecodeLines(Lang::ResStringsName(), lines);
     DecodeLines("Form", lines);
     return 0;

@@ -1,6 +1,7 @@
 #include "Lang.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -111,6 +112,38 @@ private:
     std::size_t m_nul = npos;
 };
 
+// Marks the zero bytes of a word: the high bit of each byte that is 0, and
+// nothing else (no carry runs from one byte into the next).
+constexpr std::uint64_t ZeroBytes(std::uint64_t word)
+{
+    constexpr std::uint64_t low7 = 0x7F7F7F7F7F7F7F7Full;
+    return ~(((word & low7) + low7) | word | low7);
+}
+
+// Position of the first CR, LF or NUL at or after `from`, or the text's size.
+// Looks at eight bytes at a time: splitting is most of the work of reading a
+// large file's sections.
+std::size_t FindLineStop(std::string_view text, std::size_t from)
+{
+    constexpr std::uint64_t ones = 0x0101010101010101ull;
+    const std::size_t size = text.size();
+    for (; size - from >= sizeof(std::uint64_t); from += sizeof(std::uint64_t)) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + from, sizeof word);
+        const std::uint64_t stops =
+            ZeroBytes(word) | ZeroBytes(word ^ (ones * '\r')) | ZeroBytes(word ^ (ones * '\n'));
+        if (stops == 0)
+            continue;
+        if constexpr (std::endian::native == std::endian::little)
+            return from + static_cast<std::size_t>(std::countr_zero(stops)) / 8;
+        else
+            return from + static_cast<std::size_t>(std::countl_zero(stops)) / 8;
+    }
+    while (from < size && text[from] != '\r' && text[from] != '\n' && text[from] != '\0')
+        ++from;
+    return from;
+}
+
 // Windows-1252 letters with a case partner: ASCII, the Latin-1 range
 // C0-DE / E0-FE (except the signs D7 and F7), and S, OE, Z and Y with
 // diacritics (8A/9A, 8C/9C, 8E/9E, 9F/FF).
@@ -162,7 +195,8 @@ bool IsLangFile(const std::string& fileName, LangFileHeader& header)
     const FileDescriptor file = OpenForReading(fileName);
     if (!file.isOpen())
         return false;
-    return ReadHeader(file.get(), header) == LangFileHeaderSize && HeaderMagic(header) == LangFileMagic;
+    return ReadHeader(file.get(), header) == LangFileHeaderSize &&
+           HeaderMagic(header) == LangFileMagic;
 }
 
 bool LoadLangFile(const std::string& fileName, LangFileHeader& header, LangBody& body,
@@ -171,7 +205,7 @@ bool LoadLangFile(const std::string& fileName, LangFileHeader& header, LangBody&
     if (!IsExistingFile(fileName))
         return false;
     const FileDescriptor file = OpenForReading(fileName);
-    struct stat status {};
+    struct stat status = {};
     if (!file.isOpen() || ::fstat(file.get(), &status) != 0)
         throw StreamError("Cannot open file " + fileName);
 
@@ -233,9 +267,7 @@ void SplitLines(std::string_view text, LineList& lines)
     std::size_t position = 0;
     const std::size_t size = text.size();
     while (position < size && text[position] != '\0') {
-        std::size_t end = position;
-        while (end < size && text[end] != '\r' && text[end] != '\n' && text[end] != '\0')
-            ++end;
+        const std::size_t end = FindLineStop(text, position);
         lines.push_back(text.substr(position, end - position));
         position = end;
         if (position < size && text[position] == '\r')
@@ -255,9 +287,9 @@ bool SameTextNoCase(std::string_view a, std::string_view b)
 
 const SectionEntry* FindSection(const SectionIndex& sections, std::string_view name)
 {
-    const auto found = std::find_if(sections.begin(), sections.end(), [name](const SectionEntry& e) {
-        return SameTextNoCase(e.name, name);
-    });
+    const auto found =
+        std::find_if(sections.begin(), sections.end(),
+                     [name](const SectionEntry& e) { return SameTextNoCase(e.name, name); });
     return found == sections.end() ? nullptr : &*found;
 }
 

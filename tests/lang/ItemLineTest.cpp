@@ -35,6 +35,29 @@ INSTANTIATE_TEST_SUITE_P(
                     SplitCase{"A\n\nB\n", {"A", "", "B"}}, SplitCase{"A\0B\r\n"sv, {"A"}},
                     SplitCase{"A\r\n\0B"sv, {"A"}}, SplitCase{"\0A"sv, {}}));
 
+// Line ends and NULs at every offset of the first two 8-byte words, behind
+// fillers that differ from CR, LF or NUL in one bit only.
+TEST(LineSplit, FindsLineEndsAtEveryOffset)
+{
+    for (const char filler : {'a', '\x8D', '\x8A', '\x80', '\x01'}) {
+        for (std::size_t length = 0; length <= 17; ++length) {
+            const std::string first(length, filler);
+            const std::string rest = "b" + std::string(9, filler);
+            for (const char stop : {'\r', '\n', '\0'}) {
+                SCOPED_TRACE(testing::Message() << "filler " << int(filler) << " length " << length
+                                                << " stop " << int(stop));
+                const std::string text = first + stop + rest;
+                Lang::LineList lines;
+                Lang::SplitLines(text, lines);
+                Lang::LineList expected{first, rest};
+                if (stop == '\0')
+                    expected.resize(length == 0 ? 0 : 1);
+                EXPECT_EQ(lines, expected);
+            }
+        }
+    }
+}
+
 TEST(LineSplit, SectionLinesStopAtTheEndMarker)
 {
     // The last line has no line end and runs straight into the end marker.
