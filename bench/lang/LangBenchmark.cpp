@@ -1,0 +1,198 @@
+// Loading, indexing and decoding a large language file, beside a plain read
+// of the same file into one buffer.
+#include "Lang.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int ItemCount = 1'000'000;
+constexpr int FormSections = 18'000;
+constexpr int ItemsPerForm = 50;
+constexpr int ResStringItems = ItemCount - FormSections * ItemsPerForm;
+
+void AppendSection(std::string& body, const std::string& name, const std::string& content)
+{
+    body += Lang::MakeSectionStart(name);
+    body += content;
+    body += Lang::MakeSectionEnd(name);
+}
+
+// Form sections of dot and compact lines, then one large resource-string
+// section: a million items, about 40 MB.
+std::string GenerateFile()
+{
+    std::string file(Lang::LangFileHeaderSize, '\0');
+    file.replace(0, 4, "\x3D\x25\x0B\x00", 4);
+    std::string content;
+    for (int form = 0; form < FormSections; ++form) {
+        content.clear();
+        for (int item = 0; item < ItemsPerForm; ++item) {
+            const std::string number = std::to_string(form * ItemsPerForm + item);
+            if (item % 10 == 0) {
+                content += ".Caption=Window caption number " + number + "\r\n";
+            } else {
+                content += "Component" + std::to_string(item) + ".";
+                content += static_cast<char>(1 + item % 6);
+                content += "=Text of the component, item " + number + "\r\n";
+            }
+        }
+        AppendSection(file, "TForm" + std::to_string(form), content);
+    }
+    content.clear();
+    for (int item = 0; item < ResStringItems; ++item) {
+        const std::string number = std::to_string(item);
+        content += "SResourceString" + number + "=Message text " + number + " with a=sign\r\n";
+    }
+    AppendSection(file, std::string(Lang::ResStringsName()), content);
+    return file;
+}
+
+// The generated file in a private temporary folder, made once per run.
+class GeneratedFile
+{
+public:
+    static const GeneratedFile& instance()
+    {
+        static const GeneratedFile file;
+        return file;
+    }
+    ~GeneratedFile()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_folder, ignored);
+    }
+    const std::string& path() const { return m_path; }
+    std::size_t size() const { return m_size; }
+
+private:
+    GeneratedFile()
+    {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "lang-bench-XXXXXX").string();
+        if (!::mkdtemp(pattern.data()))
+            throw std::runtime_error("cannot create a temporary folder");
+        m_folder = pattern;
+        m_path = (m_folder / "large.lgb").string();
+        const std::string bytes = GenerateFile();
+        std::ofstream(m_path, std::ios::binary).write(bytes.data(), std::ssize(bytes));
+        m_size = bytes.size();
+    }
+
+    std::filesystem::path m_folder;
+    std::string m_path;
+    std::size_t m_size = 0;
+};
+
+// Reads the whole file with one read into `buffer`, sized to the file.
+bool ReadWholeFile(const std::string& path, std::vector<char>& buffer)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat status = {};
+    ::fstat(fd, &status);
+    buffer.resize(static_cast<std::size_t>(status.st_size));
+    const ssize_t count = ::read(fd, buffer.data(), buffer.size());
+    ::close(fd);
+    return count == status.st_size;
+}
+
+// A fresh buffer on every read, as a loader needs one for every file.
+void BM_PlainRead(benchmark::State& state)
+{
+    const GeneratedFile& file = GeneratedFile::instance();
+    for (auto _ : state) {
+        std::vector<char> buffer;
+        if (!ReadWholeFile(file.path(), buffer))
+            state.SkipWithError("short read");
+        benchmark::DoNotOptimize(buffer.data());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(file.size()));
+}
+
+// The same read into a buffer whose pages are already mapped: the copy alone.
+void BM_PlainReadReusedBuffer(benchmark::State& state)
+{
+    const GeneratedFile& file = GeneratedFile::instance();
+    std::vector<char> buffer;
+    ReadWholeFile(file.path(), buffer);
+    for (auto _ : state) {
+        if (!ReadWholeFile(file.path(), buffer))
+            state.SkipWithError("short read");
+        benchmark::DoNotOptimize(buffer.data());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(file.size()));
+}
+
+// Every section's lines, each line decoded; returns the count of items.
+std::int64_t DecodeAll(const Lang::LangBody& body, const Lang::SectionIndex& sections)
+{
+    Lang::LineList lines;
+    std::string itemName;
+    std::string_view value;
+    bool hasEquals = false;
+    std::int64_t items = 0;
+    for (const Lang::SectionEntry& entry : sections) {
+        Lang::GetSectionLines(entry, body, lines);
+        for (const std::string_view line : lines)
+            items += Lang::DecodeItemLine(entry.name, line, itemName, value, hasEquals);
+    }
+    return items;
+}
+
+void BM_LoadIndexDecode(benchmark::State& state)
+{
+    const GeneratedFile& file = GeneratedFile::instance();
+    std::int64_t items = 0;
+    for (auto _ : state) {
+        Lang::LangFileHeader header;
+        Lang::LangBody body;
+        Lang::SectionIndex sections;
+        if (!Lang::LoadLangFile(file.path(), header, body, sections))
+            state.SkipWithError("not loaded");
+        items = DecodeAll(body, sections);
+        benchmark::DoNotOptimize(items);
+    }
+    if (items != ItemCount)
+        state.SkipWithError("wrong item count");
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(file.size()));
+}
+
+// Indexing and decoding alone, on a body that is already loaded.
+void BM_IndexDecodeLoadedBody(benchmark::State& state)
+{
+    const GeneratedFile& file = GeneratedFile::instance();
+    Lang::LangFileHeader header;
+    Lang::LangBody body;
+    Lang::SectionIndex loaded;
+    if (!Lang::LoadLangFile(file.path(), header, body, loaded))
+        state.SkipWithError("not loaded");
+    std::int64_t items = 0;
+    for (auto _ : state) {
+        Lang::SectionIndex sections;
+        Lang::BuildSectionIndex(body, sections);
+        items = DecodeAll(body, sections);
+        benchmark::DoNotOptimize(items);
+    }
+    if (items != ItemCount)
+        state.SkipWithError("wrong item count");
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(file.size()));
+}
+
+// Wall-clock time: mapping fresh pages is part of what a load costs.
+BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadIndexDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PlainReadReusedBuffer)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_IndexDecodeLoadedBody)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+BENCHMARK_MAIN();
