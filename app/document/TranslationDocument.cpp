@@ -40,30 +40,31 @@ struct LoadedFile
     }
 };
 
-// Sends the pieces of the written file to `append`, in order.
+// Sends the pieces of the written file to `append`, in order: the header,
+// then each run of rows from a non-empty column 0 to the next as a section.
 template <typename Append>
 void ComposeImage(const Lang::LangFileHeader& header, const TranslationTable& table, Append append)
 {
-    append(std::string_view(reinterpret_cast<const char*>(header.data()), header.size()));
-    std::string_view section;
-    const int rows = table.rowCount();
-    for (int row = 0; row < rows; ++row) {
-        const std::string_view name = table.cell(TranslationTable::SectionColumn, row);
-        if (!name.empty()) {
-            section = name;
-            append(Lang::MakeSectionStart(section));
-        }
-        // A row without a key, the table's empty row, has no item to write.
-        if (table.hasRowKey(row)) {
+    const auto appendItems = [&table, &append](int first, int end) {
+        for (int row = first; row < end; ++row) {
+            // A row without a key, the table's empty row, has no item to write.
+            if (!table.hasRowKey(row))
+                continue;
             append(table.rowKey(row));
             append("=");
             append(table.cell(TranslationTable::TranslationColumn, row));
             append("\r\n");
         }
-        const bool sectionEnds =
-            row + 1 == rows || !table.cell(TranslationTable::SectionColumn, row + 1).empty();
-        if (sectionEnds && !section.empty())
-            append(Lang::MakeSectionEnd(section));
+    };
+    append(std::string_view(reinterpret_cast<const char*>(header.data()), header.size()));
+    const std::vector<int>& starts = table.sectionRows();
+    const int rows = table.rowCount();
+    appendItems(0, starts.empty() ? rows : starts.front()); // rows outside every section
+    for (std::size_t i = 0; i < starts.size(); ++i) {
+        const std::string_view name = table.cell(TranslationTable::SectionColumn, starts[i]);
+        append(Lang::MakeSectionStart(name));
+        appendItems(starts[i], i + 1 < starts.size() ? starts[i + 1] : rows);
+        append(Lang::MakeSectionEnd(name));
     }
 }
 
