@@ -3,17 +3,23 @@
 // flags and the status line follow, driven by real key and mouse events.
 #include "StringGrid.h"
 #include "TranslationModel.h"
+#include "UserDialogs.h"
 #include "langmain.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
 #include <QLineEdit>
 #include <QLocale>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -90,6 +96,38 @@ struct Keys
     QTestEventList events;
 };
 
+// Opens the file it was given and answers every other dialog by cancelling;
+// error boxes are kept for the test to check.
+class OpenOnly : public UserDialogs
+{
+public:
+    explicit OpenOnly(QString path) : m_path(std::move(path)) {}
+
+    std::optional<QString> openFileName(const FileDialog&) override { return m_path; }
+    std::optional<QString> saveFileName(const FileDialog&) override { return std::nullopt; }
+    Answer askYesNoCancel(const QString&, const QString&) override { return Answer::Cancel; }
+    void showError(const QString& text) override { errors << text; }
+    int showModal(QDialog&) override { return 0; }
+
+    QStringList errors;
+
+private:
+    QString m_path;
+};
+
+// A language file of one resource-string section with the given item lines.
+QByteArray languageFile(const QList<QByteArray>& lines)
+{
+    QByteArray header(188, '\0');
+    header.replace(0, 4, QByteArray("\x3d\x25\x0b\x00", 4));
+    const QByteArray name = ".ResStrings";
+    const QByteArray length(1, char(name.size()));
+    QByteArray content;
+    for (const QByteArray& line : lines)
+        content += line + "\r\n";
+    return header + "\xff\xfe\xfd" + length + name + content + length + name + "\xfd\xfe\xff";
+}
+
 QString status(int row, int total)
 {
     return QStringLiteral("Current: %1    Total: %2").arg(row + 1).arg(total);
@@ -110,6 +148,7 @@ private slots:
     void statusLineAfterLoadAndFirstMove();
     void pasteWithoutKeyIsAChange_data();
     void pasteWithoutKeyIsAChange();
+    void typedTranslationsAreSaved();
     void visitingKeepsBytes_data();
     void visitingKeepsBytes();
     void lineBreaksNeverReachTheFile_data();
@@ -355,6 +394,50 @@ void EditingTest::pasteWithoutKeyIsAChange()
     QTest::keyClick(other, Qt::Key_End);
     QTest::keyClicks(other, "!");
     QCOMPARE(w.cellBytes(0), "pasted!");
+}
+
+// A file opened, translations typed in both fields with moves by Enter, then
+// Ctrl+S: the file holds every keystroke, and the untouched row as it was.
+void EditingTest::typedTranslationsAreSaved()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath("de.lgb");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(languageFile({"One=alpha", "Two=beta", "Three=gam\xe9", "Four=delta"}));
+    file.close();
+    Window w({});
+    OpenOnly dialogs(path);
+    w.main.setUserDialogs(dialogs);
+    w.main.OpenlgbFile1->trigger();
+    QCOMPARE(w.main.model()->rowCount(), 4);
+
+    w.editor()->setFocus();
+    QTest::keyClicks(w.editor(), "eins");
+    QTest::keyClick(w.editor(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    w.edit1()->setFocus();
+    QTest::keyClick(w.edit1(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(w.edit1(), "zwei");
+    QTest::keyClick(w.edit1(), Qt::Key_Return);
+    QTest::keyClick(w.edit1(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCOMPARE(w.row(), 3);
+    QTest::keyClick(w.edit1(), Qt::Key_End);
+    QTest::keyClicks(w.edit1(), "!");
+    QTest::keyClick(w.edit1(), Qt::Key_S, Qt::ControlModifier);
+
+    QCOMPARE(dialogs.errors, QStringList{});
+    QVERIFY(!TF_LangMain::typingFlags().modified);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(),
+             languageFile({"One=eins", "Two=zwei", "Three=gam\xe9", "Four=delta!"}));
+    file.close();
+
+    // The Ctrl key-down alone marks the document: Ctrl+S saves again.
+    QVERIFY(file.remove());
+    QTest::keyClick(w.editor(), Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(file.exists());
 }
 
 void EditingTest::visitingKeepsBytes_data()
