@@ -339,7 +339,7 @@ void TF_LangMain::openLanguageFile(OpenKind kind, const QString& title)
         return;
     const std::string fileName = toFileName(*path);
     bool accepted = false;
-    reloadTable([&] {
+    m_model->changeTable([&] {
         switch (kind) {
         case OpenKind::Both:
             accepted = m_document.OpenLgbFile(fileName);
@@ -354,13 +354,6 @@ void TF_LangMain::openLanguageFile(OpenKind kind, const QString& title)
     });
     if (!accepted)
         m_dialogs->showError(*path + QStringLiteral(" is not a valid language file."));
-}
-
-void TF_LangMain::reloadTable(const std::function<void()>& load)
-{
-    m_model->changeTable(load);
-    // A reset gives the grid's columns their default width again.
-    HeaderSectionResize();
 }
 
 void TF_LangMain::Save1Click()

@@ -130,7 +130,6 @@ private:
     // Runs a command; a stream error ends it and is shown. False on an error.
     bool runCommand(const std::function<void()>& command);
     void openLanguageFile(OpenKind kind, const QString& title);
-    void reloadTable(const std::function<void()>& load);
     // Runs the writer; shows why when there is nothing to save.
     TranslationDocument::SaveOutcome writeDestination();
     void saveColumnAsText(int column, const QString& title);

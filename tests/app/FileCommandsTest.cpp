@@ -137,6 +137,9 @@ void FileCommandsTest::openCommandsFillTheDocument()
         QCOMPARE(window.model()->rowCount(), translations.size());
     QCOMPARE(window.Edit1->text(), fixture.cell(3, window.grid()->currentRow()));
     QVERIFY(!TF_LangMain::typingFlags().modified);
+    // A load keeps the column widths that the header set.
+    QCOMPARE(window.grid()->columnWidth(0), 97);
+    QCOMPARE(window.grid()->columnWidth(3), 299);
 }
 
 void FileCommandsTest::rejectedOrCancelledOpenChangesNothing_data()
