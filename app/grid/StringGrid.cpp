@@ -122,6 +122,12 @@ int StringGrid::rowCount() const
     return model() ? model()->rowCount() : 0;
 }
 
+// Invalid without a model, when the model is gone, or for a row it lacks.
+QModelIndex StringGrid::editCell(int row) const
+{
+    return model() ? model()->index(row, EditColumn) : QModelIndex();
+}
+
 int StringGrid::frozenWidth() const
 {
     return std::max(0, horizontalHeader()->sectionPosition(EditColumn));
@@ -270,11 +276,12 @@ void StringGrid::loadEditor()
 {
     m_editRow = m_row;
     placeEditor();
-    if (m_row < 0) {
+    const QModelIndex cell = editCell(m_row);
+    if (!cell.isValid()) {
         m_editor->clear();
         return;
     }
-    QString value = model()->index(m_row, EditColumn).data(Qt::EditRole).toString();
+    QString value = cell.data(Qt::EditRole).toString();
     if (onGetEditText)
         onGetEditText(EditColumn, m_row, value);
     m_editor->setText(value);
@@ -283,15 +290,11 @@ void StringGrid::loadEditor()
 
 void StringGrid::placeEditor()
 {
-    if (m_row < 0) {
-        m_editor->setGeometry(QRect());
-        return;
-    }
-    const QRect cell = visualRect(model()->index(m_row, EditColumn));
+    const QRect cell = visualRect(editCell(m_row));
     m_editor->setGeometry(cell);
     // Scrolled sideways, the cell slides under the fixed columns.
     const int hidden = frozenWidth() - cell.left();
-    if (hidden > 0)
+    if (cell.isValid() && hidden > 0)
         m_editor->setMask(QRegion(hidden, 0, std::max(0, cell.width() - hidden), cell.height()));
     else
         m_editor->clearMask();
@@ -299,8 +302,8 @@ void StringGrid::placeEditor()
 
 void StringGrid::storeText(int row, const QString& text)
 {
-    const QModelIndex cell = model()->index(row, EditColumn);
-    if (cell.data(Qt::EditRole).toString() == text)
+    const QModelIndex cell = editCell(row);
+    if (!cell.isValid() || cell.data(Qt::EditRole).toString() == text)
         return;
     const QScopedValueRollback storing(m_storing, true);
     model()->setData(cell, text, Qt::EditRole);

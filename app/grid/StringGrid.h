@@ -56,6 +56,7 @@ protected:
 
 private:
     int rowCount() const;
+    QModelIndex editCell(int row) const;
     int frozenWidth() const;
     int visibleRows() const;
 

@@ -138,6 +138,7 @@ private slots:
     void mouseClicks_data();
     void mouseClicks();
     void fixedColumnsStayWhenScrolledSideways();
+    void outlivesItsModel();
 };
 
 void StringGridTest::startsOnFirstRowWithoutSelectingIt()
@@ -603,6 +604,21 @@ void StringGridTest::fixedColumnsStayWhenScrolledSideways()
     QTest::mouseClick(w.grid->viewport(), Qt::LeftButton, {},
                       QPoint(frozen - 10, w.grid->rowViewportPosition(5) + 5));
     QCOMPARE(w.grid->currentRow(), 0);
+}
+
+void StringGridTest::outlivesItsModel()
+{
+    GridWindow w(5);
+    auto model = std::make_unique<QStandardItemModel>(4, 4);
+    w.grid->setModel(model.get());
+    w.grid->setCurrentRow(3);
+    model.reset();
+    QCoreApplication::processEvents(); // the view's delayed reset and layout
+
+    QTest::keyClicks(w.editor(), "x");
+    QTest::keyClick(w.editor(), Qt::Key_Down);
+    QCOMPARE(w.grid->currentRow(), 3);
+    QCOMPARE(w.editor()->text(), QStringLiteral("x"));
 }
 
 QTEST_MAIN(StringGridTest)
