@@ -33,6 +33,7 @@ TF_binheader::TF_binheader(const CodePage& codePage, QWidget* parent)
     E_creator = addField(QStringLiteral("Creator:"), Lang::CreatorField, 60, 129, Label2);
     E_description =
         addField(QStringLiteral("Description:"), Lang::DescriptionField, 100, 249, Label3);
+    makeRoomForLabels();
 
     Button1 = new QPushButton(QStringLiteral("Ok"), this);
     Button1->setGeometry(184, 296, 75, 25);
@@ -57,6 +58,21 @@ QLineEdit* TF_binheader::addField(const QString& caption, Lang::HeaderField fiel
     edit->setGeometry(88, top, width, 21);
     edit->setValidator(new CodePageValidator(m_codePage, textBytes(field), edit));
     return edit;
+}
+
+void TF_binheader::makeRoomForLabels()
+{
+    // The designed edit column at 88 suits a small font; a larger one would
+    // cover the ends of the captions.
+    int left = 88;
+    for (QLabel* label : {Label1, Label2, Label3})
+        left = qMax(left, label->x() + label->sizeHint().width() + 6);
+    const int right = E_description->geometry().right();
+    for (QLineEdit* edit : {E_language, E_creator, E_description}) {
+        edit->move(left, edit->y());
+        if (edit->geometry().right() > right)
+            edit->setFixedWidth(right - left + 1);
+    }
 }
 
 void TF_binheader::showEvent(QShowEvent* event)

@@ -42,6 +42,7 @@ protected:
 private:
     QLineEdit* addField(const QString& caption, Lang::HeaderField field, int top, int width,
                         QLabel*& label);
+    void makeRoomForLabels();
     void showField(QLineEdit* edit, Lang::HeaderField field);
     void storeField(const QLineEdit* edit, Lang::HeaderField field);
 
