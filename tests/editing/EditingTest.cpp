@@ -34,9 +34,11 @@ constexpr int TranslationColumn = 3;
 // The main window, shown and active, with a table of the given translations.
 struct Window
 {
+    // With no translations the window stays as it starts: one empty row.
     explicit Window(const QStringList& translations)
     {
-        load(translations);
+        if (!translations.isEmpty())
+            load(translations);
         main.show();
         QApplication::setActiveWindow(&main);
         if (!QTest::qWaitForWindowActive(&main))
@@ -338,10 +340,17 @@ void EditingTest::movingBetweenEqualRows()
 
 void EditingTest::statusLineAfterLoadAndFirstMove()
 {
-    Window w({""});
+    Window w({});
+    QCOMPARE(w.main.model()->rowCount(), 1);
+    QCOMPARE(w.edit1()->text(), QString());
     QCOMPARE(w.main.statusText(), QString());
     QTest::keyClicks(w.editor(), "typed at start");
     QCOMPARE(w.cellBytes(0), "typed at start");
+    QTest::keyClicks(w.edit1(), ", and here");
+    QCOMPARE(w.cellBytes(0), "typed at start, and here");
+    QCOMPARE(w.editor()->text(), QStringLiteral("typed at start, and here"));
+    QTest::keyClick(w.edit1(), Qt::Key_Down); // no row to move to
+    QCoreApplication::processEvents();
     QCOMPARE(w.main.statusText(), QString());
 
     w.load({"a", "b", "c", "d", "e"});
