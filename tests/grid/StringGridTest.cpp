@@ -137,6 +137,7 @@ private slots:
     void rowsAddedToEmptyModelOpenEditor();
     void mouseClicks_data();
     void mouseClicks();
+    void editorCoversItsCell();
     void fixedColumnsStayWhenScrolledSideways();
     void outlivesItsModel();
 };
@@ -583,6 +584,28 @@ void StringGridTest::mouseClicks()
     QCOMPARE(w.log.filter(QRegularExpression("^(select|set|get)")), expectedLog);
     QVERIFY(w.editor()->hasFocus());
     QCOMPARE(w.editor()->selectedText(), expectedLog.isEmpty() ? QString() : translation(row));
+}
+
+void StringGridTest::editorCoversItsCell()
+{
+    GridWindow w(30);
+    w.grid->setCurrentRow(3);
+    const auto cellRect = [&] {
+        return w.grid->visualRect(w.grid->model()->index(w.grid->currentRow(), 3));
+    };
+    QCOMPARE(w.editor()->geometry(), cellRect());
+
+    // The columns take the widths of the header sections above the grid.
+    w.grid->setColumnWidth(0, 40);
+    w.grid->setColumnWidth(3, 200);
+    QCoreApplication::processEvents();
+    QCOMPARE(w.editor()->geometry(), cellRect());
+    QCOMPARE(w.editor()->width(), 199);
+
+    w.grid->verticalScrollBar()->setValue(2);
+    QCoreApplication::processEvents();
+    QCOMPARE(w.editor()->geometry(), cellRect());
+    QCOMPARE(w.editor()->y(), StringGrid::RowHeight);
 }
 
 void StringGridTest::fixedColumnsStayWhenScrolledSideways()
