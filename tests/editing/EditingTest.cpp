@@ -95,6 +95,12 @@ struct Keys
         events.addKeyClick(key);
         return *this;
     }
+    // Lets the keys handed on to the grid run before the next key.
+    Keys& settle()
+    {
+        events.addDelay(1);
+        return *this;
+    }
     QTestEventList events;
 };
 
@@ -195,6 +201,9 @@ void EditingTest::userActions_data()
     QTest::newRow("grid: typed then enter")
         << int(CellEditor) << 0 << Keys().type("new").press(Qt::Key_Return).events << 1 << "beta"
         << false << false << int(CellEditor);
+    QTest::newRow("grid: arriving by enter, typing replaces")
+        << int(CellEditor) << 0 << Keys().press(Qt::Key_Return).settle().type("x").events << 1
+        << "x" << false << false << int(CellEditor);
     QTest::newRow("grid: enter on last row")
         << int(CellEditor) << 2 << Keys().press(Qt::Key_Return).events << 2 << "gamma" << true
         << false << int(CellEditor);
@@ -230,6 +239,9 @@ void EditingTest::userActions_data()
     QTest::newRow("edit: typed then enter")
         << int(EditLine) << 0 << Keys().type("!").press(Qt::Key_Return).events << 1 << "beta"
         << false << false << int(EditLine);
+    QTest::newRow("edit: arriving by down, typing appends")
+        << int(EditLine) << 0 << Keys().press(Qt::Key_Down).settle().type("x").events << 1
+        << "betax" << false << false << int(EditLine);
     QTest::newRow("edit: enter on last row")
         << int(EditLine) << 2 << Keys().press(Qt::Key_Return).events << 2 << "gamma" << true
         << false << int(EditLine);
@@ -251,7 +263,8 @@ void EditingTest::userActions()
     QFETCH(bool, editTyping);
     QFETCH(int, focus);
 
-    Window w({"alpha", "beta", "gamma"});
+    const QStringList rows{"alpha", "beta", "gamma"};
+    Window w(rows);
     if (startRow != 0)
         w.main.grid()->setCurrentRow(startRow);
     const QString statusBefore = w.main.statusText();
@@ -273,7 +286,8 @@ void EditingTest::userActions()
     QVERIFY(flags.modified);
     QCOMPARE(w.main.statusText(), expectedRow == startRow ? statusBefore : status(expectedRow, 3));
     QVERIFY(w.field(Field(focus))->hasFocus());
-    if (expectedRow != startRow && focus == CellEditor)
+    // Arriving at a row in the cell editor selects all of it.
+    if (expectedRow != startRow && focus == CellEditor && expectedText == rows[expectedRow])
         QCOMPARE(w.editor()->selectedText(), expectedText);
 }
 
