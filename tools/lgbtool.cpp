@@ -59,6 +59,13 @@ public:
 
 struct Arguments
 {
+    enum class Request
+    {
+        Run,
+        Help,
+        Version
+    };
+    Request request = Request::Run;
     std::string command;
     std::vector<std::string> files;
     std::optional<std::string> output;
@@ -73,20 +80,30 @@ struct UsageError
 Arguments ParseArguments(int argc, char** argv)
 {
     Arguments arguments;
+    bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
-        if (argument == "-o" || argument == "--output") {
+        const bool isOption = !optionsEnded && argument.size() > 1 && argument.front() == '-';
+        if (!isOption && arguments.command.empty()) {
+            arguments.command = argument;
+        } else if (!isOption) {
+            arguments.files.emplace_back(argument);
+        } else if (argument == "--") {
+            optionsEnded = true;
+        } else if (argument == "-h" || argument == "--help") {
+            arguments.request = Arguments::Request::Help;
+            return arguments;
+        } else if (argument == "-V" || argument == "--version") {
+            arguments.request = Arguments::Request::Version;
+            return arguments;
+        } else if (argument == "-o" || argument == "--output") {
             if (++i == argc)
                 throw UsageError{std::string(argument) + " needs a file name"};
             arguments.output = argv[i];
         } else if (argument.starts_with("--output=")) {
             arguments.output = argument.substr(9);
-        } else if (argument.size() > 1 && argument.front() == '-' && argument != "--") {
-            throw UsageError{"unknown option " + std::string(argument)};
-        } else if (arguments.command.empty()) {
-            arguments.command = argument;
         } else {
-            arguments.files.emplace_back(argument);
+            throw UsageError{"unknown option " + std::string(argument)};
         }
     }
     const bool merge = arguments.command == "merge";
@@ -142,6 +159,14 @@ void PrintStatistics(const DocumentStatistics& counts)
 
 int Run(const Arguments& arguments)
 {
+    if (arguments.request == Arguments::Request::Help) {
+        std::fwrite(HelpText.data(), 1, HelpText.size(), stdout);
+        return 0;
+    }
+    if (arguments.request == Arguments::Request::Version) {
+        std::printf("lgbtool %s\n", LGB_VERSION);
+        return 0;
+    }
     StderrMessages messages;
     TranslationDocument document(messages);
     if (const std::optional<std::string> rejected = OpenFiles(document, arguments.files)) {
@@ -165,15 +190,6 @@ int Run(const Arguments& arguments)
 
 int main(int argc, char** argv)
 {
-    if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
-        std::fwrite(HelpText.data(), 1, HelpText.size(), stdout);
-        return 0;
-    }
-    if (argc == 2 &&
-        (std::string_view(argv[1]) == "--version" || std::string_view(argv[1]) == "-V")) {
-        std::printf("lgbtool %s\n", LGB_VERSION);
-        return 0;
-    }
     try {
         return Run(ParseArguments(argc, argv));
     } catch (const UsageError& error) {
