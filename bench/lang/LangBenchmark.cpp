@@ -116,6 +116,7 @@ void BM_PlainRead(benchmark::State& state)
         benchmark::DoNotOptimize(buffer.data());
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(file.size()));
+    state.SetLabel(std::to_string(file.size()) + " bytes");
 }
 
 // The same read into a buffer whose pages are already mapped: the copy alone.
@@ -187,11 +188,31 @@ void BM_IndexDecodeLoadedBody(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(file.size()));
 }
 
+// The marker scan alone, on a body that is already loaded.
+void BM_IndexLoadedBody(benchmark::State& state)
+{
+    const GeneratedFile& file = GeneratedFile::instance();
+    Lang::LangFileHeader header;
+    Lang::LangBody body;
+    Lang::SectionIndex loaded;
+    if (!Lang::LoadLangFile(file.path(), header, body, loaded))
+        state.SkipWithError("not loaded");
+    for (auto _ : state) {
+        Lang::SectionIndex sections;
+        Lang::BuildSectionIndex(body, sections);
+        benchmark::DoNotOptimize(sections.data());
+        if (sections.size() != loaded.size())
+            state.SkipWithError("wrong section count");
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(file.size()));
+}
+
 // Wall-clock time: mapping fresh pages is part of what a load costs.
 BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadIndexDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PlainReadReusedBuffer)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_IndexDecodeLoadedBody)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_IndexLoadedBody)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
