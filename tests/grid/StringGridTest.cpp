@@ -518,6 +518,8 @@ void StringGridTest::modelResetKeepsValidRow()
     QFETCH(int, expectedRow);
 
     GridWindow w(10);
+    w.grid->setColumnWidth(0, 97);
+    w.grid->setColumnWidth(3, 299);
     w.grid->setCurrentRow(7);
     QTest::keyClicks(w.editor(), "draft");
     QStandardItemModel loaded;
@@ -531,6 +533,9 @@ void StringGridTest::modelResetKeepsValidRow()
     QCOMPARE(w.log, expectedRow < 0 ? QStringList{} : QStringList{get(expectedRow, text)});
     QCOMPARE(w.editor()->text(), text);
     QCOMPARE(w.editor()->selectedText(), text);
+    // Loading a file keeps the widths the header gave the columns.
+    QCOMPARE(w.grid->columnWidth(0), 97);
+    QCOMPARE(w.grid->columnWidth(3), 299);
     w.proxy.setSourceModel(&w.model);
 }
 
