@@ -115,6 +115,36 @@ TEST(TranslationDocumentTest, SecondOriginalReplacesEveryRowOfTheFirst)
     EXPECT_EQ(Rows(document.table()), Strings{"E||||-"});
 }
 
+std::string HeaderBytes(const Lang::LangFileHeader& header)
+{
+    return {reinterpret_cast<const char*>(header.data()), header.size()};
+}
+
+TEST(TranslationDocumentTest, OpenCommandsSetNamesAndHeaders)
+{
+    TemporaryFolder folder;
+    RecordedMessages messages;
+    TranslationDocument document(messages);
+    const std::string original =
+        folder.write("orig.lgb", Header("English") + Section("F", {".A=1"}));
+    const std::string destination =
+        folder.write("dest.lgb", Header("Deutsch") + Section("F", {".A=eins"}));
+
+    ASSERT_TRUE(document.OpenDestinationFile(destination));
+    EXPECT_EQ(HeaderBytes(document.FDestHeader), Header("Deutsch"));
+    ASSERT_TRUE(document.OpenOriginalFile(original));
+    // The original's header replaces the destination's; the name stays.
+    EXPECT_EQ(HeaderBytes(document.FOrigHeader), Header("English"));
+    EXPECT_EQ(HeaderBytes(document.FDestHeader), Header("English"));
+    EXPECT_EQ(document.FOrigFileName, original);
+    EXPECT_EQ(document.FDestFileName, destination);
+
+    ASSERT_TRUE(document.OpenLgbFile(destination));
+    EXPECT_EQ(document.FOrigFileName, destination);
+    EXPECT_EQ(HeaderBytes(document.FOrigHeader), Header("Deutsch"));
+    EXPECT_EQ(Rows(document.table()), Strings{"F|.A|eins|eins|.A"});
+}
+
 TEST(TranslationDocumentTest, OriginalThatCannotBeLoadedKeepsTheTable)
 {
     TemporaryFolder folder;
@@ -129,9 +159,7 @@ TEST(TranslationDocumentTest, OriginalThatCannotBeLoadedKeepsTheTable)
     EXPECT_EQ(Rows(document.table()), before);
     EXPECT_FALSE(document.FOrigData);
     EXPECT_FALSE(document.FOrigSections);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(document.FOrigHeader.data()),
-                          document.FOrigHeader.size()),
-              headerOnly);
+    EXPECT_EQ(HeaderBytes(document.FOrigHeader), headerOnly);
     EXPECT_TRUE(messages.texts.empty());
 }
 
