@@ -72,7 +72,8 @@ public:
 
 // Property names of compact lines by code byte 1..6; entry 0 is unused.
 inline constexpr std::array<std::string_view, 7> PropNames{
-    "", "Caption", "Hint", "Items", "Text", "Lines", "Sections"};
+    "", "Caption", "Hint", "Items", "Text", "Lines", "Sections",
+};
 
 bool IsLangFile(const std::string& fileName, LangFileHeader& header);
 // Throws StreamError("Cannot open file <name>") when the file exists but
