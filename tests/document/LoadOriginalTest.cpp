@@ -244,6 +244,7 @@ TEST_P(FreeLangDataTest, ReleasesOnlyItsKind)
 
 INSTANTIATE_TEST_SUITE_P(Kinds, FreeLangDataTest,
                          testing::Values(FreeCase{0, true, true}, FreeCase{1, false, true},
-                                         FreeCase{2, true, false}, FreeCase{3, true, true}));
+                                         FreeCase{2, true, false}, FreeCase{3, true, true}),
+                         [](const auto& info) { return "Kind" + std::to_string(info.param.kind); });
 
 } // namespace
