@@ -9,6 +9,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace Lang {
 
 namespace {
@@ -121,12 +125,25 @@ constexpr std::uint64_t ZeroBytes(std::uint64_t word)
 }
 
 // Position of the first CR, LF or NUL at or after `from`, or the text's size.
-// Looks at eight bytes at a time: splitting is most of the work of reading a
+// Looks at sixteen (SSE2) or eight bytes at a time: splitting is most of the work of reading a
 // large file's sections.
 std::size_t FindLineStop(std::string_view text, std::size_t from)
 {
     constexpr std::uint64_t ones = 0x0101010101010101ull;
     const std::size_t size = text.size();
+#ifdef __SSE2__
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i nul = _mm_setzero_si128();
+    for (; size - from >= sizeof(__m128i); from += sizeof(__m128i)) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + from));
+        const __m128i stops =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, cr), _mm_cmpeq_epi8(block, lf)),
+                         _mm_cmpeq_epi8(block, nul));
+        if (const int mask = _mm_movemask_epi8(stops))
+            return from + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(mask)));
+    }
+#endif
     for (; size - from >= sizeof(std::uint64_t); from += sizeof(std::uint64_t)) {
         std::uint64_t word;
         std::memcpy(&word, text.data() + from, sizeof word);

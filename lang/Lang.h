@@ -3,6 +3,8 @@
 // ever converted from or to Unicode, and nothing is shown to the user.
 #pragma once
 
+#include "LargeAllocator.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -38,7 +40,7 @@ std::string ReadHeaderField(const LangFileHeader& header, HeaderField field);
 void WriteHeaderField(LangFileHeader& header, HeaderField field, std::string_view text);
 
 // The body of a loaded file followed by one NUL byte (size = body bytes + 1).
-using LangBody = std::vector<char>;
+using LangBody = std::vector<char, UninitializedLargeAllocator<char>>;
 
 // One section's content inside a body: the position of its first content byte
 // and the number of content bytes before the end marker.

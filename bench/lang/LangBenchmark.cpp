@@ -94,7 +94,8 @@ private:
 };
 
 // Reads the whole file with one read into `buffer`, sized to the file.
-bool ReadWholeFile(const std::string& path, std::vector<char>& buffer)
+// Reads into the loader's own buffer type, so both pay the same for fresh memory.
+bool ReadWholeFile(const std::string& path, Lang::LangBody& buffer)
 {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     struct stat status = {};
@@ -110,7 +111,7 @@ void BM_PlainRead(benchmark::State& state)
 {
     const GeneratedFile& file = GeneratedFile::instance();
     for (auto _ : state) {
-        std::vector<char> buffer;
+        Lang::LangBody buffer;
         if (!ReadWholeFile(file.path(), buffer))
             state.SkipWithError("short read");
         benchmark::DoNotOptimize(buffer.data());
@@ -123,7 +124,7 @@ void BM_PlainRead(benchmark::State& state)
 void BM_PlainReadReusedBuffer(benchmark::State& state)
 {
     const GeneratedFile& file = GeneratedFile::instance();
-    std::vector<char> buffer;
+    Lang::LangBody buffer;
     ReadWholeFile(file.path(), buffer);
     for (auto _ : state) {
         if (!ReadWholeFile(file.path(), buffer))

@@ -1,5 +1,5 @@
-// An allocator for the few arrays that grow with the file: rows, index slots,
-// the written image. Arrays of 2 MiB and more come straight from the kernel
+// An allocator for the few arrays that grow with the file: loaded bodies, rows,
+// index slots, the written image. Arrays of 2 MiB and more come straight from the kernel
 // with transparent huge pages requested, because a million-row table would
 // otherwise spend much of its load time in page faults; smaller ones come
 // from the ordinary heap.
@@ -9,6 +9,7 @@
 #include <memory>
 #include <new>
 #include <sys/mman.h>
+#include <utility>
 
 template <typename T> class LargeAllocator
 {
@@ -44,4 +45,27 @@ public:
 
 private:
     static constexpr std::size_t LargeSize = 2 * 1024 * 1024;
+};
+
+// The same, but a resize leaves the new elements default-initialised: a loaded
+// body is overwritten by the read at once, so zero-filling it first would only
+// touch every page twice.
+template <typename T> class UninitializedLargeAllocator : public LargeAllocator<T>
+{
+public:
+    template <typename U> struct rebind
+    {
+        using other = UninitializedLargeAllocator<U>;
+    };
+
+    UninitializedLargeAllocator() = default;
+    template <typename U>
+    UninitializedLargeAllocator(const UninitializedLargeAllocator<U>&) noexcept
+    {}
+
+    template <typename U> void construct(U* pointer) { ::new (static_cast<void*>(pointer)) U; }
+    template <typename U, typename... Args> void construct(U* pointer, Args&&... args)
+    {
+        ::new (static_cast<void*>(pointer)) U(std::forward<Args>(args)...);
+    }
 };
