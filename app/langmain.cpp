@@ -371,7 +371,7 @@ void TF_LangMain::SB_savedestClick()
 
 void TF_LangMain::M_savedestasClick()
 {
-    m_document.FDestFileName.clear();
+    m_document.setDestFileName({});
     writeDestination();
 }
 
@@ -404,12 +404,16 @@ void TF_LangMain::M_aboutClick()
 
 void TF_LangMain::SB_showheaderClick()
 {
-    ShowHeader(m_document.FOrigHeader, true);
+    Lang::LangFileHeader header = m_document.FOrigHeader();
+    ShowHeader(header, true);
+    m_document.setOrigHeader(header);
 }
 
 void TF_LangMain::SB_destheadClick()
 {
-    ShowHeader(m_document.FDestHeader, false);
+    Lang::LangFileHeader header = m_document.FDestHeader();
+    ShowHeader(header, false);
+    m_document.setDestHeader(header);
 }
 
 void TF_LangMain::ShowHeader(Lang::LangFileHeader& header, bool readOnly)

@@ -87,10 +87,10 @@ bool TranslationDocument::OpenLgbFile(const std::string& path)
     Lang::LangFileHeader header{};
     if (!Lang::IsLangFile(path, header))
         return false;
-    FOrigFileName = path;
-    FDestFileName = path;
-    FOrigHeader = header;
-    FDestHeader = header;
+    m_origFileName = path;
+    m_destFileName = path;
+    m_origHeader = header;
+    m_destHeader = header;
     LoadOriginal();
     LoadDestination();
     return true;
@@ -101,9 +101,9 @@ bool TranslationDocument::OpenOriginalFile(const std::string& path)
     Lang::LangFileHeader header{};
     if (!Lang::IsLangFile(path, header))
         return false;
-    FOrigFileName = path;
-    FOrigHeader = header;
-    FDestHeader = header;
+    m_origFileName = path;
+    m_origHeader = header;
+    m_destHeader = header;
     LoadOriginal();
     return true;
 }
@@ -113,8 +113,8 @@ bool TranslationDocument::OpenDestinationFile(const std::string& path)
     Lang::LangFileHeader header{};
     if (!Lang::IsLangFile(path, header))
         return false;
-    FDestFileName = path;
-    FDestHeader = header;
+    m_destFileName = path;
+    m_destHeader = header;
     LoadDestination();
     return true;
 }
@@ -122,11 +122,11 @@ bool TranslationDocument::OpenDestinationFile(const std::string& path)
 void TranslationDocument::FreeLangData(int kind)
 {
     if (kind == 1) {
-        FOrigData.reset();
-        FOrigSections.reset();
+        m_origData.reset();
+        m_origSections.reset();
     } else if (kind == 2) {
-        FDestData.reset();
-        FDestSections.reset();
+        m_destData.reset();
+        m_destSections.reset();
     }
 }
 
@@ -134,10 +134,10 @@ void TranslationDocument::LoadOriginal()
 {
     FreeLangData(1);
     LoadedFile file;
-    if (!file.load(FOrigFileName, FOrigHeader))
+    if (!file.load(m_origFileName, m_origHeader))
         return;
-    FOrigData = file.body;
-    FOrigSections = std::move(file.sections);
+    m_origData = file.body;
+    m_origSections = std::move(file.sections);
     // Nothing of an earlier original survives; dropping it first also keeps
     // its body from staying in memory beside the new one.
     m_table.reset();
@@ -147,9 +147,9 @@ void TranslationDocument::LoadOriginal()
 void TranslationDocument::ReadOriginalRows()
 {
     TranslationTable& table = m_table;
-    const Lang::LangBody& body = *FOrigData;
-    const Lang::SectionIndex& sections = *FOrigSections;
-    table.shareBuffer(FOrigData);
+    const Lang::LangBody& body = *m_origData;
+    const Lang::SectionIndex& sections = *m_origSections;
+    table.shareBuffer(m_origData);
     table.reserveRows(static_cast<int>(std::count(body.begin(), body.end(), '\n')));
     Lang::LineList lines;
     std::string itemName;
@@ -187,23 +187,23 @@ void TranslationDocument::LoadDestination()
 {
     FreeLangData(2);
     LoadedFile file;
-    if (!file.load(FDestFileName, FDestHeader))
+    if (!file.load(m_destFileName, m_destHeader))
         return;
-    FDestData = file.body;
-    FDestSections = std::move(file.sections);
+    m_destData = file.body;
+    m_destSections = std::move(file.sections);
     const std::shared_ptr<const Lang::LangBody> previousBody = m_mergedBody.lock();
-    m_table.shareBuffer(FDestData);
-    m_mergedBody = FDestData;
+    m_table.shareBuffer(m_destData);
+    m_mergedBody = m_destData;
 
     Lang::LineList lines;
     std::string itemName;
-    for (const Lang::SectionEntry& section : *FDestSections) {
+    for (const Lang::SectionEntry& section : *m_destSections) {
         int sectionRow = 0;
         if (!FindSectionRow(section.name, sectionRow)) {
             m_messages.showError(MissingSectionMessage(section.name));
             continue;
         }
-        Lang::GetSectionLines(section, *FDestData, lines);
+        Lang::GetSectionLines(section, *m_destData, lines);
         for (const std::string_view line : lines) {
             std::string_view value;
             bool hasEquals = false;
@@ -219,7 +219,7 @@ void TranslationDocument::LoadDestination()
     m_rowIndex.reset(); // built for this merge only
     // Column 3 now keeps views into this body; what an earlier merge left
     // there and this one did not overwrite is copied, so its body can go.
-    if (previousBody != FDestData)
+    if (previousBody != m_destData)
         m_table.releaseBuffer(previousBody.get());
 }
 
@@ -249,26 +249,26 @@ bool TranslationDocument::FindItemRow(std::string_view itemName, int sectionRow,
 TranslationDocument::SaveOutcome
 TranslationDocument::SB_savedestClick(const FileNameRequest& askFileName)
 {
-    if (Lang::HeaderMagic(FDestHeader) != Lang::LangFileMagic)
+    if (Lang::HeaderMagic(m_destHeader) != Lang::LangFileMagic)
         return SaveOutcome::NothingToSave;
-    if (FDestFileName.empty()) {
+    if (m_destFileName.empty()) {
         const std::optional<std::string> chosen = askFileName ? askFileName() : std::nullopt;
         if (!chosen || chosen->empty())
             return SaveOutcome::Cancelled;
-        FDestFileName = WithDefaultExtension(*chosen);
+        m_destFileName = WithDefaultExtension(*chosen);
     }
     const FileImage image = DestinationImage();
-    SafeFileWriter::ReplaceFile(FDestFileName, std::string_view(image.data(), image.size()));
+    SafeFileWriter::ReplaceFile(m_destFileName, std::string_view(image.data(), image.size()));
     return SaveOutcome::Written;
 }
 
 TranslationDocument::FileImage TranslationDocument::DestinationImage() const
 {
     std::size_t size = 0;
-    ComposeImage(FDestHeader, m_table, [&size](std::string_view piece) { size += piece.size(); });
+    ComposeImage(m_destHeader, m_table, [&size](std::string_view piece) { size += piece.size(); });
     FileImage image;
     image.reserve(size);
-    ComposeImage(FDestHeader, m_table, [&image](std::string_view piece) {
+    ComposeImage(m_destHeader, m_table, [&image](std::string_view piece) {
         image.insert(image.end(), piece.begin(), piece.end());
     });
     return image;

@@ -67,20 +67,32 @@ public:
     // A chosen destination name whose final component has no "." gets ".lgb".
     static std::string WithDefaultExtension(std::string fileName);
 
-    std::string FOrigFileName;
-    std::string FDestFileName;
-    Lang::LangFileHeader FOrigHeader{};
-    Lang::LangFileHeader FDestHeader{};
-    // Shared with the table, whose cells are views into the loaded bodies.
-    std::shared_ptr<Lang::LangBody> FOrigData;
-    std::shared_ptr<Lang::LangBody> FDestData;
-    std::unique_ptr<Lang::SectionIndex> FOrigSections;
-    std::unique_ptr<Lang::SectionIndex> FDestSections;
+    const std::string& FOrigFileName() const { return m_origFileName; }
+    const std::string& FDestFileName() const { return m_destFileName; }
+    // An empty name makes the next save ask for one.
+    void setDestFileName(std::string fileName) { m_destFileName = std::move(fileName); }
+    const Lang::LangFileHeader& FOrigHeader() const { return m_origHeader; }
+    void setOrigHeader(const Lang::LangFileHeader& header) { m_origHeader = header; }
+    const Lang::LangFileHeader& FDestHeader() const { return m_destHeader; }
+    void setDestHeader(const Lang::LangFileHeader& header) { m_destHeader = header; }
+    const Lang::LangBody* FOrigData() const { return m_origData.get(); }
+    const Lang::LangBody* FDestData() const { return m_destData.get(); }
+    const Lang::SectionIndex* FOrigSections() const { return m_origSections.get(); }
+    const Lang::SectionIndex* FDestSections() const { return m_destSections.get(); }
 
 private:
     void ReadOriginalRows();
     const RowIndex& CurrentRowIndex() const;
 
+    std::string m_origFileName;
+    std::string m_destFileName;
+    Lang::LangFileHeader m_origHeader{};
+    Lang::LangFileHeader m_destHeader{};
+    // Shared with the table, whose cells are views into the loaded bodies.
+    std::shared_ptr<Lang::LangBody> m_origData;
+    std::shared_ptr<Lang::LangBody> m_destData;
+    std::unique_ptr<Lang::SectionIndex> m_origSections;
+    std::unique_ptr<Lang::SectionIndex> m_destSections;
     MessageSink& m_messages;
     TranslationTable m_table;
     mutable std::unique_ptr<RowIndex> m_rowIndex;

@@ -178,7 +178,7 @@ int Run(const Arguments& arguments)
     } else if (arguments.command == "stats") {
         PrintStatistics(DocumentStatistics::Count(document.table()));
     } else {
-        document.FDestFileName = *arguments.output;
+        document.setDestFileName(*arguments.output);
         document.SB_savedestClick(nullptr);
     }
     if (std::fflush(stdout) != 0 || std::ferror(stdout))

@@ -98,7 +98,7 @@ void BM_LoadOriginal(benchmark::State& state)
     const Pair& pair = PairOf(static_cast<int>(state.range(0)));
     SilentMessages messages;
     TranslationDocument document(messages);
-    document.FOrigFileName = pair.original;
+    document.OpenOriginalFile(pair.original);
     for (auto _ : state)
         document.LoadOriginal();
     ReportMemory(state, pair);
@@ -110,7 +110,7 @@ void BM_LoadDestination(benchmark::State& state)
     SilentMessages messages;
     TranslationDocument document(messages);
     document.OpenOriginalFile(pair.original);
-    document.FDestFileName = pair.destination;
+    document.setDestFileName(pair.destination);
     for (auto _ : state)
         document.LoadDestination();
     if (messages.count != 0)
@@ -125,7 +125,7 @@ void BM_Writer(benchmark::State& state)
     TranslationDocument document(messages);
     document.OpenOriginalFile(pair.original);
     document.OpenDestinationFile(pair.destination);
-    document.FDestFileName = PathStem(static_cast<int>(state.range(0))) + "-out.lgb";
+    document.setDestFileName(PathStem(static_cast<int>(state.range(0))) + "-out.lgb");
     for (auto _ : state)
         document.SB_savedestClick(nullptr);
     ReportMemory(state, pair);

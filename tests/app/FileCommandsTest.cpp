@@ -126,11 +126,11 @@ void FileCommandsTest::openCommandsFillTheDocument()
         QCOMPARE(request.dialog.filters, LanguageFilters);
     }
     const TranslationDocument& document = window.document();
-    QCOMPARE(QString::fromStdString(document.FOrigFileName),
+    QCOMPARE(QString::fromStdString(document.FOrigFileName()),
              original.isEmpty() ? QString() : fixture.path(original));
-    QCOMPARE(QString::fromStdString(document.FDestFileName),
+    QCOMPARE(QString::fromStdString(document.FDestFileName()),
              destination.isEmpty() ? QString() : fixture.path(destination));
-    QCOMPARE(QString::fromStdString(language(document.FDestHeader)), destinationLanguage);
+    QCOMPARE(QString::fromStdString(language(document.FDestHeader())), destinationLanguage);
     for (int row = 0; row < translations.size(); ++row)
         QCOMPARE(fixture.cell(3, row), translations[row]);
     if (!translations.isEmpty())
@@ -177,10 +177,10 @@ void FileCommandsTest::rejectedOrCancelledOpenChangesNothing()
     QCOMPARE(fixture.dialogs.errors,
              cancel ? QStringList() : QStringList{rejected + " is not a valid language file."});
     const TranslationDocument& document = window.document();
-    QCOMPARE(document.FOrigFileName, sample.toStdString());
-    QCOMPARE(document.FDestFileName, sample.toStdString());
-    QCOMPARE(language(document.FOrigHeader), "English");
-    QCOMPARE(language(document.FDestHeader), "English");
+    QCOMPARE(document.FOrigFileName(), sample.toStdString());
+    QCOMPARE(document.FDestFileName(), sample.toStdString());
+    QCOMPARE(language(document.FOrigHeader()), "English");
+    QCOMPARE(language(document.FDestHeader()), "English");
     QCOMPARE(window.model()->rowCount(), 3);
     QCOMPARE(fixture.cell(2, 0), QStringLiteral("Mail"));
     QCOMPARE(fixture.cell(3, 0), QStringLiteral("Post"));
@@ -360,14 +360,14 @@ void FileCommandsTest::saveAsAsksForANewName()
     TF_LangMain& window = fixture.window();
 
     fixture.runWithFile(window.M_savedestas, fixture.path("copy"));
-    QCOMPARE(window.document().FDestFileName, fixture.path("copy.lgb").toStdString());
+    QCOMPARE(window.document().FDestFileName(), fixture.path("copy.lgb").toStdString());
     QCOMPARE(fixture.readFile(fixture.path("copy.lgb")), sampleFile().bytes());
     QVERIFY(fixture.dialogs.fileRequests.back().save);
     QVERIFY(!TF_LangMain::typingFlags().modified);
 
     // Cancelled, the name stays empty, so the next save asks again.
     fixture.runWithFile(window.M_savedestas, QString());
-    QVERIFY(window.document().FDestFileName.empty());
+    QVERIFY(window.document().FDestFileName().empty());
     fixture.typeTranslation("Post");
     const std::size_t asked = fixture.dialogs.fileRequests.size();
     fixture.runWithFile(window.Save1, fixture.path("again.lgb"));

@@ -97,10 +97,13 @@ void HeaderDialogTest::showsAndStoresTheLanguageField()
     WindowFixture fixture;
     TranslationDocument& document = fixture.window().document();
     const bool original = command == "M_origheader";
-    Lang::LangFileHeader& header = original ? document.FOrigHeader : document.FDestHeader;
-    const Lang::LangFileHeader& other = original ? document.FDestHeader : document.FOrigHeader;
-    header = headerWithLanguage(before);
-    const Lang::LangFileHeader otherBefore = other;
+    const auto header = [&] { return original ? document.FOrigHeader() : document.FDestHeader(); };
+    const auto other = [&] { return original ? document.FDestHeader() : document.FOrigHeader(); };
+    if (original)
+        document.setOrigHeader(headerWithLanguage(before));
+    else
+        document.setDestHeader(headerWithLanguage(before));
+    const Lang::LangFileHeader otherBefore = other();
 
     QString shownText;
     bool enabled = !editable;
@@ -124,19 +127,20 @@ void HeaderDialogTest::showsAndStoresTheLanguageField()
     QCOMPARE(caption, QStringLiteral("Lang File Header"));
     QCOMPARE(shownText, shown);
     QCOMPARE(enabled, editable);
-    QCOMPARE(languageField(header), after);
-    QVERIFY(other == otherBefore);
+    QCOMPARE(languageField(header()), after);
+    QVERIFY(other() == otherBefore);
     QVERIFY(!TF_LangMain::typingFlags().modified);
 }
 
 void HeaderDialogTest::showsAllThreeFields()
 {
     WindowFixture fixture;
-    Lang::LangFileHeader& header = fixture.window().document().FDestHeader;
-    Lang::WriteHeaderField(header, Lang::LanguageField, "Deutsch");
-    Lang::WriteHeaderField(header, Lang::CreatorField, "Anna");
-    Lang::WriteHeaderField(header, Lang::DescriptionField, "Deutsche Texte");
-    const Lang::LangFileHeader before = header;
+    TranslationDocument& document = fixture.window().document();
+    Lang::LangFileHeader before = document.FDestHeader();
+    Lang::WriteHeaderField(before, Lang::LanguageField, "Deutsch");
+    Lang::WriteHeaderField(before, Lang::CreatorField, "Anna");
+    Lang::WriteHeaderField(before, Lang::DescriptionField, "Deutsche Texte");
+    document.setDestHeader(before);
 
     QStringList shown;
     fixture.dialogs.onModal = [&](QDialog& dialog) {
@@ -148,6 +152,7 @@ void HeaderDialogTest::showsAllThreeFields()
         headerDialog.Button1->click();
     };
     fixture.window().M_destheader->trigger();
+    const Lang::LangFileHeader& header = document.FDestHeader();
     QCOMPARE(shown, QStringList({"Deutsch", "Anna", "Deutsche Texte"}));
     QCOMPARE(Lang::ReadHeaderField(header, Lang::CreatorField), "Bert");
     QCOMPARE(Lang::ReadHeaderField(header, Lang::LanguageField), "Deutsch");
@@ -190,7 +195,6 @@ void HeaderDialogTest::multibyteTextIsCutBetweenCharacters()
     QLocale::setDefault(QLocale::c());
     QCOMPARE(fixture.window().codePage().name(), QByteArray("windows-932"));
 
-    Lang::LangFileHeader& header = fixture.window().document().FDestHeader;
     QString typed;
     fixture.dialogs.onModal = [&](QDialog& dialog) {
         auto& headerDialog = dynamic_cast<TF_binheader&>(dialog);
@@ -202,6 +206,7 @@ void HeaderDialogTest::multibyteTextIsCutBetweenCharacters()
         headerDialog.Button1->click();
     };
     fixture.window().M_destheader->trigger();
+    const Lang::LangFileHeader& header = fixture.window().document().FDestHeader();
 
     QCOMPARE(typed, QString::fromUtf8("日本語のテキス"));
     QCOMPARE(QByteArray::fromStdString(Lang::ReadHeaderField(header, Lang::LanguageField)),

@@ -93,8 +93,8 @@ TEST(TranslationDocumentTest, StartsWithOneEmptyRowAndZeroHeaders)
     RecordedMessages messages;
     TranslationDocument document(messages);
     EXPECT_EQ(Rows(document.table()), Strings{"||||-"});
-    EXPECT_EQ(document.FOrigHeader, Lang::LangFileHeader{});
-    EXPECT_EQ(document.FDestHeader, Lang::LangFileHeader{});
+    EXPECT_EQ(document.FOrigHeader(), Lang::LangFileHeader{});
+    EXPECT_EQ(document.FDestHeader(), Lang::LangFileHeader{});
 }
 
 TEST(TranslationDocumentTest, SecondOriginalReplacesEveryRowOfTheFirst)
@@ -131,17 +131,17 @@ TEST(TranslationDocumentTest, OpenCommandsSetNamesAndHeaders)
         folder.write("dest.lgb", Header("Deutsch") + Section("F", {".A=eins"}));
 
     ASSERT_TRUE(document.OpenDestinationFile(destination));
-    EXPECT_EQ(HeaderBytes(document.FDestHeader), Header("Deutsch"));
+    EXPECT_EQ(HeaderBytes(document.FDestHeader()), Header("Deutsch"));
     ASSERT_TRUE(document.OpenOriginalFile(original));
     // The original's header replaces the destination's; the name stays.
-    EXPECT_EQ(HeaderBytes(document.FOrigHeader), Header("English"));
-    EXPECT_EQ(HeaderBytes(document.FDestHeader), Header("English"));
-    EXPECT_EQ(document.FOrigFileName, original);
-    EXPECT_EQ(document.FDestFileName, destination);
+    EXPECT_EQ(HeaderBytes(document.FOrigHeader()), Header("English"));
+    EXPECT_EQ(HeaderBytes(document.FDestHeader()), Header("English"));
+    EXPECT_EQ(document.FOrigFileName(), original);
+    EXPECT_EQ(document.FDestFileName(), destination);
 
     ASSERT_TRUE(document.OpenLgbFile(destination));
-    EXPECT_EQ(document.FOrigFileName, destination);
-    EXPECT_EQ(HeaderBytes(document.FOrigHeader), Header("Deutsch"));
+    EXPECT_EQ(document.FOrigFileName(), destination);
+    EXPECT_EQ(HeaderBytes(document.FOrigHeader()), Header("Deutsch"));
     EXPECT_EQ(Rows(document.table()), Strings{"F|.A|eins|eins|.A"});
 }
 
@@ -157,9 +157,9 @@ TEST(TranslationDocumentTest, OriginalThatCannotBeLoadedKeepsTheTable)
     ASSERT_TRUE(document.OpenOriginalFile(folder.write("header.lgb", headerOnly)));
 
     EXPECT_EQ(Rows(document.table()), before);
-    EXPECT_FALSE(document.FOrigData);
-    EXPECT_FALSE(document.FOrigSections);
-    EXPECT_EQ(HeaderBytes(document.FOrigHeader), headerOnly);
+    EXPECT_FALSE(document.FOrigData());
+    EXPECT_FALSE(document.FOrigSections());
+    EXPECT_EQ(HeaderBytes(document.FOrigHeader()), headerOnly);
     EXPECT_TRUE(messages.texts.empty());
 }
 
@@ -186,7 +186,7 @@ TEST_P(RejectedFileTest, OpenCommandsChangeNothing)
     const std::string good = folder.write("good.lgb", Header() + Section("A", {".a=1"}));
     ASSERT_TRUE(document.OpenLgbFile(good));
     const Strings rows = Rows(document.table());
-    const Lang::LangFileHeader header = document.FDestHeader;
+    const Lang::LangFileHeader header = document.FDestHeader();
     const std::string bad = GetParam().bytes.empty() ? folder.file("missing.lgb")
                                                      : folder.write("bad.lgb", GetParam().bytes);
 
@@ -195,11 +195,11 @@ TEST_P(RejectedFileTest, OpenCommandsChangeNothing)
     EXPECT_FALSE(document.OpenDestinationFile(bad));
 
     EXPECT_EQ(Rows(document.table()), rows);
-    EXPECT_EQ(document.FOrigHeader, header);
-    EXPECT_EQ(document.FDestHeader, header);
-    EXPECT_EQ(document.FOrigFileName, good);
-    EXPECT_EQ(document.FDestFileName, good);
-    EXPECT_TRUE(document.FOrigData && document.FDestData);
+    EXPECT_EQ(document.FOrigHeader(), header);
+    EXPECT_EQ(document.FDestHeader(), header);
+    EXPECT_EQ(document.FOrigFileName(), good);
+    EXPECT_EQ(document.FDestFileName(), good);
+    EXPECT_TRUE(document.FOrigData() && document.FDestData());
 }
 
 const RejectedCase RejectedCases[] = {
@@ -233,13 +233,13 @@ TEST_P(FreeLangDataTest, ReleasesOnlyItsKind)
     document.FreeLangData(GetParam().kind);
     document.FreeLangData(GetParam().kind); // a second time does nothing more
 
-    EXPECT_EQ(bool(document.FOrigData), GetParam().origLeft);
-    EXPECT_EQ(bool(document.FOrigSections), GetParam().origLeft);
-    EXPECT_EQ(bool(document.FDestData), GetParam().destLeft);
-    EXPECT_EQ(bool(document.FDestSections), GetParam().destLeft);
+    EXPECT_EQ(bool(document.FOrigData()), GetParam().origLeft);
+    EXPECT_EQ(bool(document.FOrigSections()), GetParam().origLeft);
+    EXPECT_EQ(bool(document.FDestData()), GetParam().destLeft);
+    EXPECT_EQ(bool(document.FDestSections()), GetParam().destLeft);
     EXPECT_EQ(Rows(document.table()), rows); // the table keeps its texts
-    EXPECT_FALSE(document.FOrigFileName.empty());
-    EXPECT_FALSE(document.FDestFileName.empty());
+    EXPECT_FALSE(document.FOrigFileName().empty());
+    EXPECT_FALSE(document.FDestFileName().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, FreeLangDataTest,

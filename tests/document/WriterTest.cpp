@@ -47,10 +47,10 @@ TEST_P(DestinationImageTest, WritesHeaderSectionsAndKeyLines)
     for (const auto& [row, text] : test.translations)
         document.table().setCell(TranslationTable::TranslationColumn, row, text);
 
-    document.FDestFileName = folder.file("out.lgb");
+    document.setDestFileName(folder.file("out.lgb"));
     ASSERT_EQ(document.SB_savedestClick(nullptr), TranslationDocument::SaveOutcome::Written);
 
-    EXPECT_EQ(ReadFile(document.FDestFileName), Image(test.expected));
+    EXPECT_EQ(ReadFile(document.FDestFileName()), Image(test.expected));
 }
 
 const ImageCase ImageCases[] = {
@@ -130,9 +130,9 @@ TEST(WriterRoundTripTest, OpeningAndWritingReproducesTheFile)
         RecordedMessages messages;
         TranslationDocument document(messages);
         ASSERT_TRUE(document.OpenLgbFile(folder.write("in.lgb", bytes)));
-        document.FDestFileName = folder.file("out.lgb");
+        document.setDestFileName(folder.file("out.lgb"));
         document.SB_savedestClick(nullptr);
-        ASSERT_EQ(ReadFile(document.FDestFileName), bytes) << "round " << round;
+        ASSERT_EQ(ReadFile(document.FDestFileName()), bytes) << "round " << round;
         ASSERT_TRUE(messages.texts.empty());
     }
 }
@@ -162,7 +162,7 @@ TEST(WriterOutcomeTest, CancelledNameWritesNothing)
          {std::optional<std::string>(), std::optional<std::string>("")}) {
         EXPECT_EQ(document.SB_savedestClick([&] { return answer; }),
                   TranslationDocument::SaveOutcome::Cancelled);
-        EXPECT_TRUE(document.FDestFileName.empty());
+        EXPECT_TRUE(document.FDestFileName().empty());
     }
     EXPECT_EQ(fs::directory_iterator(folder.path())->path().filename(), "orig.lgb");
 }
@@ -183,8 +183,8 @@ TEST(WriterOutcomeTest, ChosenNameIsKeptAndReusedWithoutAsking)
     EXPECT_EQ(document.SB_savedestClick(ask), TranslationDocument::SaveOutcome::Written);
 
     EXPECT_EQ(asked, 1);
-    EXPECT_EQ(document.FDestFileName, folder.file("chosen.lgb"));
-    EXPECT_EQ(ReadFile(document.FDestFileName), Image(Section("F", {".A=again"})));
+    EXPECT_EQ(document.FDestFileName(), folder.file("chosen.lgb"));
+    EXPECT_EQ(ReadFile(document.FDestFileName()), Image(Section("F", {".A=again"})));
 }
 
 TEST(WriterOutcomeTest, ChosenNameGetsLgbOnlyWithoutExtension)
@@ -210,7 +210,7 @@ protected:
     {
         ASSERT_TRUE(document.OpenOriginalFile(folder.write("orig.lgb", original)));
         document.table().setCell(TranslationTable::TranslationColumn, 0, std::string(4096, 'x'));
-        document.FDestFileName = folder.write("dest.lgb", oldBytes);
+        document.setDestFileName(folder.write("dest.lgb", oldBytes));
     }
 
     std::string saveError()
@@ -241,24 +241,24 @@ protected:
 
 TEST_F(SafeReplacementTest, ReadOnlyDestinationIsKept)
 {
-    fs::permissions(document.FDestFileName, fs::perms::owner_read | fs::perms::group_read);
-    EXPECT_EQ(saveError(), "Cannot create file " + document.FDestFileName);
-    EXPECT_EQ(ReadFile(document.FDestFileName), oldBytes);
+    fs::permissions(document.FDestFileName(), fs::perms::owner_read | fs::perms::group_read);
+    EXPECT_EQ(saveError(), "Cannot create file " + document.FDestFileName());
+    EXPECT_EQ(ReadFile(document.FDestFileName()), oldBytes);
     EXPECT_EQ(folderEntries(), (std::vector<std::string>{"dest.lgb", "orig.lgb"}));
 }
 
 TEST_F(SafeReplacementTest, MissingFolderCreatesNothing)
 {
     const std::string inMissing = folder.file("missing/dest.lgb");
-    document.FDestFileName = inMissing;
+    document.setDestFileName(inMissing);
     EXPECT_EQ(saveError(), "Cannot create file " + inMissing);
-    EXPECT_EQ(document.FDestFileName, inMissing); // later saves reuse the name
+    EXPECT_EQ(document.FDestFileName(), inMissing); // later saves reuse the name
     EXPECT_EQ(folderEntries(), (std::vector<std::string>{"dest.lgb", "orig.lgb"}));
 }
 
 TEST_F(SafeReplacementTest, FolderAsDestinationIsRefused)
 {
-    document.FDestFileName = folder.path().string();
+    document.setDestFileName(folder.path().string());
     EXPECT_EQ(saveError(), "Cannot create file " + folder.path().string());
 }
 
@@ -276,24 +276,24 @@ TEST_F(SafeReplacementTest, WriteStoppedPartWayKeepsTheOldFile)
     setrlimit(RLIMIT_FSIZE, &saved);
 
     EXPECT_EQ(error, "Stream write error");
-    EXPECT_EQ(ReadFile(document.FDestFileName), oldBytes);
+    EXPECT_EQ(ReadFile(document.FDestFileName()), oldBytes);
     EXPECT_EQ(folderEntries(), (std::vector<std::string>{"dest.lgb", "orig.lgb"}));
 }
 
 TEST_F(SafeReplacementTest, NewFileKeepsPermissionBits)
 {
     const fs::perms mode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
-    fs::permissions(document.FDestFileName, mode);
+    fs::permissions(document.FDestFileName(), mode);
     EXPECT_EQ(saveError(), "saved");
-    EXPECT_EQ(fs::status(document.FDestFileName).permissions(), mode);
-    EXPECT_NE(ReadFile(document.FDestFileName), oldBytes);
+    EXPECT_EQ(fs::status(document.FDestFileName()).permissions(), mode);
+    EXPECT_NE(ReadFile(document.FDestFileName()), oldBytes);
 }
 
 TEST_F(SafeReplacementTest, SymbolicLinkIsWrittenThrough)
 {
     const std::string link = folder.file("link.lgb");
     fs::create_symlink("dest.lgb", link);
-    document.FDestFileName = link;
+    document.setDestFileName(link);
     EXPECT_EQ(saveError(), "saved");
     EXPECT_TRUE(fs::is_symlink(link));
     const TranslationDocument::FileImage image = document.DestinationImage();
