@@ -26,6 +26,36 @@ CodePage::CodePage(const QByteArray& name)
     Q_ASSERT(m_decoder.isValid());
 }
 
+const std::vector<CodePage::Known>& CodePage::knownCodePages()
+{
+    static const std::vector<Known> codePages = {
+        {874, "windows-874", "Thai"},
+        {932, "windows-932", "Japanese"},
+        {936, "windows-936", "Chinese Simplified"},
+        {949, "windows-949", "Korean"},
+        {950, "windows-950", "Chinese Traditional"},
+        {1250, "windows-1250", "Central European"},
+        {1251, "windows-1251", "Cyrillic"},
+        {1252, "windows-1252", "Western European"},
+        {1253, "windows-1253", "Greek"},
+        {1254, "windows-1254", "Turkish"},
+        {1255, "windows-1255", "Hebrew"},
+        {1256, "windows-1256", "Arabic"},
+        {1257, "windows-1257", "Baltic"},
+        {1258, "windows-1258", "Vietnamese"},
+    };
+    return codePages;
+}
+
+std::optional<QByteArray> CodePage::nameForNumber(int number)
+{
+    for (const Known& codePage : knownCodePages()) {
+        if (codePage.number == number)
+            return QByteArray(codePage.name);
+    }
+    return std::nullopt;
+}
+
 QByteArray CodePage::nameForLocale(const QLocale& locale)
 {
     switch (locale.language()) {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class QLocale;
 
@@ -17,6 +18,17 @@ class CodePage
 public:
     // `name` is a code page name that Qt's converters know, e.g. "windows-1252".
     explicit CodePage(const QByteArray& name);
+
+    // A Windows code page that the window and the tools offer by number.
+    struct Known
+    {
+        int number;         // 1252
+        const char* name;   // "windows-1252", as Qt's converters know it
+        const char* script; // "Western European"
+    };
+    static const std::vector<Known>& knownCodePages();
+    // The converter name of a known code page number, or nullopt.
+    static std::optional<QByteArray> nameForNumber(int number);
 
     // The code page Windows would pick for the locale's language and script.
     static QByteArray nameForLocale(const QLocale& locale);
