@@ -1,5 +1,7 @@
 #include "QtUserDialogs.h"
 
+#include "MessageListDialog.h"
+
 #include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -47,9 +49,21 @@ UserDialogs::Answer QtUserDialogs::askYesNoCancel(const QString& caption, const 
     }
 }
 
+bool QtUserDialogs::askYesNo(const QString& caption, const QString& text)
+{
+    return QMessageBox::question(m_owner, caption, text, QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::Yes) == QMessageBox::Yes;
+}
+
 void QtUserDialogs::showError(const QString& text)
 {
     QMessageBox::critical(m_owner, QStringLiteral("Error"), text);
+}
+
+void QtUserDialogs::showMessages(const QStringList& messages)
+{
+    MessageListDialog dialog(messages, m_owner);
+    dialog.exec();
 }
 
 int QtUserDialogs::showModal(QDialog& dialog)

@@ -13,7 +13,9 @@ public:
     std::optional<QString> openFileName(const FileDialog& dialog) override;
     std::optional<QString> saveFileName(const FileDialog& dialog) override;
     Answer askYesNoCancel(const QString& caption, const QString& text) override;
+    bool askYesNo(const QString& caption, const QString& text) override;
     void showError(const QString& text) override;
+    void showMessages(const QStringList& messages) override;
     int showModal(QDialog& dialog) override;
 
 private:

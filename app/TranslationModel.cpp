@@ -1,19 +1,16 @@
 #include "TranslationModel.h"
 
-#include "CodePage.h"
-#include "CodePageValidator.h"
-#include "TranslationTable.h"
+#include "TranslationSession.h"
 
 #include <QScopeGuard>
 
-TranslationModel::TranslationModel(TranslationTable& table, const CodePage& codePage,
-                                   QObject* parent)
-    : QAbstractTableModel(parent), m_table(table), m_codePage(codePage)
+TranslationModel::TranslationModel(TranslationSession& session, QObject* parent)
+    : QAbstractTableModel(parent), m_session(session)
 {}
 
 int TranslationModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : m_table.rowCount();
+    return parent.isValid() ? 0 : m_session.table().rowCount();
 }
 
 int TranslationModel::columnCount(const QModelIndex& parent) const
@@ -33,15 +30,7 @@ bool TranslationModel::setData(const QModelIndex& index, const QVariant& value, 
     if (!index.isValid() || role != Qt::EditRole ||
         index.column() != TranslationTable::TranslationColumn)
         return false;
-    const auto bytes = m_codePage.encode(CodePageValidator::toOneLine(value.toString()));
-    if (!bytes)
-        return false;
-    if (m_table.cell(index.column(), index.row()) == *bytes)
-        return true;
-    m_table.setCell(index.column(), index.row(), *bytes);
-    emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
-    emit translationEdited();
-    return true;
+    return m_session.setTranslation(index.row(), value.toString());
 }
 
 Qt::ItemFlags TranslationModel::flags(const QModelIndex& index) const
@@ -55,7 +44,7 @@ Qt::ItemFlags TranslationModel::flags(const QModelIndex& index) const
 
 QString TranslationModel::cellText(int column, int row) const
 {
-    return m_codePage.decode(m_table.cell(column, row));
+    return m_session.codePage().decode(m_session.table().cell(column, row));
 }
 
 void TranslationModel::changeTable(const std::function<void()>& change)
@@ -69,4 +58,10 @@ void TranslationModel::columnReplaced(int column)
 {
     emit dataChanged(index(0, column), index(rowCount() - 1, column),
                      {Qt::DisplayRole, Qt::EditRole});
+}
+
+void TranslationModel::rowChanged(int row)
+{
+    const QModelIndex cell = index(row, TranslationTable::TranslationColumn);
+    emit dataChanged(cell, cell, {Qt::DisplayRole, Qt::EditRole});
 }

@@ -1,19 +1,19 @@
 // The translation table as a Qt model for the grid. Cells stay bytes in the
-// table; only the cells on screen are decoded, and only typed text is encoded.
+// table; only the cells on screen are decoded. Typed text goes to the session,
+// the table's only writer.
 #pragma once
 
 #include <QAbstractTableModel>
 #include <functional>
 
-class CodePage;
-class TranslationTable;
+class TranslationSession;
 
 class TranslationModel : public QAbstractTableModel
 {
     Q_OBJECT
 
 public:
-    TranslationModel(TranslationTable& table, const CodePage& codePage, QObject* parent);
+    TranslationModel(TranslationSession& session, QObject* parent);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -25,17 +25,13 @@ public:
 
     QString cellText(int column, int row) const;
 
-    // Runs a change that may touch every row (a file load) as one reset, also
-    // when the change throws.
+    // For the session: a change that may touch every row (a file load), run
+    // as one reset, also when the change throws.
     void changeTable(const std::function<void()>& change);
-    // Tells the views that the texts of one column were replaced.
+    // For the session: the texts of one column, or one row's translation, changed.
     void columnReplaced(int column);
-
-signals:
-    // A typed text changed the stored bytes of a translation.
-    void translationEdited();
+    void rowChanged(int row);
 
 private:
-    TranslationTable& m_table;
-    const CodePage& m_codePage;
+    TranslationSession& m_session;
 };

@@ -33,8 +33,13 @@ public:
     virtual std::optional<QString> saveFileName(const FileDialog& dialog) = 0;
     // A question with Yes, No and Cancel; Esc answers Cancel.
     virtual Answer askYesNoCancel(const QString& caption, const QString& text) = 0;
+    // A question with Yes (the default) and No; Esc answers No.
+    virtual bool askYesNo(const QString& caption, const QString& text) = 0;
     // An error box with the caption "Error" and one OK button.
     virtual void showError(const QString& text) = 0;
+    // The messages of one command together: their count and every text, in
+    // order, in a scrollable text that can be selected and copied; one OK.
+    virtual void showMessages(const QStringList& messages) = 0;
     // Shows one of the window's own dialogs modally; returns its result code.
     virtual int showModal(QDialog& dialog) = 0;
 };

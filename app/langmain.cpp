@@ -1,7 +1,6 @@
 #include "langmain.h"
 
 #include "CodePageValidator.h"
-#include "ColumnText.h"
 #include "Fbinhead.h"
 #include "LangAbout.h"
 #include "QtUserDialogs.h"
@@ -10,6 +9,7 @@
 
 #include <QCloseEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -25,11 +25,12 @@ TF_LangMain* F_LangMain = nullptr;
 namespace {
 
 // The editing flags of the window's module. GridTyping and EditTyping keep the
-// grid and the edit line from copying back into the field being typed in;
-// Modified means the table may hold changes that are not saved.
+// grid and the edit line from copying back into the field being typed in.
+// Whether the table holds changes not saved is the session's to say.
 bool GridTyping = false;
 bool EditTyping = false;
-bool Modified = false;
+
+const QString Caption = QStringLiteral("Nolvane Language Translate Tool");
 
 const QStringList LanguageFileFilters{QStringLiteral("Language File(*.lgb)"),
                                       QStringLiteral("All Files(*.*)")};
@@ -53,13 +54,14 @@ bool isEnterKey(int key)
 } // namespace
 
 TF_LangMain::TF_LangMain(QWidget* parent)
-    : QMainWindow(parent), m_codePage(CodePage::nameForLocale(QLocale())), m_document(*this),
+    : QMainWindow(parent),
+      m_session(new TranslationSession(CodePage::nameForLocale(QLocale()), this)),
       m_qtDialogs(std::make_unique<QtUserDialogs>(this)), m_dialogs(m_qtDialogs.get())
 {
     // The flags belong to the one main window: a new window starts clean.
-    GridTyping = EditTyping = Modified = false;
+    GridTyping = EditTyping = false;
 
-    setWindowTitle(QStringLiteral("Nolvane Language Translate Tool"));
+    setWindowTitle(Caption);
     // 810 x 602 with the window frame.
     resize(802, 575);
     move(207, 100);
@@ -67,8 +69,16 @@ TF_LangMain::TF_LangMain(QWidget* parent)
     buildLayout();
     buildMenu();
     bindEditing();
-    F_binheader = new TF_binheader(m_codePage, this);
+    F_binheader = new TF_binheader(codePage(), this);
     FormCreate();
+
+    connect(m_session, &TranslationSession::modifiedChanged, this, &QWidget::setWindowModified);
+    connect(m_session, &TranslationSession::fileNamesChanged, this, &TF_LangMain::updateTitle);
+    connect(m_session, &TranslationSession::recoveryJournalFailed, this,
+            [this](const QString& path) {
+                StatusBar1->showMessage(
+                    QStringLiteral("Unsaved changes cannot be kept in %1.").arg(path));
+            });
 }
 
 TF_LangMain::~TF_LangMain()
@@ -76,9 +86,9 @@ TF_LangMain::~TF_LangMain()
     FormDestroy();
 }
 
-TF_LangMain::TypingFlags TF_LangMain::typingFlags()
+TF_LangMain::TypingFlags TF_LangMain::typingFlags() const
 {
-    return {GridTyping, EditTyping, Modified};
+    return {GridTyping, EditTyping, m_session->isModified()};
 }
 
 QString TF_LangMain::statusText() const
@@ -114,9 +124,8 @@ void TF_LangMain::buildLayout()
     Header->setFixedHeight(qMax(HeaderHeight, Header->fontMetrics().height() + 4));
     layout->addWidget(Header);
 
-    m_model = new TranslationModel(m_document.table(), m_codePage, this);
     Grid = new StringGrid(Panel1);
-    Grid->setModel(m_model);
+    Grid->setModel(m_session->model());
     for (int column = 0; column < TranslationTable::ColumnCount; ++column)
         Grid->setColumnWidth(column, InitialColumnWidth);
     layout->addWidget(Grid, 1);
@@ -215,14 +224,10 @@ void TF_LangMain::bindEditing()
     connect(Edit1, &QLineEdit::textChanged, this, [this] { Edit1Change(); });
     Edit1->installEventFilter(this);
 
-    m_cellValidator = new CodePageValidator(m_codePage, 0, this);
+    m_cellValidator = new CodePageValidator(codePage(), 0, this);
     m_cellValidator->onRefused = [this](const QString& character) { showRefused(character); };
     Edit1->setValidator(m_cellValidator);
     Grid->cellEditor()->setValidator(m_cellValidator);
-
-    // A translation pasted with the mouse comes without a key-down; it is an
-    // unsaved change all the same.
-    connect(m_model, &TranslationModel::translationEdited, this, [] { Modified = true; });
 }
 
 bool TF_LangMain::eventFilter(QObject* watched, QEvent* event)
@@ -249,11 +254,6 @@ void TF_LangMain::closeEvent(QCloseEvent* event)
     event->setAccepted(canClose);
 }
 
-void TF_LangMain::showError(const std::string& text)
-{
-    m_dialogs->showError(QString::fromLocal8Bit(text));
-}
-
 bool TF_LangMain::runCommand(const std::function<void()>& command)
 {
     try {
@@ -261,8 +261,33 @@ bool TF_LangMain::runCommand(const std::function<void()>& command)
         return true;
     } catch (const Lang::StreamError& error) {
         m_dialogs->showError(QString::fromLocal8Bit(error.what()));
-        return false;
+    } catch (const std::bad_alloc&) {
+        m_dialogs->showError(QStringLiteral("Out of memory"));
     }
+    return false;
+}
+
+void TF_LangMain::updateTitle()
+{
+    const TranslationDocument& opened = document();
+    if (opened.FOrigFileName().empty() && opened.FDestFileName().empty()) {
+        setWindowTitle(Caption);
+        return;
+    }
+    const auto shownName = [](const std::string& fileName) {
+        return QFileInfo(QFile::decodeName(QByteArray::fromStdString(fileName))).fileName();
+    };
+    QString title = opened.FDestFileName().empty() ? QStringLiteral("Untitled")
+                                                   : shownName(opened.FDestFileName());
+    title += QStringLiteral("[*]");
+    if (opened.FOrigFileName() != opened.FDestFileName())
+        title += QStringLiteral(" (original: %1)").arg(shownName(opened.FOrigFileName()));
+    setWindowTitle(title + QStringLiteral(" - ") + Caption);
+}
+
+QString TF_LangMain::viewText(int column, int row) const
+{
+    return Grid->model()->index(row, column).data(Qt::EditRole).toString();
 }
 
 // ---- window events
@@ -289,30 +314,30 @@ void TF_LangMain::HeaderSectionResize()
 
 void TF_LangMain::FormDestroy()
 {
-    m_document.FreeLangData(1);
-    m_document.FreeLangData(2);
+    // The session, a child of the window, frees the files with the document.
 }
 
 void TF_LangMain::FormCloseQuery(bool& CanClose)
 {
-    if (!Modified)
-        return;
+    CanClose = maySetChangesAside();
+}
+
+bool TF_LangMain::maySetChangesAside()
+{
+    if (!m_session->isModified())
+        return true;
     switch (m_dialogs->askYesNoCancel(QStringLiteral("Confirm"),
                                       QStringLiteral("Do you want to save the changes?"))) {
-    case UserDialogs::Answer::Yes: {
-        // Closing after a save that wrote nothing would lose the changes.
-        bool written = false;
-        runCommand(
-            [&] { written = writeDestination() == TranslationDocument::SaveOutcome::Written; });
-        CanClose = written;
-        break;
-    }
+    case UserDialogs::Answer::Yes:
+        // Going on after a save that wrote nothing would lose the changes.
+        return saveOrSaveElsewhere();
     case UserDialogs::Answer::No:
-        break;
+        m_session->discardRecoveryJournal();
+        return true;
     case UserDialogs::Answer::Cancel:
-        CanClose = false;
         break;
     }
+    return false;
 }
 
 // ---- file commands
@@ -335,33 +360,86 @@ void TF_LangMain::SB_opendestClick()
 void TF_LangMain::openLanguageFile(OpenKind kind, const QString& title)
 {
     const auto path = m_dialogs->openFileName({title, LanguageFileFilters});
-    if (!path)
+    if (path)
+        openPath(kind, *path);
+}
+
+void TF_LangMain::openPath(OpenKind kind, const QString& path)
+{
+    const std::string fileName = toFileName(path);
+    if (!TranslationSession::isLanguageFile(fileName)) {
+        m_dialogs->showError(path + QStringLiteral(" is not a valid language file."));
         return;
-    const std::string fileName = toFileName(*path);
-    bool accepted = false;
-    m_model->changeTable([&] {
-        switch (kind) {
-        case OpenKind::Both:
-            accepted = m_document.OpenLgbFile(fileName);
-            break;
-        case OpenKind::Original:
-            accepted = m_document.OpenOriginalFile(fileName);
-            break;
-        case OpenKind::Destination:
-            accepted = m_document.OpenDestinationFile(fileName);
-            break;
-        }
-    });
+    }
+    if (!maySetChangesAside())
+        return;
+    bool accepted = true;
+    const bool completed = runCommand([&] { accepted = m_session->open(kind, fileName); });
+    showMessages(m_session->takeMessages());
     if (!accepted)
-        m_dialogs->showError(*path + QStringLiteral(" is not a valid language file."));
+        m_dialogs->showError(path + QStringLiteral(" is not a valid language file."));
+    else if (completed)
+        offerRecovery();
+}
+
+void TF_LangMain::openFiles(const QStringList& paths)
+{
+    if (paths.size() == 1) {
+        openPath(OpenKind::Both, paths.front());
+    } else if (paths.size() == 2) {
+        openPath(OpenKind::Original, paths.front());
+        if (!document().FOrigFileName().empty())
+            openPath(OpenKind::Destination, paths.back());
+    }
+}
+
+void TF_LangMain::offerRecovery()
+{
+    if (!m_session->hasRecoveryJournal())
+        return;
+    if (!m_dialogs->askYesNo(QStringLiteral("Recover"),
+                             QStringLiteral("This file has unsaved changes from an earlier "
+                                            "session. Do you want to restore them?"))) {
+        m_session->discardRecoveryJournal();
+        return;
+    }
+    const TranslationSession::RestoreReport report = m_session->restoreRecoveryJournal();
+    StatusBar1->showMessage(
+        QStringLiteral("Restored unsaved changes in %1 row(s).").arg(report.restored),
+        StatusMessageMilliseconds);
+    QStringList notes;
+    for (const QString& change : report.notPlaced)
+        notes << QStringLiteral("The change of %1 no longer has a row to go to.").arg(change);
+    if (report.damaged)
+        notes << QStringLiteral("The rest of the recovery journal is damaged and was ignored.");
+    showMessages(notes);
+}
+
+void TF_LangMain::showMessages(const QStringList& messages)
+{
+    if (!messages.isEmpty())
+        m_dialogs->showMessages(messages);
 }
 
 void TF_LangMain::Save1Click()
 {
-    if (!Modified)
-        return;
-    if (writeDestination() == TranslationDocument::SaveOutcome::Written)
-        Modified = false;
+    if (m_session->isModified())
+        saveOrSaveElsewhere();
+}
+
+bool TF_LangMain::saveOrSaveElsewhere()
+{
+    TranslationDocument::SaveOutcome outcome = TranslationDocument::SaveOutcome::Cancelled;
+    if (runCommand([&] { outcome = writeDestination(); }))
+        return outcome == TranslationDocument::SaveOutcome::Written;
+    // The error is shown; the work may still go somewhere else.
+    for (;;) {
+        const auto name = m_dialogs->saveFileName({QString(), LanguageFileFilters});
+        if (!name || name->isEmpty())
+            return false;
+        if (runCommand([&] { m_session->saveAs(toFileName(*name)); }))
+            return true;
+    }
 }
 
 void TF_LangMain::SB_savedestClick()
@@ -371,13 +449,13 @@ void TF_LangMain::SB_savedestClick()
 
 void TF_LangMain::M_savedestasClick()
 {
-    m_document.setDestFileName({});
+    m_session->forgetDestinationName();
     writeDestination();
 }
 
 TranslationDocument::SaveOutcome TF_LangMain::writeDestination()
 {
-    const auto outcome = m_document.SB_savedestClick([this]() -> std::optional<std::string> {
+    const auto outcome = m_session->save([this]() -> std::optional<std::string> {
         const auto name = m_dialogs->saveFileName({QString(), LanguageFileFilters});
         if (!name)
             return std::nullopt;
@@ -404,16 +482,16 @@ void TF_LangMain::M_aboutClick()
 
 void TF_LangMain::SB_showheaderClick()
 {
-    Lang::LangFileHeader header = m_document.FOrigHeader();
+    Lang::LangFileHeader header = document().FOrigHeader();
     ShowHeader(header, true);
-    m_document.setOrigHeader(header);
+    m_session->setOriginalHeader(header);
 }
 
 void TF_LangMain::SB_destheadClick()
 {
-    Lang::LangFileHeader header = m_document.FDestHeader();
+    Lang::LangFileHeader header = document().FDestHeader();
     ShowHeader(header, false);
-    m_document.setDestHeader(header);
+    m_session->setDestinationHeader(header);
 }
 
 void TF_LangMain::ShowHeader(Lang::LangFileHeader& header, bool readOnly)
@@ -452,7 +530,7 @@ void TF_LangMain::saveColumnAsText(int column, const QString& title)
 {
     const auto name = m_dialogs->saveFileName({title, TextFileFilters});
     if (name)
-        ColumnText::SaveColumn(m_document.table(), column, toFileName(*name));
+        m_session->saveColumn(column, toFileName(*name));
 }
 
 void TF_LangMain::loadColumnFromText(int column, const QString& title)
@@ -460,18 +538,14 @@ void TF_LangMain::loadColumnFromText(int column, const QString& title)
     const auto name = m_dialogs->openFileName({title, TextFileFilters});
     if (!name)
         return;
-    ColumnText::LoadColumn(m_document.table(), column, toFileName(*name));
-    m_model->columnReplaced(column);
-    // The loaded translations are what the next save writes.
-    if (column == TranslationTable::TranslationColumn)
-        Modified = true;
+    m_session->loadColumn(column, toFileName(*name));
 }
 
 // ---- cell editing
 
 void TF_LangMain::GridGetEditText(int ACol, int ARow, QString&)
 {
-    setEdit1Text(m_model->cellText(ACol, ARow));
+    setEdit1Text(viewText(ACol, ARow));
 }
 
 void TF_LangMain::GridSetEditText(int, int, const QString&)
@@ -480,19 +554,19 @@ void TF_LangMain::GridSetEditText(int, int, const QString&)
     // is mirrored all the same.
     if (EditTyping && !Grid->cellEditor()->isModified())
         return;
-    setEdit1Text(m_model->cellText(TranslationTable::TranslationColumn, Grid->currentRow()));
+    setEdit1Text(viewText(TranslationTable::TranslationColumn, Grid->currentRow()));
     GridTyping = false;
 }
 
 void TF_LangMain::GridSelectCell(int, int ARow, bool&)
 {
     m_statusLine->setText(
-        QStringLiteral("Current: %1    Total: %2").arg(ARow + 1).arg(m_model->rowCount()));
+        QStringLiteral("Current: %1    Total: %2").arg(ARow + 1).arg(Grid->model()->rowCount()));
 }
 
 void TF_LangMain::GridKeyDown(int& Key, Qt::KeyboardModifiers)
 {
-    Modified = true;
+    m_session->setModified(true);
     GridTyping = true;
     EditTyping = false;
     if (isEnterKey(Key)) {
@@ -514,14 +588,16 @@ void TF_LangMain::Edit1Change()
     // Writing back the text the cell already shows must not re-encode it: a
     // cell whose bytes do not decode cleanly would lose them on a mere visit.
     const int row = Grid->currentRow();
-    if (Edit1->text() != m_model->cellText(TranslationTable::TranslationColumn, row))
-        m_model->setData(m_model->index(row, TranslationTable::TranslationColumn), Edit1->text());
+    if (Edit1->text() != viewText(TranslationTable::TranslationColumn, row)) {
+        QAbstractItemModel* rows = Grid->model();
+        rows->setData(rows->index(row, TranslationTable::TranslationColumn), Edit1->text());
+    }
     EditTyping = false;
 }
 
 void TF_LangMain::Edit1KeyDown(int& Key, Qt::KeyboardModifiers)
 {
-    Modified = true;
+    m_session->setModified(true);
     GridTyping = false;
     EditTyping = true;
     if (isEnterKey(Key)) {
@@ -544,6 +620,6 @@ void TF_LangMain::setEdit1Text(const QString& text)
 void TF_LangMain::showRefused(const QString& character)
 {
     StatusBar1->showMessage(QStringLiteral("\"%1\" cannot be written in the code page %2.")
-                                .arg(character, QString::fromLatin1(m_codePage.name())),
+                                .arg(character, QString::fromLatin1(codePage().name())),
                             StatusMessageMilliseconds);
 }

@@ -2,10 +2,10 @@
 // the edit line, the status bar and the menu with the file commands.
 #pragma once
 
-#include "CodePage.h"
-#include "TranslationDocument.h"
+#include "TranslationSession.h"
 
 #include <QMainWindow>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -20,7 +20,7 @@ class TF_binheader;
 class TranslationModel;
 class UserDialogs;
 
-class TF_LangMain : public QMainWindow, private MessageSink
+class TF_LangMain : public QMainWindow
 {
     Q_OBJECT
 
@@ -35,16 +35,21 @@ public:
         bool editTyping;
         bool modified;
     };
-    static TypingFlags typingFlags();
+    TypingFlags typingFlags() const;
 
-    TranslationDocument& document() { return m_document; }
-    TranslationModel* model() const { return m_model; }
+    TranslationSession& session() const { return *m_session; }
+    const TranslationDocument& document() const { return m_session->document(); }
+    TranslationModel* model() const { return m_session->model(); }
     StringGrid* grid() const { return Grid; }
     QLineEdit* editLine() const { return Edit1; }
     QString statusText() const;
-    const CodePage& codePage() const { return m_codePage; }
+    const CodePage& codePage() const { return m_session->codePage(); }
     // Replaces the Qt dialogs, e.g. by scripted answers; not owned.
     void setUserDialogs(UserDialogs& dialogs) { m_dialogs = &dialogs; }
+
+    // The command line: one file opens as "&Open lgb File" does, two as
+    // original and then destination.
+    void openFiles(const QStringList& paths);
 
     // Window events.
     void FormCreate();
@@ -111,14 +116,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    enum class OpenKind
-    {
-        Both,
-        Original,
-        Destination
-    };
-
-    void showError(const std::string& text) override;
+    using OpenKind = TranslationSession::OpenKind;
 
     void buildLayout();
     void buildMenu();
@@ -127,19 +125,29 @@ private:
                         void (TF_LangMain::*handler)(), bool shown = true);
     QAction* addSeparator(QMenu* menu, const char* name, bool shown = true);
 
-    // Runs a command; a stream error ends it and is shown. False on an error.
+    // Runs a command; a stream error or running out of memory ends it and is
+    // shown. False on an error.
     bool runCommand(const std::function<void()>& command);
     void openLanguageFile(OpenKind kind, const QString& title);
+    void openPath(OpenKind kind, const QString& path);
+    // Before the table is replaced or the window closes: the close question.
+    // False when the user keeps the changes (Cancel, or a save that failed).
+    bool maySetChangesAside();
+    void offerRecovery();
+    void showMessages(const QStringList& messages);
     // Runs the writer; shows why when there is nothing to save.
     TranslationDocument::SaveOutcome writeDestination();
+    // Saves; when that fails, says why and asks for another name until a
+    // save succeeds or the user cancels. True when the file was written.
+    bool saveOrSaveElsewhere();
+    void updateTitle();
+    QString viewText(int column, int row) const;
     void saveColumnAsText(int column, const QString& title);
     void loadColumnFromText(int column, const QString& title);
     void setEdit1Text(const QString& text);
     void showRefused(const QString& character);
 
-    CodePage m_codePage;
-    TranslationDocument m_document;
-    TranslationModel* m_model;
+    TranslationSession* m_session;
     CodePageValidator* m_cellValidator;
     QLabel* m_statusLine;
     std::unique_ptr<UserDialogs> m_qtDialogs;

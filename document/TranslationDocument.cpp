@@ -3,6 +3,8 @@
 #include "SafeFileWriter.h"
 
 #include <algorithm>
+#include <new>
+#include <utility>
 
 namespace {
 
@@ -113,9 +115,17 @@ bool TranslationDocument::OpenDestinationFile(const std::string& path)
     Lang::LangFileHeader header{};
     if (!Lang::IsLangFile(path, header))
         return false;
-    m_destFileName = path;
-    m_destHeader = header;
-    LoadDestination();
+    std::string previousName = path;
+    Lang::LangFileHeader previousHeader = header;
+    std::swap(m_destFileName, previousName);
+    std::swap(m_destHeader, previousHeader);
+    try {
+        LoadDestination();
+    } catch (const std::bad_alloc&) {
+        m_destFileName = std::move(previousName);
+        m_destHeader = previousHeader;
+        throw;
+    }
     return true;
 }
 
@@ -195,6 +205,10 @@ void TranslationDocument::LoadDestination()
     m_table.shareBuffer(m_destData);
     m_mergedBody = m_destData;
 
+    // Every allocation happens while the placements are gathered; storing
+    // views into the shared body cannot fail, so running out of memory leaves
+    // the translations as they were.
+    std::vector<std::pair<int, std::string_view>> placed;
     Lang::LineList lines;
     std::string itemName;
     for (const Lang::SectionEntry& section : *m_destSections) {
@@ -211,11 +225,13 @@ void TranslationDocument::LoadDestination()
                 continue;
             int itemRow = 0;
             if (FindItemRow(itemName, sectionRow, itemRow))
-                m_table.setCell(TranslationTable::TranslationColumn, itemRow, value);
+                placed.emplace_back(itemRow, value);
             else
                 m_messages.showError(MissingItemMessage(itemName));
         }
     }
+    for (const auto& [row, value] : placed)
+        m_table.setCell(TranslationTable::TranslationColumn, row, value);
     m_rowIndex.reset(); // built for this merge only
     // Column 3 now keeps views into this body; what an earlier merge left
     // there and this one did not overwrite is copied, so its body can go.

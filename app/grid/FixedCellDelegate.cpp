@@ -4,6 +4,10 @@
 #include <QPainter>
 #include <QStyle>
 
+FixedCellDelegate::FixedCellDelegate(std::function<int()> currentRow, QObject* parent)
+    : QStyledItemDelegate(parent), m_currentRow(std::move(currentRow))
+{}
+
 void FixedCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                               const QModelIndex& index) const
 {
@@ -15,6 +19,16 @@ void FixedCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     header.text = index.data(Qt::DisplayRole).toString();
     header.textAlignment = Qt::AlignLeft | Qt::AlignVCenter;
     QStyle* style = option.widget ? option.widget->style() : QApplication::style();
-    style->drawControl(QStyle::CE_HeaderSection, &header, painter, option.widget);
+    if (index.row() == m_currentRow()) {
+        // The view hands its focus to the cell editor, so go by the window:
+        // the row is current as long as the window is active.
+        const auto group = option.widget && option.widget->isActiveWindow() ? QPalette::Active
+                                                                            : QPalette::Inactive;
+        painter->fillRect(option.rect, option.palette.brush(group, QPalette::Highlight));
+        header.palette.setBrush(QPalette::ButtonText,
+                                option.palette.brush(group, QPalette::HighlightedText));
+    } else {
+        style->drawControl(QStyle::CE_HeaderSection, &header, painter, option.widget);
+    }
     style->drawControl(QStyle::CE_HeaderLabel, &header, painter, option.widget);
 }

@@ -69,11 +69,12 @@ StringGrid::StringGrid(QWidget* parent) : QTableView(parent), m_editor(new QLine
     setShowGrid(true);
     setWordWrap(false);
 
-    auto* fixedCells = new FixedCellDelegate(this);
+    auto* fixedCells = new FixedCellDelegate([this] { return m_row; }, this);
     for (int column = 0; column < EditColumn; ++column)
         setItemDelegateForColumn(column, fixedCells);
 
     m_editor->setFrame(false);
+    showEditorAsCurrent();
     m_editor->installEventFilter(this);
     viewport()->installEventFilter(this);
     setFocusProxy(m_editor);
@@ -244,6 +245,7 @@ void StringGrid::moveTo(int row)
     scrollIntoView(row);
     leaveCell();
     loadEditor();
+    viewport()->update(); // the highlight moves with the current row
 }
 
 void StringGrid::scrollIntoView(int row)
@@ -338,15 +340,38 @@ void StringGrid::mousePressEvent(QMouseEvent* event)
     m_editor->setFocus(Qt::MouseFocusReason);
     const QPoint position = event->position().toPoint();
     const QModelIndex cell = indexAt(position);
-    if (event->button() != Qt::LeftButton || !cell.isValid() || cell.column() != EditColumn ||
-        position.x() < frozenWidth())
+    if (event->button() != Qt::LeftButton || !cell.isValid())
         return;
-    if (cell.row() == m_row) {
+    // A click anywhere in a row makes it current; on the current row's own
+    // translation cell it reloads the editor.
+    const bool onEditCell = cell.column() == EditColumn && position.x() >= frozenWidth();
+    if (cell.row() != m_row)
+        moveTo(cell.row());
+    else if (onEditCell) {
         leaveCell();
         loadEditor();
-    } else {
-        moveTo(cell.row());
     }
+}
+
+void StringGrid::showEditorAsCurrent()
+{
+    const QPalette grid = palette();
+    QPalette colours = grid;
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        colours.setBrush(group, QPalette::Base, grid.brush(group, QPalette::Highlight));
+        colours.setBrush(group, QPalette::Text, grid.brush(group, QPalette::HighlightedText));
+        // Selected text stands out by swapping the two.
+        colours.setBrush(group, QPalette::Highlight, grid.brush(group, QPalette::HighlightedText));
+        colours.setBrush(group, QPalette::HighlightedText, grid.brush(group, QPalette::Highlight));
+    }
+    m_editor->setPalette(colours);
+}
+
+void StringGrid::changeEvent(QEvent* event)
+{
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
+        showEditorAsCurrent();
 }
 
 void StringGrid::mouseMoveEvent(QMouseEvent* event)

@@ -45,6 +45,7 @@ public:
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -74,6 +75,7 @@ private:
     void editorEdited(const QString& text);
     void restoreEditor();
     void paintFrozenColumns(const QRect& area);
+    void showEditorAsCurrent();
 
     QLineEdit* m_editor;
     QList<QMetaObject::Connection> m_modelConnections;

@@ -1,12 +1,14 @@
 // Typing and moving between rows in the main window, offscreen, with a
 // thousand and with a million rows loaded. The work per key must not depend
 // on the row count, so each pair of figures should be close.
+#include "LangFileBuilder.h"
 #include "StringGrid.h"
 #include "TranslationModel.h"
 #include "langmain.h"
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTest>
 #include <benchmark/benchmark.h>
 #include <map>
@@ -24,19 +26,21 @@ TF_LangMain& windowWithRows(int rows)
     static std::map<int, std::unique_ptr<TF_LangMain>> windows;
     auto& window = windows[rows];
     if (!window) {
+        static QTemporaryDir folder;
+        LangFileBuilder original;
+        LangFileBuilder destination;
+        original.section(".ResStrings");
+        destination.section(".ResStrings");
+        for (int row = 0; row < rows; ++row) {
+            const std::string number = std::to_string(row);
+            original.line("Item" + number + "=Source text " + number);
+            destination.line("Item" + number + "=Translation " + number);
+        }
+        const QString stem = folder.filePath(QString::number(rows));
+        original.writeTo(stem + "-original.lgb");
+        destination.writeTo(stem + "-destination.lgb");
         window = std::make_unique<TF_LangMain>();
-        window->model()->changeTable([&] {
-            TranslationTable& table = window->document().table();
-            table.raiseRowCount(rows);
-            for (int row = 0; row < rows; ++row) {
-                const std::string number = std::to_string(row);
-                table.setCell(1, row, "Item" + number);
-                table.setRowKey(row, "Item" + number);
-                table.setCell(2, row, "Source text " + number);
-                table.setCell(3, row, "Translation " + number);
-            }
-            table.setCell(0, 0, "Form1");
-        });
+        window->openFiles({stem + "-original.lgb", stem + "-destination.lgb"});
         window->show();
         QApplication::setActiveWindow(window.get());
         if (!QTest::qWaitForWindowExposed(window.get()))

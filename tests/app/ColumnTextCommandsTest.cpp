@@ -81,7 +81,7 @@ void ColumnTextCommandsTest::saveColumn()
     QCOMPARE(request.dialog.filters, QStringList{"*.txt"});
     QCOMPARE(fixture.readFile(target), written.toStdString());
     QVERIFY(fixture.dialogs.errors.isEmpty());
-    QVERIFY(!TF_LangMain::typingFlags().modified);
+    QVERIFY(!fixture.window().typingFlags().modified);
 }
 
 void ColumnTextCommandsTest::loadColumn_data()
@@ -133,7 +133,7 @@ void ColumnTextCommandsTest::loadColumn()
     QCOMPARE(::column(fixture, column), loaded);
     QCOMPARE(::column(fixture, 5 - column), otherBefore);
     QCOMPARE(window.model()->rowCount(), 3);
-    QCOMPARE(TF_LangMain::typingFlags().modified, modified);
+    QCOMPARE(fixture.window().typingFlags().modified, modified);
     // The edit line always shows the current row's translation.
     QCOMPARE(window.Edit1->text(), fixture.cell(3, 0));
 
@@ -166,7 +166,7 @@ void ColumnTextCommandsTest::cancelledOrFailedLoadLeavesTheColumn()
     QCOMPARE(column(fixture, 3), QStringList({"Post", "", "Hallo"}));
     QCOMPARE(fixture.dialogs.errors,
              cancel ? QStringList() : QStringList{"Cannot open file " + missing});
-    QVERIFY(!TF_LangMain::typingFlags().modified);
+    QVERIFY(!fixture.window().typingFlags().modified);
 }
 
 QTEST_MAIN(ColumnTextCommandsTest)

@@ -95,14 +95,15 @@ void HeaderDialogTest::showsAndStoresTheLanguageField()
     QFETCH(Field, after);
 
     WindowFixture fixture;
-    TranslationDocument& document = fixture.window().document();
+    TranslationSession& session = fixture.window().session();
+    const TranslationDocument& document = session.document();
     const bool original = command == "M_origheader";
     const auto header = [&] { return original ? document.FOrigHeader() : document.FDestHeader(); };
     const auto other = [&] { return original ? document.FDestHeader() : document.FOrigHeader(); };
     if (original)
-        document.setOrigHeader(headerWithLanguage(before));
+        session.setOriginalHeader(headerWithLanguage(before));
     else
-        document.setDestHeader(headerWithLanguage(before));
+        session.setDestinationHeader(headerWithLanguage(before));
     const Lang::LangFileHeader otherBefore = other();
 
     QString shownText;
@@ -129,18 +130,18 @@ void HeaderDialogTest::showsAndStoresTheLanguageField()
     QCOMPARE(enabled, editable);
     QCOMPARE(languageField(header()), after);
     QVERIFY(other() == otherBefore);
-    QVERIFY(!TF_LangMain::typingFlags().modified);
+    QVERIFY(!fixture.window().typingFlags().modified);
 }
 
 void HeaderDialogTest::showsAllThreeFields()
 {
     WindowFixture fixture;
-    TranslationDocument& document = fixture.window().document();
+    const TranslationDocument& document = fixture.window().document();
     Lang::LangFileHeader before = document.FDestHeader();
     Lang::WriteHeaderField(before, Lang::LanguageField, "Deutsch");
     Lang::WriteHeaderField(before, Lang::CreatorField, "Anna");
     Lang::WriteHeaderField(before, Lang::DescriptionField, "Deutsche Texte");
-    document.setDestHeader(before);
+    fixture.window().session().setDestinationHeader(before);
 
     QStringList shown;
     fixture.dialogs.onModal = [&](QDialog& dialog) {

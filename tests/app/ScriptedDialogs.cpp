@@ -24,7 +24,7 @@ std::optional<QString> ScriptedDialogs::saveFileName(const FileDialog& dialog)
     return nextFileName(true, dialog);
 }
 
-UserDialogs::Answer ScriptedDialogs::askYesNoCancel(const QString& caption, const QString& text)
+UserDialogs::Answer ScriptedDialogs::nextAnswer(const QString& caption, const QString& text)
 {
     questions << caption + QLatin1Char('|') + text;
     if (answers.empty())
@@ -34,9 +34,24 @@ UserDialogs::Answer ScriptedDialogs::askYesNoCancel(const QString& caption, cons
     return answer;
 }
 
+UserDialogs::Answer ScriptedDialogs::askYesNoCancel(const QString& caption, const QString& text)
+{
+    return nextAnswer(caption, text);
+}
+
+bool ScriptedDialogs::askYesNo(const QString& caption, const QString& text)
+{
+    return nextAnswer(caption, text) == Answer::Yes;
+}
+
 void ScriptedDialogs::showError(const QString& text)
 {
     errors << text;
+}
+
+void ScriptedDialogs::showMessages(const QStringList& messages)
+{
+    messageLists.push_back(messages);
 }
 
 int ScriptedDialogs::showModal(QDialog& dialog)

@@ -19,7 +19,8 @@ public:
     // Answers for the file dialogs, in order; a null QString cancels, and so
     // does a dialog with no answer left.
     std::deque<QString> fileNames;
-    // Answers for the Yes/No/Cancel questions; none left answers Cancel.
+    // Answers for the Yes/No/Cancel and the Yes/No questions, in order; none
+    // left answers Cancel, or No.
     std::deque<Answer> answers;
     // Acts on a modal dialog while it is shown, e.g. types and clicks Ok. A
     // dialog still open afterwards is cancelled.
@@ -28,14 +29,18 @@ public:
     std::vector<FileRequest> fileRequests;
     QStringList questions;
     QStringList errors;
+    std::vector<QStringList> messageLists;
     int modalCount = 0;
 
     std::optional<QString> openFileName(const FileDialog& dialog) override;
     std::optional<QString> saveFileName(const FileDialog& dialog) override;
     Answer askYesNoCancel(const QString& caption, const QString& text) override;
+    bool askYesNo(const QString& caption, const QString& text) override;
     void showError(const QString& text) override;
+    void showMessages(const QStringList& messages) override;
     int showModal(QDialog& dialog) override;
 
 private:
     std::optional<QString> nextFileName(bool save, const FileDialog& dialog);
+    Answer nextAnswer(const QString& caption, const QString& text);
 };

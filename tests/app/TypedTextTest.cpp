@@ -65,7 +65,7 @@ void TypedTextTest::pastedTextReachesTheCellAsStorableBytes()
     QCOMPARE(window.StatusBar1->currentMessage().contains(refused), true);
     QCOMPARE(window.StatusBar1->currentMessage().isEmpty(), refused.isEmpty());
     // A changed translation is an unsaved change even without a key press.
-    QCOMPARE(TF_LangMain::typingFlags().modified, refused.isEmpty());
+    QCOMPARE(fixture.window().typingFlags().modified, refused.isEmpty());
 }
 
 QTEST_MAIN(TypedTextTest)

@@ -1,10 +1,10 @@
 // Typing translations in the main window: the grid's cell editor and the edit
 // line mirror each other, keys move between rows from either field, and the
 // flags and the status line follow, driven by real key and mouse events.
+#include "LangFileBuilder.h"
 #include "StringGrid.h"
 #include "TranslationModel.h"
-#include "UserDialogs.h"
-#include "langmain.h"
+#include "WindowFixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -14,7 +14,6 @@
 #include <QLocale>
 #include <QScopeGuard>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <optional>
 #include <string>
@@ -31,33 +30,31 @@ enum Field
 
 constexpr int TranslationColumn = 3;
 
-// The main window, shown and active, with a table of the given translations.
+// The main window, shown and active, with a table of the given translations
+// opened from a real language file.
 struct Window
 {
     // With no translations the window stays as it starts: one empty row.
-    explicit Window(const QStringList& translations)
+    explicit Window(const QStringList& translations) : main(fixture.window())
     {
-        if (!translations.isEmpty())
-            load(translations);
-        main.show();
+        QList<QByteArray> bytes;
+        for (const QString& translation : translations)
+            bytes << translation.toUtf8();
+        if (!bytes.isEmpty())
+            load(bytes);
         QApplication::setActiveWindow(&main);
         if (!QTest::qWaitForWindowActive(&main))
             qFatal("main window not active");
     }
 
-    void load(const QStringList& translations)
+    void load(const QList<QByteArray>& translations)
     {
-        main.model()->changeTable([&] {
-            TranslationTable& table = main.document().table();
-            table.raiseRowCount(int(translations.size()));
-            for (int row = 0; row < translations.size(); ++row) {
-                const std::string item = "Item" + std::to_string(row);
-                table.setCell(1, row, item);
-                table.setRowKey(row, item);
-                table.setCell(TranslationColumn, row, translations[row].toStdString());
-            }
-            table.setCell(0, 0, "Form1");
-        });
+        LangFileBuilder file;
+        file.section(".ResStrings");
+        for (int row = 0; row < translations.size(); ++row)
+            file.line("Item" + std::to_string(row) + "=" + translations[row].toStdString());
+        const QString path = fixture.writeFile("table.lgb", file.bytes());
+        main.openFiles({path});
     }
 
     QLineEdit* field(Field which) const
@@ -79,7 +76,8 @@ struct Window
         return grid->visualRect(grid->model()->index(row, TranslationColumn)).center();
     }
 
-    TF_LangMain main;
+    WindowFixture fixture;
+    TF_LangMain& main;
 };
 
 // A key sequence for a table row: Keys().type("ab").press(Qt::Key_Return).
@@ -102,25 +100,6 @@ struct Keys
         return *this;
     }
     QTestEventList events;
-};
-
-// Opens the file it was given and answers every other dialog by cancelling;
-// error boxes are kept for the test to check.
-class OpenOnly : public UserDialogs
-{
-public:
-    explicit OpenOnly(QString path) : m_path(std::move(path)) {}
-
-    std::optional<QString> openFileName(const FileDialog&) override { return m_path; }
-    std::optional<QString> saveFileName(const FileDialog&) override { return std::nullopt; }
-    Answer askYesNoCancel(const QString&, const QString&) override { return Answer::Cancel; }
-    void showError(const QString& text) override { errors << text; }
-    int showModal(QDialog&) override { return 0; }
-
-    QStringList errors;
-
-private:
-    QString m_path;
 };
 
 // A language file of one resource-string section with the given item lines.
@@ -270,7 +249,7 @@ void EditingTest::userActions()
     const QString statusBefore = w.main.statusText();
     QLineEdit* target = w.field(Field(field));
     target->setFocus();
-    QVERIFY(!TF_LangMain::typingFlags().modified);
+    QVERIFY(!w.main.typingFlags().modified);
 
     events.simulate(target);
     QCoreApplication::processEvents(); // the keys handed on to the grid
@@ -280,7 +259,7 @@ void EditingTest::userActions()
     // Both fields show the current translation.
     QCOMPARE(w.editor()->text(), expectedText);
     QCOMPARE(w.edit1()->text(), expectedText);
-    const auto flags = TF_LangMain::typingFlags();
+    const auto flags = w.main.typingFlags();
     QCOMPARE(flags.gridTyping, gridTyping);
     QCOMPARE(flags.editTyping, editTyping);
     QVERIFY(flags.modified);
@@ -302,14 +281,14 @@ void EditingTest::mouseClickOnAnotherRow()
     QCOMPARE(w.edit1()->text(), QStringLiteral("gamma"));
     QCOMPARE(w.editor()->selectedText(), QStringLiteral("gamma"));
     QCOMPARE(w.main.statusText(), status(2, 3));
-    QVERIFY(!TF_LangMain::typingFlags().modified); // a click changes nothing
+    QVERIFY(!w.main.typingFlags().modified); // a click changes nothing
 
     QTest::keyClick(w.editor(), Qt::Key_Left);
-    QVERIFY(TF_LangMain::typingFlags().gridTyping);
+    QVERIFY(w.main.typingFlags().gridTyping);
     QTest::mouseClick(viewport, Qt::LeftButton, {}, w.cellCentre(0));
     QCOMPARE(w.edit1()->text(), QStringLiteral("alpha"));
-    QVERIFY(!TF_LangMain::typingFlags().gridTyping);
-    QVERIFY(!TF_LangMain::typingFlags().editTyping);
+    QVERIFY(!w.main.typingFlags().gridTyping);
+    QVERIFY(!w.main.typingFlags().editTyping);
 }
 
 void EditingTest::movingBetweenEqualRows_data()
@@ -347,7 +326,7 @@ void EditingTest::movingBetweenEqualRows()
     QCOMPARE(w.row(), 1);
     QCOMPARE(w.edit1()->text(), nextText);
     QCOMPARE(changes.count(), edit1Changes);
-    QCOMPARE(TF_LangMain::typingFlags().editTyping, editTyping);
+    QCOMPARE(w.main.typingFlags().editTyping, editTyping);
     if (edit1Changes == 0)
         QCOMPARE(w.edit1()->cursorPosition(), 3);
 }
@@ -367,6 +346,8 @@ void EditingTest::statusLineAfterLoadAndFirstMove()
     QCoreApplication::processEvents();
     QCOMPARE(w.main.statusText(), QString());
 
+    // The typing is given up at the question before the load.
+    w.fixture.dialogs.answers = {UserDialogs::Answer::No, UserDialogs::Answer::No};
     w.load({"a", "b", "c", "d", "e"});
     QCOMPARE(w.main.statusText(), QString());
     QTest::keyClick(w.editor(), Qt::Key_Down);
@@ -409,7 +390,7 @@ void EditingTest::pasteWithoutKeyIsAChange()
     QCOMPARE(w.cellBytes(0), "pasted");
     QCOMPARE(w.editor()->text(), QStringLiteral("pasted"));
     QCOMPARE(w.edit1()->text(), QStringLiteral("pasted"));
-    QVERIFY(TF_LangMain::typingFlags().modified);
+    QVERIFY(w.main.typingFlags().modified);
 
     // Typing on in the other field builds on the pasted text.
     QLineEdit* other = w.field(Field(field == CellEditor ? EditLine : CellEditor));
@@ -423,16 +404,12 @@ void EditingTest::pasteWithoutKeyIsAChange()
 // Ctrl+S: the file holds every keystroke, and the untouched row as it was.
 void EditingTest::typedTranslationsAreSaved()
 {
-    QTemporaryDir folder;
-    const QString path = folder.filePath("de.lgb");
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(languageFile({"One=alpha", "Two=beta", "Three=gam\xe9", "Four=delta"}));
-    file.close();
     Window w({});
-    OpenOnly dialogs(path);
-    w.main.setUserDialogs(dialogs);
-    w.main.OpenlgbFile1->trigger();
+    const QString path = w.fixture.writeFile(
+        "de.lgb",
+        languageFile({"One=alpha", "Two=beta", "Three=gam\xe9", "Four=delta"}).toStdString());
+    QFile file(path);
+    w.fixture.runWithFile(w.main.OpenlgbFile1, path);
     QCOMPARE(w.main.model()->rowCount(), 4);
 
     w.editor()->setFocus();
@@ -450,8 +427,8 @@ void EditingTest::typedTranslationsAreSaved()
     QTest::keyClicks(w.edit1(), "!");
     QTest::keyClick(w.edit1(), Qt::Key_S, Qt::ControlModifier);
 
-    QCOMPARE(dialogs.errors, QStringList{});
-    QVERIFY(!TF_LangMain::typingFlags().modified);
+    QCOMPARE(w.fixture.dialogs.errors, QStringList{});
+    QVERIFY(!w.main.typingFlags().modified);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(),
              languageFile({"One=eins", "Two=zwei", "Three=gam\xe9", "Four=delta!"}));
@@ -491,9 +468,8 @@ void EditingTest::visitingKeepsBytes()
     const QLocale before;
     QLocale::setDefault(QLocale(language));
     const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
-    Window w({"alpha", "beta", "gamma"});
-    w.main.model()->changeTable(
-        [&] { w.main.document().table().setCell(TranslationColumn, 1, bytes.toStdString()); });
+    Window w({});
+    w.load({"alpha", bytes, "gamma"});
     w.main.grid()->setCurrentRow(2);
 
     QTest::mouseClick(w.main.grid()->viewport(), Qt::LeftButton, {}, w.cellCentre(1));

@@ -139,6 +139,7 @@ private slots:
     void mouseClicks();
     void editorCoversItsCell();
     void fixedColumnsStayWhenScrolledSideways();
+    void currentRowIsHighlighted();
     void outlivesItsModel();
 };
 
@@ -560,9 +561,12 @@ void StringGridTest::mouseClicks_data()
 
     QTest::newRow("translation of another row")
         << 6 << 3 << 6 << QStringList{select(6), set(2, "t2"), get(6, "t6")};
-    QTest::newRow("forms column") << 6 << 0 << 2 << QStringList{};
-    QTest::newRow("items column") << 6 << 1 << 2 << QStringList{};
-    QTest::newRow("original column") << 6 << 2 << 2 << QStringList{};
+    // A click anywhere in a row makes it current, so typing goes where the user looks.
+    const QStringList toRow6{select(6), set(2, "t2"), get(6, "t6")};
+    QTest::newRow("forms column") << 6 << 0 << 6 << toRow6;
+    QTest::newRow("items column") << 6 << 1 << 6 << toRow6;
+    QTest::newRow("original column") << 6 << 2 << 6 << toRow6;
+    QTest::newRow("current row, original column") << 2 << 2 << 2 << QStringList{};
     QTest::newRow("current cell") << 2 << 3 << 2 << QStringList{set(2, "t2"), get(2, "t2")};
 }
 
@@ -628,10 +632,40 @@ void StringGridTest::fixedColumnsStayWhenScrolledSideways()
     const QImage after = w.grid->viewport()->grab().toImage().copy(fixedArea);
     QCOMPARE(after, before);
 
-    // What lies under the fixed columns cannot be clicked.
+    // A click on the fixed columns goes to the row they show, not to what lies under them.
     QTest::mouseClick(w.grid->viewport(), Qt::LeftButton, {},
                       QPoint(frozen - 10, w.grid->rowViewportPosition(5) + 5));
-    QCOMPARE(w.grid->currentRow(), 0);
+    QCOMPARE(w.grid->currentRow(), 5);
+    QCOMPARE(w.grid->horizontalScrollBar()->value(), 150);
+}
+
+void StringGridTest::currentRowIsHighlighted()
+{
+    GridWindow w(10);
+    const QPalette palette = w.grid->palette();
+    const auto isHighlight = [&](const QColor& colour) {
+        return colour == palette.color(QPalette::Active, QPalette::Highlight) ||
+               colour == palette.color(QPalette::Inactive, QPalette::Highlight);
+    };
+    const auto colourAt = [&](int row, int column) {
+        const QImage shown = w.grid->viewport()->grab().toImage();
+        const QRect cell = w.grid->visualRect(w.grid->model()->index(row, column));
+        return shown.pixelColor(cell.right() - 3, cell.center().y()); // clear of the text
+    };
+
+    QTest::mouseClick(w.grid->viewport(), Qt::LeftButton, {}, w.cellCentre(4, 1));
+    QCoreApplication::processEvents();
+    for (int column = 0; column < 3; ++column) {
+        QVERIFY(isHighlight(colourAt(4, column)));
+        QVERIFY(!isHighlight(colourAt(3, column)));
+    }
+    const QImage editor = w.editor()->grab().toImage();
+    QVERIFY(isHighlight(editor.pixelColor(editor.width() - 2, 2)));
+
+    QTest::keyClick(w.editor(), Qt::Key_Down);
+    QCoreApplication::processEvents();
+    QVERIFY(!isHighlight(colourAt(4, 0)));
+    QVERIFY(isHighlight(colourAt(5, 0)));
 }
 
 void StringGridTest::outlivesItsModel()

@@ -1,0 +1,290 @@
+#include "TranslationSession.h"
+
+#include "CodePageValidator.h"
+#include "ColumnText.h"
+#include "TranslationModel.h"
+
+#include <QFileInfo>
+#include <algorithm>
+
+namespace {
+
+// Changes reach the journal this long after they were made at the latest,
+// gathered so that typing never waits for the disk.
+constexpr int JournalDelayMilliseconds = 500;
+
+QString absoluteName(const std::string& fileName)
+{
+    return QFileInfo(QString::fromLocal8Bit(fileName)).absoluteFilePath();
+}
+
+// What a journal belongs to: the destination file, or for a table that has
+// none yet, its original.
+QString journalName(const TranslationDocument& document)
+{
+    if (!document.FDestFileName().empty())
+        return absoluteName(document.FDestFileName());
+    if (!document.FOrigFileName().empty())
+        return QStringLiteral("original:") + absoluteName(document.FOrigFileName());
+    return {};
+}
+
+} // namespace
+
+TranslationSession::TranslationSession(const QByteArray& codePageName, QObject* parent)
+    : QObject(parent), m_codePage(codePageName),
+      m_document(std::make_unique<TranslationDocument>(messageSink())),
+      m_model(new TranslationModel(*this, this))
+{
+    m_journalTimer.setSingleShot(true);
+    m_journalTimer.setInterval(JournalDelayMilliseconds);
+    connect(&m_journalTimer, &QTimer::timeout, this, &TranslationSession::flushRecoveryJournal);
+}
+
+TranslationSession::~TranslationSession()
+{
+    // Whatever the way out, changes not saved stay recoverable.
+    if (m_modified)
+        flushRecoveryJournal();
+}
+
+void TranslationSession::setModified(bool modified)
+{
+    if (m_modified == modified)
+        return;
+    m_modified = modified;
+    emit modifiedChanged(modified);
+}
+
+bool TranslationSession::isLanguageFile(const std::string& path)
+{
+    Lang::LangFileHeader header{};
+    return Lang::IsLangFile(path, header);
+}
+
+bool TranslationSession::open(OpenKind kind, const std::string& path)
+{
+    m_messages.clear();
+    bool accepted = false;
+    if (kind == OpenKind::Destination) {
+        // The merge itself leaves the table as it was when it fails.
+        m_model->changeTable([&] { accepted = m_document->OpenDestinationFile(path); });
+    } else {
+        // A new table is built beside the old one, which stays whole until
+        // the new one is complete.
+        auto fresh = std::make_unique<TranslationDocument>(messageSink());
+        fresh->setDestFileName(m_document->FDestFileName());
+        accepted =
+            kind == OpenKind::Both ? fresh->OpenLgbFile(path) : fresh->OpenOriginalFile(path);
+        if (accepted)
+            m_model->changeTable([&] { m_document.swap(fresh); });
+    }
+    if (accepted)
+        documentReplaced();
+    return accepted;
+}
+
+void TranslationSession::documentReplaced()
+{
+    m_journalTimer.stop();
+    m_unjournaledRows.clear();
+    const QString name = journalName(*m_document);
+    m_journal = name.isEmpty() ? nullptr : std::make_unique<RecoveryJournal>(name);
+    setModified(false);
+    emit fileNamesChanged();
+    emit statsChanged();
+}
+
+QStringList TranslationSession::takeMessages()
+{
+    return std::exchange(m_messages, {});
+}
+
+void TranslationSession::showError(const std::string& text)
+{
+    m_messages << m_codePage.decode(text);
+}
+
+TranslationDocument::SaveOutcome
+TranslationSession::save(const TranslationDocument::FileNameRequest& askFileName)
+{
+    const std::string nameBefore = m_document->FDestFileName();
+    const auto outcome = m_document->SB_savedestClick(askFileName);
+    if (outcome != TranslationDocument::SaveOutcome::Written)
+        return outcome;
+    if (m_journal)
+        m_journal->remove();
+    m_journalTimer.stop();
+    m_unjournaledRows.clear();
+    if (m_document->FDestFileName() != nameBefore) {
+        m_journal = std::make_unique<RecoveryJournal>(journalName(*m_document));
+        emit fileNamesChanged();
+    }
+    setModified(false);
+    return outcome;
+}
+
+void TranslationSession::saveAs(const std::string& fileName)
+{
+    const std::string nameBefore = m_document->FDestFileName();
+    m_document->setDestFileName(TranslationDocument::WithDefaultExtension(fileName));
+    try {
+        save(nullptr);
+    } catch (...) {
+        m_document->setDestFileName(nameBefore);
+        throw;
+    }
+}
+
+void TranslationSession::forgetDestinationName()
+{
+    m_document->setDestFileName({});
+}
+
+bool TranslationSession::setTranslation(int row, const QString& text)
+{
+    const auto bytes = m_codePage.encode(CodePageValidator::toOneLine(text));
+    if (!bytes)
+        return false;
+    if (m_document->table().cell(TranslationTable::TranslationColumn, row) == *bytes)
+        return true;
+    m_document->table().setCell(TranslationTable::TranslationColumn, row, *bytes);
+    translationsChanged(row);
+    setModified(true);
+    return true;
+}
+
+void TranslationSession::translationsChanged(int row)
+{
+    m_model->rowChanged(row);
+    m_unjournaledRows.insert(row);
+    if (!m_journalTimer.isActive())
+        m_journalTimer.start();
+    emit statsChanged();
+}
+
+void TranslationSession::loadColumn(int column, const std::string& fileName)
+{
+    ColumnText::LoadColumn(m_document->table(), column, fileName);
+    m_model->columnReplaced(column);
+    // The loaded translations are what the next save writes.
+    if (column == TranslationTable::TranslationColumn) {
+        markAllRowsChanged();
+        setModified(true);
+    }
+    emit statsChanged();
+}
+
+void TranslationSession::markAllRowsChanged()
+{
+    for (int row = 0; row < table().rowCount(); ++row) {
+        if (table().hasRowKey(row))
+            m_unjournaledRows.insert(m_unjournaledRows.end(), row);
+    }
+    if (!m_journalTimer.isActive())
+        m_journalTimer.start();
+}
+
+void TranslationSession::saveColumn(int column, const std::string& fileName) const
+{
+    ColumnText::SaveColumn(table(), column, fileName);
+}
+
+void TranslationSession::setOriginalHeader(const Lang::LangFileHeader& header)
+{
+    m_document->setOrigHeader(header);
+}
+
+void TranslationSession::setDestinationHeader(const Lang::LangFileHeader& header)
+{
+    m_document->setDestHeader(header);
+}
+
+// ---- recovery journal
+
+std::string TranslationSession::sectionOf(int row) const
+{
+    const std::vector<int>& starts = table().sectionRows();
+    const auto next = std::upper_bound(starts.begin(), starts.end(), row);
+    if (next == starts.begin())
+        return {};
+    return std::string(table().cell(TranslationTable::SectionColumn, *std::prev(next)));
+}
+
+void TranslationSession::flushRecoveryJournal()
+{
+    m_journalTimer.stop();
+    if (!m_journal || m_unjournaledRows.empty())
+        return;
+    std::vector<RecoveryJournal::Change> changes;
+    changes.reserve(m_unjournaledRows.size());
+    for (const int row : m_unjournaledRows) {
+        if (!table().hasRowKey(row))
+            continue;
+        changes.push_back({row, sectionOf(row), std::string(table().rowKey(row)),
+                           std::string(table().cell(TranslationTable::TranslationColumn, row))});
+    }
+    m_unjournaledRows.clear();
+    if (!m_journal->append(changes))
+        emit recoveryJournalFailed(m_journal->filePath());
+}
+
+bool TranslationSession::hasRecoveryJournal() const
+{
+    return m_journal && m_journal->exists();
+}
+
+// The row a change was made in when it still has the same section and key;
+// otherwise the first row of that key in that section, if any.
+int TranslationSession::findJournalRow(const RecoveryJournal::Change& change) const
+{
+    const TranslationTable& rows = table();
+    if (change.row < rows.rowCount() && rows.hasRowKey(change.row) &&
+        rows.rowKey(change.row) == change.key && sectionOf(change.row) == change.section)
+        return change.row;
+    int sectionRow = 0;
+    if (!m_document->FindSectionRow(change.section, sectionRow))
+        return -1;
+    const std::vector<int>& starts = rows.sectionRows();
+    const auto next = std::upper_bound(starts.begin(), starts.end(), sectionRow);
+    const int end = next == starts.end() ? rows.rowCount() : *next;
+    for (int row = sectionRow; row < end; ++row) {
+        if (rows.hasRowKey(row) && rows.rowKey(row) == change.key)
+            return row;
+    }
+    return -1;
+}
+
+TranslationSession::RestoreReport TranslationSession::restoreRecoveryJournal()
+{
+    RestoreReport report;
+    if (!m_journal)
+        return report;
+    const RecoveryJournal::Contents contents = m_journal->read();
+    report.damaged = contents.damaged;
+    std::set<int> restoredRows;
+    for (const RecoveryJournal::Change& change : contents.changes) {
+        const int row = findJournalRow(change);
+        if (row < 0) {
+            report.notPlaced << m_codePage.decode(change.section) + QStringLiteral(" / ") +
+                                    m_codePage.decode(change.key);
+            continue;
+        }
+        m_document->table().setCell(TranslationTable::TranslationColumn, row, change.translation);
+        restoredRows.insert(row);
+    }
+    report.restored = int(restoredRows.size());
+    m_model->columnReplaced(TranslationTable::TranslationColumn);
+    if (report.restored > 0)
+        setModified(true);
+    emit statsChanged();
+    return report;
+}
+
+void TranslationSession::discardRecoveryJournal()
+{
+    m_journalTimer.stop();
+    m_unjournaledRows.clear();
+    if (m_journal)
+        m_journal->remove();
+}

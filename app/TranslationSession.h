@@ -1,0 +1,106 @@
+// Stands between the window and the translation document: it owns the
+// document and its Qt model and is the only one that changes them. Whoever
+// must follow a change (the window's title, the status bar, later panels)
+// listens to its signals. It also keeps the recovery journal of the changes
+// not yet saved.
+#pragma once
+
+#include "CodePage.h"
+#include "RecoveryJournal.h"
+#include "TranslationDocument.h"
+
+#include <QObject>
+#include <QStringList>
+#include <QTimer>
+#include <memory>
+#include <set>
+#include <string>
+
+class TranslationModel;
+
+class TranslationSession : public QObject, private MessageSink
+{
+    Q_OBJECT
+
+public:
+    enum class OpenKind
+    {
+        Both,        // one file as original and destination
+        Original,    // a new original; the destination's name stays
+        Destination, // merged into the table of the current original
+    };
+
+    struct RestoreReport
+    {
+        int restored = 0;
+        QStringList notPlaced; // "section / key" of each change that found no row
+        bool damaged = false;
+    };
+
+    explicit TranslationSession(const QByteArray& codePageName, QObject* parent = nullptr);
+    ~TranslationSession() override;
+
+    const TranslationDocument& document() const { return *m_document; }
+    const TranslationTable& table() const { return m_document->table(); }
+    const CodePage& codePage() const { return m_codePage; }
+    TranslationModel* model() const { return m_model; }
+
+    bool isModified() const { return m_modified; }
+    void setModified(bool modified);
+
+    static bool isLanguageFile(const std::string& path);
+    // False when `path` is not a language file. A load that throws (a stream
+    // error, running out of memory) leaves the document as it was.
+    bool open(OpenKind kind, const std::string& path);
+    // The messages of the last open, decoded with the cells' code page.
+    QStringList takeMessages();
+
+    // Writes the destination; throws Lang::StreamError when it cannot.
+    TranslationDocument::SaveOutcome save(const TranslationDocument::FileNameRequest& askFileName);
+    // Writes the destination under a new name (".lgb" added when it has no
+    // extension). When that fails, the old name stays and the error passes.
+    void saveAs(const std::string& fileName);
+    // The next save asks for a name.
+    void forgetDestinationName();
+
+    // Stores a typed translation; false when the code page cannot hold it.
+    bool setTranslation(int row, const QString& text);
+    void loadColumn(int column, const std::string& fileName);
+    void saveColumn(int column, const std::string& fileName) const;
+    void setOriginalHeader(const Lang::LangFileHeader& header);
+    void setDestinationHeader(const Lang::LangFileHeader& header);
+
+    bool hasRecoveryJournal() const;
+    // Puts the journal's changes into the rows they name and keeps the
+    // journal, which goes on collecting.
+    RestoreReport restoreRecoveryJournal();
+    void discardRecoveryJournal();
+    // Writes the changes still waiting; runs by itself shortly after each change.
+    void flushRecoveryJournal();
+
+signals:
+    void modifiedChanged(bool modified);
+    void fileNamesChanged();
+    void statsChanged();
+    void recoveryJournalFailed(const QString& filePath);
+
+private:
+    void showError(const std::string& text) override;
+    MessageSink& messageSink() { return *this; }
+
+    void translationsChanged(int row);
+    void documentReplaced();
+    std::string sectionOf(int row) const;
+    int findJournalRow(const RecoveryJournal::Change& change) const;
+    void markAllRowsChanged();
+
+    CodePage m_codePage;
+    std::unique_ptr<TranslationDocument> m_document;
+    TranslationModel* m_model;
+    bool m_modified = false;
+    QStringList m_messages;
+
+    std::unique_ptr<RecoveryJournal> m_journal;
+    std::set<int> m_unjournaledRows;
+    QTimer m_journalTimer;
+};
