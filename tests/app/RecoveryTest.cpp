@@ -1,0 +1,267 @@
+// The recovery journal: what was typed and not saved survives a kill, comes
+// back when the file is opened again, lands in the right rows of a file that
+// changed meanwhile, and a damaged journal gives back what is intact.
+#include "LangFileBuilder.h"
+#include "RecoveryJournal.h"
+#include "StringGrid.h"
+#include "WindowFixture.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+#include <csignal>
+
+namespace {
+
+using Answer = UserDialogs::Answer;
+const QString RestoreQuestion = QStringLiteral(
+    "Recover|This file has unsaved changes from an earlier session. Do you want to restore them?");
+
+LangFileBuilder sampleFile(std::string_view caption = "Mail", std::string_view ok = "OK")
+{
+    LangFileBuilder file("English");
+    file.section("FMain")
+        .line(".Caption=" + std::string(caption))
+        .line("BtnOK.\x01=" + std::string(ok))
+        .section(".ResStrings")
+        .line("SHello=Hello")
+        .line("SBye=Bye");
+    return file;
+}
+
+QString journalFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
+           QStringLiteral("/recovery");
+}
+
+// Types `text` as the translation of `row`, as the user would: a click on
+// the row, then the keys into the edit line.
+void typeInRow(WindowFixture& fixture, int row, const QString& text)
+{
+    fixture.window().grid()->setCurrentRow(row);
+    fixture.typeTranslation(text);
+}
+
+RecoveryJournal journalOf(const QString& path)
+{
+    return RecoveryJournal(QFileInfo(path).absoluteFilePath());
+}
+
+} // namespace
+
+class RecoveryTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void typedChangesSurviveAKill();
+    void reopeningOffersTheChanges_data();
+    void reopeningOffersTheChanges();
+    void savingOrDiscardingRemovesTheJournal_data();
+    void savingOrDiscardingRemovesTheJournal();
+    void changesLandByKeyInAChangedFile();
+    void damagedJournalGivesItsIntactRecords_data();
+    void damagedJournalGivesItsIntactRecords();
+
+private:
+    QTemporaryDir m_dataHome;
+};
+
+void RecoveryTest::initTestCase()
+{
+    // The journals of these tests, and of the process they start, live here.
+    QVERIFY(m_dataHome.isValid());
+    qputenv("XDG_DATA_HOME", QFile::encodeName(m_dataHome.path()));
+    QApplication::setApplicationName(QStringLiteral("lgbtranslate"));
+}
+
+void RecoveryTest::init()
+{
+    QDir(journalFolder()).removeRecursively();
+}
+
+void RecoveryTest::typedChangesSurviveAKill()
+{
+    WindowFixture fixture;
+    const QString path = fixture.writeFile("sample.lgb", sampleFile().bytes());
+
+    QProcess typist;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    typist.setProcessEnvironment(environment);
+    typist.start(QStringLiteral(RECOVERY_TYPIST_PATH), {path, QString::fromUtf8("Brief")});
+    QVERIFY(typist.waitForStarted());
+    QVERIFY(typist.waitForReadyRead(30000));
+    QCOMPARE(typist.readAllStandardOutput(), QByteArray("typed\n"));
+    QVERIFY(::kill(pid_t(typist.processId()), SIGKILL) == 0);
+    QVERIFY(typist.waitForFinished());
+    QCOMPARE(typist.exitStatus(), QProcess::CrashExit);
+    QCOMPARE(fixture.readFile(path), sampleFile().bytes()); // nothing was saved
+
+    // The next start finds the work, restores it and saves it.
+    fixture.dialogs.answers = {Answer::Yes};
+    fixture.window().openFiles({path});
+    QCOMPARE(fixture.dialogs.questions, QStringList{RestoreQuestion});
+    QCOMPARE(fixture.cell(3, 0), QStringLiteral("Brief"));
+    QCOMPARE(fixture.cell(3, 1), QStringLiteral("Brief"));
+    QVERIFY(fixture.window().typingFlags().modified);
+    fixture.window().Save1->trigger();
+
+    QCOMPARE(fixture.readFile(path), sampleFile("Brief", "Brief").bytes());
+    QVERIFY(!journalOf(path).exists());
+}
+
+void RecoveryTest::reopeningOffersTheChanges_data()
+{
+    QTest::addColumn<bool>("restore");
+    QTest::newRow("Yes restores") << true;
+    QTest::newRow("No discards") << false;
+}
+
+void RecoveryTest::reopeningOffersTheChanges()
+{
+    QFETCH(bool, restore);
+    WindowFixture first;
+    LangFileBuilder repeatedKey("English");
+    repeatedKey.section("FMain").line(".Caption=Mail").section(".ResStrings");
+    repeatedKey.line("SHello=Hello").line("SHello=Hello again");
+    const QString path = first.writeFile("sample.lgb", repeatedKey.bytes());
+    first.window().openFiles({path});
+    // The second of two rows with the same key, which the merge leaves empty.
+    typeInRow(first, 2, "Hallo nochmal");
+    typeInRow(first, 0, "Post");
+    first.window().session().flushRecoveryJournal();
+
+    WindowFixture second;
+    second.dialogs.answers = {restore ? Answer::Yes : Answer::No};
+    second.window().openFiles({path});
+
+    QCOMPARE(second.dialogs.questions, QStringList{RestoreQuestion});
+    QCOMPARE(second.cell(3, 0), restore ? QStringLiteral("Post") : QStringLiteral("Mail"));
+    QCOMPARE(second.cell(3, 1), QStringLiteral("Hello again"));
+    QCOMPARE(second.cell(3, 2), restore ? QStringLiteral("Hallo nochmal") : QString());
+    QCOMPARE(second.window().isWindowModified(), restore);
+    QCOMPARE(journalOf(path).exists(), restore);
+    QVERIFY(second.dialogs.messageLists.empty());
+}
+
+void RecoveryTest::savingOrDiscardingRemovesTheJournal_data()
+{
+    QTest::addColumn<QString>("ending");
+    QTest::newRow("saved") << "save";
+    QTest::newRow("No at the close question") << "close";
+    QTest::newRow("No at the question before an open") << "open";
+}
+
+void RecoveryTest::savingOrDiscardingRemovesTheJournal()
+{
+    QFETCH(QString, ending);
+    WindowFixture fixture;
+    const QString path = fixture.writeFile("sample.lgb", sampleFile().bytes());
+    fixture.window().openFiles({path});
+    typeInRow(fixture, 0, "Post");
+    QTRY_VERIFY(journalOf(path).exists()); // written soon after the change by itself
+
+    if (ending == "save") {
+        fixture.window().Save1->trigger();
+    } else {
+        fixture.dialogs.answers = {Answer::No};
+        if (ending == "close")
+            fixture.window().close();
+        else
+            fixture.window().openFiles({fixture.writeFile("other.lgb", sampleFile().bytes())});
+    }
+    QVERIFY(!journalOf(path).exists());
+    QVERIFY(QDir(journalFolder()).isEmpty());
+}
+
+void RecoveryTest::changesLandByKeyInAChangedFile()
+{
+    WindowFixture first;
+    const QString path = first.writeFile("sample.lgb", sampleFile().bytes());
+    first.window().openFiles({path});
+    typeInRow(first, 1, "Gut");   // BtnOK in FMain
+    typeInRow(first, 2, "Hallo"); // the first SHello
+    typeInRow(first, 0, "Gone");  // .Caption, which the new file no longer has
+    first.window().session().flushRecoveryJournal();
+
+    // Meanwhile the file gained a row in front and lost the caption.
+    LangFileBuilder changed("English");
+    changed.section("FMain")
+        .line("BtnNew.\x01=New")
+        .line("BtnOK.\x01=OK")
+        .section(".ResStrings")
+        .line("SFirst=First")
+        .line("SHello=Hello");
+    first.writeFile("sample.lgb", changed.bytes());
+
+    WindowFixture second;
+    second.dialogs.answers = {Answer::Yes};
+    second.window().openFiles({path});
+    QCOMPARE(second.cell(3, 0), QStringLiteral("New"));
+    QCOMPARE(second.cell(3, 1), QStringLiteral("Gut"));
+    QCOMPARE(second.cell(3, 2), QStringLiteral("First"));
+    QCOMPARE(second.cell(3, 3), QStringLiteral("Hallo"));
+    QCOMPARE(second.dialogs.messageLists.size(), std::size_t(1));
+    QCOMPARE(second.dialogs.messageLists.front(),
+             QStringList{"The change of FMain / .Caption no longer has a row to go to."});
+}
+
+void RecoveryTest::damagedJournalGivesItsIntactRecords_data()
+{
+    QTest::addColumn<int>("cutBytes");    // taken off the end
+    QTest::addColumn<int>("flippedByte"); // from the end; 0: none
+    QTest::addColumn<QStringList>("translations");
+    QTest::addColumn<bool>("noted");
+
+    QTest::newRow("whole") << 0 << 0 << QStringList{"Eins", "Zwei", "Drei"} << false;
+    QTest::newRow("last record cut short")
+        << 3 << 0 << QStringList{"Eins", "Zwei", "Hello"} << true;
+    QTest::newRow("last record damaged") << 0 << 2 << QStringList{"Eins", "Zwei", "Hello"} << true;
+    QTest::newRow("cut inside its start")
+        << 100000 << 0 << QStringList{"Mail", "OK", "Hello"} << true;
+}
+
+void RecoveryTest::damagedJournalGivesItsIntactRecords()
+{
+    QFETCH(int, cutBytes);
+    QFETCH(int, flippedByte);
+    QFETCH(QStringList, translations);
+    QFETCH(bool, noted);
+
+    WindowFixture first;
+    const QString path = first.writeFile("sample.lgb", sampleFile().bytes());
+    first.window().openFiles({path});
+    const QStringList typed{"Eins", "Zwei", "Drei"};
+    for (int row = 0; row < typed.size(); ++row) {
+        typeInRow(first, row, typed[row]);
+        first.window().session().flushRecoveryJournal(); // one record each
+    }
+    QFile journal(journalOf(path).filePath());
+    QVERIFY(journal.open(QIODevice::ReadWrite));
+    QByteArray bytes = journal.readAll();
+    bytes.chop(qMin(qsizetype(cutBytes), bytes.size() - 4));
+    if (flippedByte > 0)
+        bytes[bytes.size() - flippedByte] = char(bytes[bytes.size() - flippedByte] ^ 0x55);
+    QVERIFY(journal.resize(0));
+    journal.write(bytes);
+    journal.close();
+
+    WindowFixture second;
+    second.dialogs.answers = {Answer::Yes};
+    second.window().openFiles({path});
+    for (int row = 0; row < translations.size(); ++row)
+        QCOMPARE(second.cell(3, row), translations[row]);
+    const QStringList note{"The rest of the recovery journal is damaged and was ignored."};
+    QCOMPARE(second.dialogs.messageLists.empty() ? QStringList() : second.dialogs.messageLists[0],
+             noted ? note : QStringList());
+}
+
+QTEST_MAIN(RecoveryTest)
+#include "RecoveryTest.moc"
