@@ -86,6 +86,7 @@ bool TranslationSession::open(OpenKind kind, const std::string& path)
 
 void TranslationSession::documentReplaced()
 {
+    m_rowStates.rebuild(table());
     m_journalTimer.stop();
     m_unjournaledRows.clear();
     const QString name = journalName(*m_document);
@@ -156,6 +157,7 @@ bool TranslationSession::setTranslation(int row, const QString& text)
 
 void TranslationSession::translationsChanged(int row)
 {
+    m_rowStates.update(table(), row);
     m_model->rowChanged(row);
     m_unjournaledRows.insert(row);
     if (!m_journalTimer.isActive())
@@ -166,6 +168,7 @@ void TranslationSession::translationsChanged(int row)
 void TranslationSession::loadColumn(int column, const std::string& fileName)
 {
     ColumnText::LoadColumn(m_document->table(), column, fileName);
+    m_rowStates.rebuild(table());
     m_model->columnReplaced(column);
     // The loaded translations are what the next save writes.
     if (column == TranslationTable::TranslationColumn) {
@@ -274,6 +277,7 @@ TranslationSession::RestoreReport TranslationSession::restoreRecoveryJournal()
         restoredRows.insert(row);
     }
     report.restored = int(restoredRows.size());
+    m_rowStates.rebuild(table());
     m_model->columnReplaced(TranslationTable::TranslationColumn);
     if (report.restored > 0)
         setModified(true);

@@ -7,6 +7,7 @@
 
 #include "CodePage.h"
 #include "RecoveryJournal.h"
+#include "RowStates.h"
 #include "TranslationDocument.h"
 
 #include <QObject>
@@ -44,6 +45,7 @@ public:
     const TranslationTable& table() const { return m_document->table(); }
     const CodePage& codePage() const { return m_codePage; }
     TranslationModel* model() const { return m_model; }
+    const RowStates& rowStates() const { return m_rowStates; }
 
     bool isModified() const { return m_modified; }
     void setModified(bool modified);
@@ -81,6 +83,7 @@ public:
 signals:
     void modifiedChanged(bool modified);
     void fileNamesChanged();
+    // The row states and their counts changed (rowStates()).
     void statsChanged();
     void recoveryJournalFailed(const QString& filePath);
 
@@ -97,6 +100,7 @@ private:
     CodePage m_codePage;
     std::unique_ptr<TranslationDocument> m_document;
     TranslationModel* m_model;
+    RowStates m_rowStates;
     bool m_modified = false;
     QStringList m_messages;
 

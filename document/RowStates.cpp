@@ -1,0 +1,138 @@
+#include "RowStates.h"
+
+#include <algorithm>
+#include <bit>
+
+namespace {
+
+constexpr int BitsPerWord = 64;
+
+bool isUnfinishedState(RowState state)
+{
+    return state == RowState::Untranslated || state == RowState::SameAsSource;
+}
+
+} // namespace
+
+RowState RowStates::stateOf(const TranslationTable& table, int row)
+{
+    if (!table.hasRowKey(row))
+        return RowState::NoItem;
+    const std::string_view translation = table.cell(TranslationTable::TranslationColumn, row);
+    if (translation.empty())
+        return RowState::Untranslated;
+    if (translation == table.cell(TranslationTable::SourceColumn, row))
+        return RowState::SameAsSource;
+    return RowState::Translated;
+}
+
+void RowStates::rebuild(const TranslationTable& table)
+{
+    const int rows = table.rowCount();
+    m_states.assign(std::size_t(rows), RowState::NoItem);
+    m_unfinished.assign(std::size_t((rows + BitsPerWord - 1) / BitsPerWord), 0);
+    m_sectionStarts = table.sectionRows();
+    m_sections.assign(m_sectionStarts.size(), Progress{});
+    m_total = {};
+    m_untranslated = m_sameAsSource = 0;
+    for (int row = 0; row < rows; ++row) {
+        const RowState state = stateOf(table, row);
+        m_states[std::size_t(row)] = state;
+        count(row, state, 1);
+    }
+}
+
+bool RowStates::update(const TranslationTable& table, int row)
+{
+    const RowState before = state(row);
+    const RowState after = stateOf(table, row);
+    if (before == after)
+        return false;
+    count(row, before, -1);
+    m_states.at(std::size_t(row)) = after;
+    count(row, after, 1);
+    return true;
+}
+
+void RowStates::count(int row, RowState state, int delta)
+{
+    if (state == RowState::NoItem)
+        return;
+    const int translated = state == RowState::Translated ? delta : 0;
+    m_total.items += delta;
+    m_total.translated += translated;
+    const int section = sectionOf(row);
+    if (section >= 0) {
+        m_sections[std::size_t(section)].items += delta;
+        m_sections[std::size_t(section)].translated += translated;
+    }
+    if (state == RowState::Untranslated)
+        m_untranslated += delta;
+    if (state == RowState::SameAsSource)
+        m_sameAsSource += delta;
+    if (isUnfinishedState(state))
+        setUnfinished(row, delta > 0);
+}
+
+void RowStates::setUnfinished(int row, bool unfinished)
+{
+    const std::uint64_t bit = std::uint64_t(1) << (row % BitsPerWord);
+    std::uint64_t& word = m_unfinished[std::size_t(row / BitsPerWord)];
+    word = unfinished ? word | bit : word & ~bit;
+}
+
+RowState RowStates::state(int row) const
+{
+    return row >= 0 && row < int(m_states.size()) ? m_states[std::size_t(row)] : RowState::NoItem;
+}
+
+bool RowStates::isUnfinished(int row) const
+{
+    return isUnfinishedState(state(row));
+}
+
+int RowStates::sectionOf(int row) const
+{
+    const auto next = std::upper_bound(m_sectionStarts.begin(), m_sectionStarts.end(), row);
+    return int(next - m_sectionStarts.begin()) - 1;
+}
+
+// Looks at 64 rows a step, so that even a table of a million finished rows is
+// passed in a few microseconds.
+std::optional<int> RowStates::scan(int first, int last, bool forward) const
+{
+    if (first > last)
+        return std::nullopt;
+    const int firstWord = first / BitsPerWord;
+    const int lastWord = last / BitsPerWord;
+    for (int step = 0; step <= lastWord - firstWord; ++step) {
+        const int index = forward ? firstWord + step : lastWord - step;
+        std::uint64_t word = m_unfinished[std::size_t(index)];
+        const int base = index * BitsPerWord;
+        if (index == firstWord)
+            word &= ~std::uint64_t(0) << (first - base);
+        if (index == lastWord && last - base < BitsPerWord - 1)
+            word &= (std::uint64_t(1) << (last - base + 1)) - 1;
+        if (word != 0)
+            return base +
+                   (forward ? std::countr_zero(word) : BitsPerWord - 1 - std::countl_zero(word));
+    }
+    return std::nullopt;
+}
+
+std::optional<int> RowStates::findUnfinished(int from, bool forward, bool* wrapped) const
+{
+    const int rows = int(m_states.size());
+    if (wrapped)
+        *wrapped = false;
+    if (rows == 0)
+        return std::nullopt;
+    from = std::clamp(from, 0, rows - 1);
+    auto found = forward ? scan(from + 1, rows - 1, true) : scan(0, from - 1, false);
+    if (found)
+        return found;
+    found = forward ? scan(0, from, true) : scan(from, rows - 1, false);
+    if (found && wrapped)
+        *wrapped = true;
+    return found;
+}

@@ -1,0 +1,67 @@
+// Where the translation of each row stands, kept up to date per edit: the
+// counts behind the progress a translator sees, per table and per section,
+// and a quick way to the next row that still needs work.
+#pragma once
+
+#include "TranslationTable.h"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+enum class RowState : std::uint8_t
+{
+    NoItem,       // a row without a key: nothing to translate
+    Untranslated, // the translation is empty
+    SameAsSource, // the translation's bytes equal the source's
+    Translated,
+};
+
+class RowStates
+{
+public:
+    struct Progress
+    {
+        int items = 0;
+        int translated = 0;
+        bool operator==(const Progress&) const = default;
+    };
+
+    // Reads every row once; after a load or any change to many rows.
+    void rebuild(const TranslationTable& table);
+    // After the translation of `row` changed; returns whether its state did.
+    bool update(const TranslationTable& table, int row);
+
+    RowState state(int row) const;
+    bool isUnfinished(int row) const;
+
+    int items() const { return m_total.items; }
+    int translated() const { return m_total.translated; }
+    int untranslated() const { return m_untranslated; }
+    int sameAsSource() const { return m_sameAsSource; }
+
+    // Sections as the table's sectionRows() lists them; rows before the first
+    // section belong to none (-1).
+    int sectionCount() const { return int(m_sections.size()); }
+    int sectionOf(int row) const;
+    Progress sectionProgress(int section) const { return m_sections.at(std::size_t(section)); }
+
+    // The nearest unfinished row after `from` (before it, when not forward),
+    // wrapping at the table's ends; `from` itself comes last. `wrapped` tells
+    // whether the search passed an end.
+    std::optional<int> findUnfinished(int from, bool forward, bool* wrapped = nullptr) const;
+
+private:
+    static RowState stateOf(const TranslationTable& table, int row);
+    void count(int row, RowState state, int delta);
+    void setUnfinished(int row, bool unfinished);
+    std::optional<int> scan(int first, int last, bool forward) const; // inclusive bounds
+
+    std::vector<RowState> m_states;
+    std::vector<std::uint64_t> m_unfinished; // one bit per row
+    std::vector<int> m_sectionStarts;
+    std::vector<Progress> m_sections;
+    Progress m_total;
+    int m_untranslated = 0;
+    int m_sameAsSource = 0;
+};
