@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 
 namespace {
@@ -53,6 +54,15 @@ bool QtUserDialogs::askYesNo(const QString& caption, const QString& text)
 {
     return QMessageBox::question(m_owner, caption, text, QMessageBox::Yes | QMessageBox::No,
                                  QMessageBox::Yes) == QMessageBox::Yes;
+}
+
+std::optional<int> QtUserDialogs::askNumber(const QString& caption, const QString& label,
+                                            int minimum, int maximum, int value)
+{
+    bool ok = false;
+    const int number =
+        QInputDialog::getInt(m_owner, caption, label, value, minimum, maximum, 1, &ok);
+    return ok ? std::optional<int>(number) : std::nullopt;
 }
 
 void QtUserDialogs::showError(const QString& text)

@@ -2,7 +2,26 @@
 
 #include "TranslationSession.h"
 
+#include <QBrush>
+#include <QGuiApplication>
+#include <QPalette>
 #include <QScopeGuard>
+
+namespace {
+
+// A tint of the palette's base towards another of its colours, so that the
+// marks read in light and dark themes alike.
+QColor tint(QPalette::ColorRole towards, double share)
+{
+    const QPalette palette = QGuiApplication::palette();
+    const QColor base = palette.color(QPalette::Base);
+    const QColor other = palette.color(towards);
+    const auto mix = [share](int from, int to) { return int(from + (to - from) * share); };
+    return QColor(mix(base.red(), other.red()), mix(base.green(), other.green()),
+                  mix(base.blue(), other.blue()));
+}
+
+} // namespace
 
 TranslationModel::TranslationModel(TranslationSession& session, QObject* parent)
     : QAbstractTableModel(parent), m_session(session)
@@ -20,9 +39,42 @@ int TranslationModel::columnCount(const QModelIndex& parent) const
 
 QVariant TranslationModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+    if (!index.isValid())
         return {};
-    return cellText(index.column(), index.row());
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        return cellText(index.column(), index.row());
+    case Qt::BackgroundRole:
+        return index.column() == TranslationTable::TranslationColumn
+                   ? rowStateBackground(index.row())
+                   : QVariant();
+    case SectionNameRole:
+        return sectionNameOf(index.row());
+    default:
+        return {};
+    }
+}
+
+QVariant TranslationModel::rowStateBackground(int row) const
+{
+    switch (m_session.rowStates().state(row)) {
+    case RowState::Untranslated:
+        return QBrush(tint(QPalette::Highlight, 0.25));
+    case RowState::SameAsSource:
+        return QBrush(tint(QPalette::LinkVisited, 0.2));
+    default:
+        return {};
+    }
+}
+
+QString TranslationModel::sectionNameOf(int row) const
+{
+    const int section = m_session.rowStates().sectionOf(row);
+    if (section < 0)
+        return {};
+    const int firstRow = m_session.table().sectionRows().at(std::size_t(section));
+    return cellText(TranslationTable::SectionColumn, firstRow);
 }
 
 bool TranslationModel::setData(const QModelIndex& index, const QVariant& value, int role)
@@ -56,12 +108,11 @@ void TranslationModel::changeTable(const std::function<void()>& change)
 
 void TranslationModel::columnReplaced(int column)
 {
-    emit dataChanged(index(0, column), index(rowCount() - 1, column),
-                     {Qt::DisplayRole, Qt::EditRole});
+    emit dataChanged(index(0, column), index(rowCount() - 1, column));
 }
 
 void TranslationModel::rowChanged(int row)
 {
     const QModelIndex cell = index(row, TranslationTable::TranslationColumn);
-    emit dataChanged(cell, cell, {Qt::DisplayRole, Qt::EditRole});
+    emit dataChanged(cell, cell); // the text and the row state's mark
 }

@@ -13,6 +13,12 @@ class TranslationModel : public QAbstractTableModel
     Q_OBJECT
 
 public:
+    enum Role
+    {
+        // The name of the section a row belongs to, on any row.
+        SectionNameRole = Qt::UserRole,
+    };
+
     TranslationModel(TranslationSession& session, QObject* parent);
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -33,5 +39,8 @@ public:
     void rowChanged(int row);
 
 private:
+    QVariant rowStateBackground(int row) const;
+    QString sectionNameOf(int row) const;
+
     TranslationSession& m_session;
 };

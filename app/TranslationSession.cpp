@@ -68,7 +68,10 @@ bool TranslationSession::open(OpenKind kind, const std::string& path)
     bool accepted = false;
     if (kind == OpenKind::Destination) {
         // The merge itself leaves the table as it was when it fails.
-        m_model->changeTable([&] { accepted = m_document->OpenDestinationFile(path); });
+        m_model->changeTable([&] {
+            accepted = m_document->OpenDestinationFile(path);
+            m_rowStates.rebuild(table());
+        });
     } else {
         // A new table is built beside the old one, which stays whole until
         // the new one is complete.
@@ -76,8 +79,16 @@ bool TranslationSession::open(OpenKind kind, const std::string& path)
         fresh->setDestFileName(m_document->FDestFileName());
         accepted =
             kind == OpenKind::Both ? fresh->OpenLgbFile(path) : fresh->OpenOriginalFile(path);
-        if (accepted)
-            m_model->changeTable([&] { m_document.swap(fresh); });
+        if (accepted) {
+            // Views ask for rows as soon as the reset ends: the states must
+            // be the new table's by then.
+            RowStates states;
+            states.rebuild(fresh->table());
+            m_model->changeTable([&] {
+                m_document.swap(fresh);
+                std::swap(m_rowStates, states);
+            });
+        }
     }
     if (accepted)
         documentReplaced();
@@ -86,7 +97,6 @@ bool TranslationSession::open(OpenKind kind, const std::string& path)
 
 void TranslationSession::documentReplaced()
 {
-    m_rowStates.rebuild(table());
     m_journalTimer.stop();
     m_unjournaledRows.clear();
     const QString name = journalName(*m_document);
@@ -147,12 +157,22 @@ bool TranslationSession::setTranslation(int row, const QString& text)
     const auto bytes = m_codePage.encode(CodePageValidator::toOneLine(text));
     if (!bytes)
         return false;
-    if (m_document->table().cell(TranslationTable::TranslationColumn, row) == *bytes)
-        return true;
-    m_document->table().setCell(TranslationTable::TranslationColumn, row, *bytes);
+    storeTranslation(row, *bytes);
+    return true;
+}
+
+void TranslationSession::copySourceToTranslation(int row)
+{
+    storeTranslation(row, std::string(table().cell(TranslationTable::SourceColumn, row)));
+}
+
+void TranslationSession::storeTranslation(int row, const std::string& bytes)
+{
+    if (table().cell(TranslationTable::TranslationColumn, row) == bytes)
+        return;
+    m_document->table().setCell(TranslationTable::TranslationColumn, row, bytes);
     translationsChanged(row);
     setModified(true);
-    return true;
 }
 
 void TranslationSession::translationsChanged(int row)

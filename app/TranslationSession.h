@@ -67,6 +67,8 @@ public:
 
     // Stores a typed translation; false when the code page cannot hold it.
     bool setTranslation(int row, const QString& text);
+    // The source's bytes become the translation, as if typed.
+    void copySourceToTranslation(int row);
     void loadColumn(int column, const std::string& fileName);
     void saveColumn(int column, const std::string& fileName) const;
     void setOriginalHeader(const Lang::LangFileHeader& header);
@@ -91,6 +93,7 @@ private:
     void showError(const std::string& text) override;
     MessageSink& messageSink() { return *this; }
 
+    void storeTranslation(int row, const std::string& bytes);
     void translationsChanged(int row);
     void documentReplaced();
     std::string sectionOf(int row) const;

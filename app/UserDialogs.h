@@ -35,6 +35,9 @@ public:
     virtual Answer askYesNoCancel(const QString& caption, const QString& text) = 0;
     // A question with Yes (the default) and No; Esc answers No.
     virtual bool askYesNo(const QString& caption, const QString& text) = 0;
+    // A whole number between `minimum` and `maximum`; nullopt when cancelled.
+    virtual std::optional<int> askNumber(const QString& caption, const QString& label, int minimum,
+                                         int maximum, int value) = 0;
     // An error box with the caption "Error" and one OK button.
     virtual void showError(const QString& text) = 0;
     // The messages of one command together: their count and every text, in

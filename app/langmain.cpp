@@ -2,23 +2,32 @@
 
 #include "CodePageValidator.h"
 #include "Fbinhead.h"
+#include "FindBar.h"
 #include "LangAbout.h"
 #include "QtUserDialogs.h"
+#include "RowFilterModel.h"
+#include "SectionListModel.h"
 #include "StringGrid.h"
+#include "TextSearch.h"
 #include "TranslationModel.h"
 
+#include <QActionGroup>
 #include <QCloseEvent>
+#include <QDockWidget>
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QLocale>
 #include <QMenuBar>
 #include <QStandardItemModel>
 #include <QStatusBar>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <utility>
 
 TF_LangMain* F_LangMain = nullptr;
 
@@ -56,6 +65,7 @@ bool isEnterKey(int key)
 TF_LangMain::TF_LangMain(QWidget* parent)
     : QMainWindow(parent),
       m_session(new TranslationSession(CodePage::nameForLocale(QLocale()), this)),
+      m_search(std::make_unique<TextSearch>(*m_session)),
       m_qtDialogs(std::make_unique<QtUserDialogs>(this)), m_dialogs(m_qtDialogs.get())
 {
     // The flags belong to the one main window: a new window starts clean.
@@ -68,12 +78,16 @@ TF_LangMain::TF_LangMain(QWidget* parent)
 
     buildLayout();
     buildMenu();
+    buildFormsPanel();
     bindEditing();
+    bindFindBar();
     F_binheader = new TF_binheader(codePage(), this);
     FormCreate();
 
     connect(m_session, &TranslationSession::modifiedChanged, this, &QWidget::setWindowModified);
     connect(m_session, &TranslationSession::fileNamesChanged, this, &TF_LangMain::updateTitle);
+    connect(m_session, &TranslationSession::statsChanged, this,
+            [this] { m_progress->setText(progressText()); });
     connect(m_session, &TranslationSession::recoveryJournalFailed, this,
             [this](const QString& path) {
                 StatusBar1->showMessage(
@@ -125,7 +139,9 @@ void TF_LangMain::buildLayout()
     layout->addWidget(Header);
 
     Grid = new StringGrid(Panel1);
-    Grid->setModel(m_session->model());
+    m_rows = new RowFilterModel(this);
+    m_rows->setSourceModel(m_session->model());
+    Grid->setModel(m_rows);
     for (int column = 0; column < TranslationTable::ColumnCount; ++column)
         Grid->setColumnWidth(column, InitialColumnWidth);
     layout->addWidget(Grid, 1);
@@ -136,6 +152,11 @@ void TF_LangMain::buildLayout()
     StatusBar1 = statusBar();
     m_statusLine = new QLabel(StatusBar1);
     StatusBar1->addWidget(m_statusLine, 1);
+    m_progress = new QLabel(progressText(), StatusBar1);
+    StatusBar1->addPermanentWidget(m_progress);
+
+    FindBar1 = new FindBar(Panel1);
+    layout->addWidget(FindBar1);
 
     connect(Header, &QHeaderView::sectionResized, this, [this] { HeaderSectionResize(); });
 }
@@ -200,6 +221,10 @@ void TF_LangMain::buildMenu()
                    &TF_LangMain::M_savedestasClick, hidden);
     N2 = addSeparator(M_file, "N2");
     addCommand(M_file, "M_exit", QStringLiteral("E&xit"), &TF_LangMain::M_exitClick);
+
+    buildEditMenu();
+    buildGoMenu();
+    buildViewMenu();
 
     M_help = menuBar()->addMenu(QStringLiteral("&Help"));
     M_help->setObjectName(QStringLiteral("M_help"));
@@ -288,6 +313,338 @@ void TF_LangMain::updateTitle()
 QString TF_LangMain::viewText(int column, int row) const
 {
     return Grid->model()->index(row, column).data(Qt::EditRole).toString();
+}
+
+// ---- the workbench's menus
+
+void TF_LangMain::buildEditMenu()
+{
+    M_edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    M_edit->setObjectName(QStringLiteral("M_edit"));
+    CopySource1 = addCommand(M_edit, "CopySource1", QStringLiteral("Copy &Source"),
+                             &TF_LangMain::copySourceClick);
+    CopySource1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
+    M_edit->addSeparator();
+    Find1 = M_edit->addAction(QStringLiteral("&Find..."), this, [this] { openFindBar(false); });
+    Find1->setShortcut(QKeySequence::Find);
+    Replace1 =
+        M_edit->addAction(QStringLiteral("&Replace..."), this, [this] { openFindBar(true); });
+    Replace1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+    FindNext1 = M_edit->addAction(QStringLiteral("Find &Next"), this, [this] { findNext(true); });
+    FindNext1->setShortcut(QKeySequence(Qt::Key_F3));
+    FindPrevious1 =
+        M_edit->addAction(QStringLiteral("Find Pre&vious"), this, [this] { findNext(false); });
+    FindPrevious1->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3));
+}
+
+void TF_LangMain::buildGoMenu()
+{
+    M_go = menuBar()->addMenu(QStringLiteral("&Go"));
+    M_go->setObjectName(QStringLiteral("M_go"));
+    NextUnfinished1 =
+        M_go->addAction(QStringLiteral("Next &Unfinished"), this, [this] { goToUnfinished(true); });
+    NextUnfinished1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_J));
+    PreviousUnfinished1 = M_go->addAction(QStringLiteral("&Previous Unfinished"), this,
+                                          [this] { goToUnfinished(false); });
+    PreviousUnfinished1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+    AcceptAndNext1 =
+        M_go->addAction(QStringLiteral("Accept and Next"), this, [this] { acceptAndNext(); });
+    AcceptAndNext1->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
+    M_go->addSeparator();
+    GoToRow1 =
+        addCommand(M_go, "GoToRow1", QStringLiteral("&Go to Row..."), &TF_LangMain::goToRowClick);
+    GoToRow1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+}
+
+void TF_LangMain::buildViewMenu()
+{
+    M_view = menuBar()->addMenu(QStringLiteral("&View"));
+    M_view->setObjectName(QStringLiteral("M_view"));
+    auto* filters = new QActionGroup(this);
+    const auto addFilter = [&](const QString& caption, RowFilter filter) {
+        QAction* action =
+            M_view->addAction(caption, this, [this, filter] { setRowFilter(filter); });
+        action->setCheckable(true);
+        filters->addAction(action);
+        return action;
+    };
+    AllRows1 = addFilter(QStringLiteral("&All Rows"), RowFilter::AllRows);
+    UnfinishedRows1 = addFilter(QStringLiteral("&Unfinished Rows"), RowFilter::Unfinished);
+    SameAsSourceRows1 = addFilter(QStringLiteral("Same as Source"), RowFilter::SameAsSource);
+    MatchingRows1 =
+        addFilter(QStringLiteral("Rows &Matching the Find Text"), RowFilter::MatchingFind);
+    AllRows1->setChecked(true);
+    M_view->addSeparator();
+}
+
+void TF_LangMain::buildFormsPanel()
+{
+    FormsPanel = new QDockWidget(QStringLiteral("Forms"), this);
+    FormsPanel->setObjectName(QStringLiteral("FormsPanel"));
+    FormsList = new QListView(FormsPanel);
+    m_sections = new SectionListModel(*m_session, FormsList);
+    FormsList->setModel(m_sections);
+    FormsList->setUniformItemSizes(true);
+    FormsList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    FormsPanel->setWidget(FormsList);
+    addDockWidget(Qt::LeftDockWidgetArea, FormsPanel);
+    QAction* toggle = FormsPanel->toggleViewAction();
+    toggle->setText(QStringLiteral("&Forms Panel"));
+    M_view->addAction(toggle);
+    connect(FormsList, &QListView::clicked, this, [this](const QModelIndex& index) {
+        goToTableRow(m_sections->firstRow(index.row()));
+        Grid->setFocus();
+    });
+}
+
+void TF_LangMain::bindFindBar()
+{
+    connect(FindBar1, &FindBar::queryChanged, this, &TF_LangMain::searchChanged);
+    connect(FindBar1, &FindBar::findRequested, this, &TF_LangMain::findNext);
+    connect(FindBar1, &FindBar::replaceRequested, this,
+            [this] { runCommand([this] { replaceCurrent(); }); });
+    connect(FindBar1, &FindBar::replaceAllRequested, this,
+            [this] { runCommand([this] { replaceAll(); }); });
+    connect(FindBar1, &FindBar::closed, this, [this] { Grid->cellEditor()->setFocus(); });
+    connect(Grid, &StringGrid::currentRowChanged, this, &TF_LangMain::currentRowChanged);
+}
+
+// ---- the workbench
+
+int TF_LangMain::currentTableRow() const
+{
+    return m_rows->sourceRow(Grid->currentRow());
+}
+
+QString TF_LangMain::progressText() const
+{
+    const RowStates& states = m_session->rowStates();
+    const int percent =
+        states.items() == 0 ? 0 : int(qint64(states.translated()) * 100 / states.items());
+    return QStringLiteral("Translated: %1 of %2 (%3%)")
+        .arg(states.translated())
+        .arg(states.items())
+        .arg(percent);
+}
+
+void TF_LangMain::currentRowChanged(int)
+{
+    const int row = currentTableRow();
+    const int left = std::exchange(m_shownTableRow, row);
+    // A row that stopped passing the filter while it was being edited goes
+    // once the user has moved on.
+    if (left != row && left >= 0)
+        m_rows->dropRejected(left);
+    const int section = m_session->rowStates().sectionOf(currentTableRow());
+    if (section >= 0) {
+        const QModelIndex item = m_sections->index(section);
+        FormsList->setCurrentIndex(item);
+        FormsList->scrollTo(item);
+    }
+}
+
+void TF_LangMain::goToTableRow(int row)
+{
+    if (m_rows->rowOf(row) < 0)
+        setRowFilter(RowFilter::AllRows);
+    Grid->setCurrentRow(m_rows->rowOf(row));
+}
+
+void TF_LangMain::goToUnfinished(bool forward)
+{
+    const RowStates& states = m_session->rowStates();
+    bool passedEnd = false;
+    int from = std::max(0, currentTableRow());
+    // Unfinished rows that the filter hides are passed over; each is looked
+    // at once at most.
+    for (int left = states.untranslated() + states.sameAsSource(); left > 0; --left) {
+        bool wrapped = false;
+        const std::optional<int> found = states.findUnfinished(from, forward, &wrapped);
+        if (!found)
+            break;
+        passedEnd = passedEnd || wrapped;
+        if (m_rows->rowOf(*found) >= 0) {
+            Grid->setCurrentRow(m_rows->rowOf(*found));
+            if (passedEnd)
+                StatusBar1->showMessage(forward ? QStringLiteral("Continued from the top")
+                                                : QStringLiteral("Continued from the bottom"),
+                                        StatusMessageMilliseconds);
+            return;
+        }
+        from = *found;
+    }
+    StatusBar1->showMessage(QStringLiteral("Nothing left to translate"), StatusMessageMilliseconds);
+}
+
+void TF_LangMain::acceptAndNext()
+{
+    goToUnfinished(true);
+}
+
+void TF_LangMain::goToRowClick()
+{
+    const int rows = m_session->table().rowCount();
+    const auto row = m_dialogs->askNumber(QStringLiteral("Go to Row"),
+                                          QStringLiteral("Row (1 to %1):").arg(rows), 1, rows,
+                                          std::max(1, currentTableRow() + 1));
+    if (row)
+        goToTableRow(*row - 1);
+}
+
+void TF_LangMain::copySourceClick()
+{
+    const int row = currentTableRow();
+    if (row >= 0)
+        m_session->copySourceToTranslation(row);
+}
+
+void TF_LangMain::setRowFilter(RowFilter filter)
+{
+    const int row = currentTableRow();
+    m_rowFilter = filter;
+    const RowStates& states = m_session->rowStates();
+    switch (filter) {
+    case RowFilter::AllRows:
+        m_rows->setFilter({});
+        break;
+    case RowFilter::Unfinished:
+        m_rows->setFilter([&states](int tableRow) { return states.isUnfinished(tableRow); });
+        break;
+    case RowFilter::SameAsSource:
+        m_rows->setFilter(
+            [&states](int tableRow) { return states.state(tableRow) == RowState::SameAsSource; });
+        break;
+    case RowFilter::MatchingFind:
+        m_rows->setFilter([this](int tableRow) { return m_search->matches(tableRow); });
+        break;
+    }
+    for (QAction* action : {AllRows1, UnfinishedRows1, SameAsSourceRows1, MatchingRows1})
+        action->setChecked(false);
+    QAction* chosen[] = {AllRows1, UnfinishedRows1, SameAsSourceRows1, MatchingRows1};
+    chosen[int(filter)]->setChecked(true);
+    // Stay on the same row when it is shown, else on the next one shown.
+    const int shown = m_rows->rowAtOrAfter(std::max(0, row));
+    m_shownTableRow = m_rows->sourceRow(shown);
+    Grid->setCurrentRow(shown);
+    showStatusLine(Grid->currentRow());
+}
+
+void TF_LangMain::openFindBar(bool replacing)
+{
+    FindBar1->open(replacing);
+}
+
+void TF_LangMain::searchChanged()
+{
+    m_search->setQuery(FindBar1->query());
+    std::vector<int> matches;
+    const int rows = m_session->table().rowCount();
+    int before = 0;
+    const int current = currentTableRow();
+    int count = 0;
+    bool currentMatches = false;
+    for (int row = 0; row < rows; ++row) {
+        if (!m_search->matches(row) || m_rows->rowOf(row) < 0)
+            continue;
+        ++count;
+        if (row < current)
+            ++before;
+        if (row == current)
+            currentMatches = true;
+    }
+    if (m_search->isEmpty())
+        FindBar1->setCount(QString());
+    else if (count == 0)
+        FindBar1->setCount(QStringLiteral("No match"));
+    else if (currentMatches)
+        FindBar1->setCount(QStringLiteral("%1 of %2").arg(before + 1).arg(count));
+    else
+        FindBar1->setCount(QStringLiteral("%1 matching rows").arg(count));
+}
+
+void TF_LangMain::findNext(bool forward)
+{
+    m_search->setQuery(FindBar1->query());
+    const int shownRows = m_rows->rowCount();
+    if (m_search->isEmpty() || shownRows == 0) {
+        openFindBar(false);
+        return;
+    }
+    const int start = std::max(0, Grid->currentRow());
+    for (int step = 1; step <= shownRows; ++step) {
+        const int row = (start + (forward ? step : shownRows - step)) % shownRows;
+        if (!m_search->matches(m_rows->sourceRow(row)))
+            continue;
+        if (forward ? row <= start : row >= start)
+            StatusBar1->showMessage(forward ? QStringLiteral("Continued from the top")
+                                            : QStringLiteral("Continued from the bottom"),
+                                    StatusMessageMilliseconds);
+        Grid->setCurrentRow(row);
+        searchChanged();
+        return;
+    }
+    StatusBar1->showMessage(QStringLiteral("\"%1\" was not found.").arg(FindBar1->query().text),
+                            StatusMessageMilliseconds);
+    searchChanged();
+}
+
+void TF_LangMain::replaceCurrent()
+{
+    m_search->setQuery(FindBar1->query());
+    const int row = currentTableRow();
+    if (row >= 0 && !m_search->isEmpty()) {
+        const QString translation =
+            m_session->model()->cellText(TranslationTable::TranslationColumn, row);
+        const QString replaced = m_search->replaced(translation, FindBar1->replacement());
+        if (replaced != translation && !m_session->setTranslation(row, replaced))
+            StatusBar1->showMessage(
+                QStringLiteral("The replacement cannot be written in the code page %1.")
+                    .arg(QString::fromLatin1(codePage().name())),
+                StatusMessageMilliseconds);
+    }
+    findNext(true);
+}
+
+void TF_LangMain::replaceAll()
+{
+    m_search->setQuery(FindBar1->query());
+    if (m_search->isEmpty())
+        return;
+    int replacedRows = 0;
+    int skipped = 0;
+    const QString replacement = FindBar1->replacement();
+    for (int shown = 0; shown < m_rows->rowCount(); ++shown) {
+        const int row = m_rows->sourceRow(shown);
+        const QString translation =
+            m_session->model()->cellText(TranslationTable::TranslationColumn, row);
+        const QString replaced = m_search->replaced(translation, replacement);
+        if (replaced == translation)
+            continue;
+        if (m_session->setTranslation(row, replaced))
+            ++replacedRows;
+        else
+            ++skipped;
+    }
+    QString report = QStringLiteral("Replaced in %1 row(s).").arg(replacedRows);
+    if (skipped > 0)
+        report +=
+            QStringLiteral(" %1 row(s) skipped: the code page %2 cannot hold the replacement.")
+                .arg(skipped)
+                .arg(QString::fromLatin1(codePage().name()));
+    StatusBar1->showMessage(report, StatusMessageMilliseconds);
+    searchChanged();
+}
+
+// The table's row numbers, whatever the filter shows.
+void TF_LangMain::showStatusLine(int viewRow)
+{
+    QString text = QStringLiteral("Current: %1    Total: %2")
+                       .arg(m_rows->sourceRow(viewRow) + 1)
+                       .arg(m_session->table().rowCount());
+    if (m_rows->isFiltering())
+        text += QStringLiteral("    Shown: %1").arg(m_rows->rowCount());
+    m_statusLine->setText(text);
 }
 
 // ---- window events
@@ -560,8 +917,7 @@ void TF_LangMain::GridSetEditText(int, int, const QString&)
 
 void TF_LangMain::GridSelectCell(int, int ARow, bool&)
 {
-    m_statusLine->setText(
-        QStringLiteral("Current: %1    Total: %2").arg(ARow + 1).arg(Grid->model()->rowCount()));
+    showStatusLine(ARow);
 }
 
 void TF_LangMain::GridKeyDown(int& Key, Qt::KeyboardModifiers)

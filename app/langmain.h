@@ -14,8 +14,14 @@ class QAction;
 class QHeaderView;
 class QLabel;
 class QLineEdit;
+class FindBar;
+class QDockWidget;
+class QListView;
 class QMenu;
+class RowFilterModel;
+class SectionListModel;
 class StringGrid;
+class TextSearch;
 class TF_binheader;
 class TranslationModel;
 class UserDialogs;
@@ -74,6 +80,27 @@ public:
     void M_exitClick();
     void M_aboutClick();
 
+    // The workbench: moving to the rows that need work, finding, filtering.
+    enum class RowFilter
+    {
+        AllRows,
+        Unfinished,
+        SameAsSource,
+        MatchingFind,
+    };
+    void goToUnfinished(bool forward);
+    void acceptAndNext();
+    void goToRowClick();
+    void copySourceClick();
+    void setRowFilter(RowFilter filter);
+    void openFindBar(bool replacing);
+    void findNext(bool forward);
+    void replaceCurrent();
+    void replaceAll();
+    // The table row of the current row; -1 when there is none.
+    int currentTableRow() const;
+    QString progressText() const;
+
     void ShowHeader(Lang::LangFileHeader& header, bool readOnly);
 
     // Cell editing.
@@ -109,6 +136,25 @@ public:
     QAction* OpenlgbFile1;
     QAction* Save1;
     TF_binheader* F_binheader;
+    QMenu* M_edit;
+    QAction* CopySource1;
+    QAction* Find1;
+    QAction* Replace1;
+    QAction* FindNext1;
+    QAction* FindPrevious1;
+    QMenu* M_go;
+    QAction* NextUnfinished1;
+    QAction* PreviousUnfinished1;
+    QAction* AcceptAndNext1;
+    QAction* GoToRow1;
+    QMenu* M_view;
+    QAction* AllRows1;
+    QAction* UnfinishedRows1;
+    QAction* SameAsSourceRows1;
+    QAction* MatchingRows1;
+    FindBar* FindBar1;
+    QDockWidget* FormsPanel;
+    QListView* FormsList;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -120,6 +166,15 @@ private:
 
     void buildLayout();
     void buildMenu();
+    void buildEditMenu();
+    void buildGoMenu();
+    void buildViewMenu();
+    void buildFormsPanel();
+    void bindFindBar();
+    void currentRowChanged(int row);
+    void showStatusLine(int viewRow);
+    void goToTableRow(int row);
+    void searchChanged();
     void bindEditing();
     QAction* addCommand(QMenu* menu, const char* name, const QString& caption,
                         void (TF_LangMain::*handler)(), bool shown = true);
@@ -150,6 +205,12 @@ private:
     TranslationSession* m_session;
     CodePageValidator* m_cellValidator;
     QLabel* m_statusLine;
+    RowFilterModel* m_rows;
+    SectionListModel* m_sections;
+    std::unique_ptr<TextSearch> m_search;
+    RowFilter m_rowFilter = RowFilter::AllRows;
+    int m_shownTableRow = -1; // the table row last made current
+    QLabel* m_progress;
     std::unique_ptr<UserDialogs> m_qtDialogs;
     UserDialogs* m_dialogs;
 };

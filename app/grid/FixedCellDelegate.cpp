@@ -29,6 +29,9 @@ void FixedCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
                                 option.palette.brush(group, QPalette::HighlightedText));
     } else {
         style->drawControl(QStyle::CE_HeaderSection, &header, painter, option.widget);
+        const QVariant foreground = index.data(Qt::ForegroundRole);
+        if (foreground.canConvert<QBrush>())
+            header.palette.setBrush(QPalette::ButtonText, foreground.value<QBrush>());
     }
     style->drawControl(QStyle::CE_HeaderLabel, &header, painter, option.widget);
 }

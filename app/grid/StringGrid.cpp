@@ -246,6 +246,7 @@ void StringGrid::moveTo(int row)
     leaveCell();
     loadEditor();
     viewport()->update(); // the highlight moves with the current row
+    emit currentRowChanged(m_row);
 }
 
 void StringGrid::scrollIntoView(int row)
@@ -333,6 +334,7 @@ void StringGrid::restoreEditor()
     const int rows = rowCount();
     m_row = rows == 0 ? -1 : std::clamp(m_row, 0, rows - 1);
     loadEditor();
+    emit currentRowChanged(m_row);
 }
 
 void StringGrid::mousePressEvent(QMouseEvent* event)
@@ -443,6 +445,22 @@ void StringGrid::dataChanged(const QModelIndex& topLeft, const QModelIndex& bott
                          topLeft.column() <= EditColumn && EditColumn <= bottomRight.column();
     if (current && !m_storing)
         loadEditor();
+}
+
+void StringGrid::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end)
+{
+    QTableView::rowsAboutToBeRemoved(parent, start, end);
+    // Rows taken away above the current one must not move the editor to
+    // another row's text.
+    const int removed = end - start + 1;
+    const auto follow = [&](int& row) {
+        if (row > end)
+            row -= removed;
+        else if (row >= start)
+            row = start;
+    };
+    follow(m_row);
+    follow(m_editRow);
 }
 
 void StringGrid::rowsInserted(const QModelIndex& parent, int start, int end)

@@ -42,6 +42,10 @@ public:
     // acts on it; setting key to 0 stops their own handling.
     std::function<void(int& key, Qt::KeyboardModifiers modifiers)> onKeyDown;
 
+signals:
+    // After the current row changed, or the rows under it did.
+    void currentRowChanged(int row);
+
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -54,6 +58,7 @@ protected:
     void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
                      const QList<int>& roles) override;
     void rowsInserted(const QModelIndex& parent, int start, int end) override;
+    void rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) override;
 
 private:
     int rowCount() const;

@@ -1,6 +1,7 @@
 #include "ScriptedDialogs.h"
 
 #include <QDialog>
+#include <algorithm>
 
 std::optional<QString> ScriptedDialogs::nextFileName(bool save, const FileDialog& dialog)
 {
@@ -42,6 +43,17 @@ UserDialogs::Answer ScriptedDialogs::askYesNoCancel(const QString& caption, cons
 bool ScriptedDialogs::askYesNo(const QString& caption, const QString& text)
 {
     return nextAnswer(caption, text) == Answer::Yes;
+}
+
+std::optional<int> ScriptedDialogs::askNumber(const QString& caption, const QString& label,
+                                              int minimum, int maximum, int)
+{
+    questions << caption + QLatin1Char('|') + label;
+    if (numbers.empty())
+        return std::nullopt;
+    const int number = std::clamp(numbers.front(), minimum, maximum);
+    numbers.pop_front();
+    return number;
 }
 
 void ScriptedDialogs::showError(const QString& text)

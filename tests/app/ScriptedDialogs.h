@@ -28,6 +28,8 @@ public:
 
     std::vector<FileRequest> fileRequests;
     QStringList questions;
+    // Answers for askNumber, in order; none left cancels.
+    std::deque<int> numbers;
     QStringList errors;
     std::vector<QStringList> messageLists;
     int modalCount = 0;
@@ -36,6 +38,8 @@ public:
     std::optional<QString> saveFileName(const FileDialog& dialog) override;
     Answer askYesNoCancel(const QString& caption, const QString& text) override;
     bool askYesNo(const QString& caption, const QString& text) override;
+    std::optional<int> askNumber(const QString& caption, const QString& label, int minimum,
+                                 int maximum, int value) override;
     void showError(const QString& text) override;
     void showMessages(const QStringList& messages) override;
     int showModal(QDialog& dialog) override;
