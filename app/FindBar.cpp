@@ -23,9 +23,13 @@ FindBar::FindBar(QWidget* parent)
     auto* findRow = new QHBoxLayout;
     findRow->setContentsMargins(0, 0, 0, 0);
     findRow->addWidget(m_find, 1);
-    for (QCheckBox* option : {m_source, m_translation, m_item, m_section, m_matchCase})
-        findRow->addWidget(option);
     findRow->addWidget(m_count);
+    auto* optionRow = new QHBoxLayout;
+    optionRow->setContentsMargins(0, 0, 0, 0);
+    optionRow->addWidget(new QLabel(QStringLiteral("Look in:"), this));
+    for (QCheckBox* option : {m_source, m_translation, m_item, m_section, m_matchCase})
+        optionRow->addWidget(option);
+    optionRow->addStretch(1);
 
     m_replace->setPlaceholderText(QStringLiteral("Replace with"));
     m_replace->installEventFilter(this);
@@ -43,6 +47,7 @@ FindBar::FindBar(QWidget* parent)
     layout->setContentsMargins(4, 2, 4, 2);
     layout->setSpacing(2);
     layout->addLayout(findRow);
+    layout->addLayout(optionRow);
     layout->addWidget(m_replaceRow);
     hide();
 }
@@ -83,6 +88,11 @@ void FindBar::open(bool replacing)
 void FindBar::setCount(const QString& text)
 {
     m_count->setText(text);
+}
+
+QString FindBar::countText() const
+{
+    return m_count->text();
 }
 
 bool FindBar::eventFilter(QObject* watched, QEvent* event)

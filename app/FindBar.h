@@ -26,6 +26,7 @@ public:
     // replace field and its buttons.
     void open(bool replacing);
     void setCount(const QString& text);
+    QString countText() const;
 
     QLineEdit* findField() const { return m_find; }
     QLineEdit* replaceField() const { return m_replace; }

@@ -389,6 +389,7 @@ void TF_LangMain::buildFormsPanel()
     FormsList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     FormsPanel->setWidget(FormsList);
     addDockWidget(Qt::LeftDockWidgetArea, FormsPanel);
+    resizeDocks({FormsPanel}, {170}, Qt::Horizontal);
     QAction* toggle = FormsPanel->toggleViewAction();
     toggle->setText(QStringLiteral("&Forms Panel"));
     M_view->addAction(toggle);

@@ -3,6 +3,7 @@
 #include "TranslationModel.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QTest>
@@ -36,6 +37,13 @@ std::string WindowFixture::readFile(const QString& filePath) const
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return file.readAll().toStdString();
+}
+
+void WindowFixture::activate()
+{
+    QApplication::setActiveWindow(m_window.get());
+    if (!QTest::qWaitForWindowActive(m_window.get()))
+        qFatal("main window not active");
 }
 
 void WindowFixture::runWithFile(QAction* command, const QString& fileName)

@@ -24,6 +24,8 @@ public:
     QString writeFile(const QString& name, const std::string& bytes) const;
     std::string readFile(const QString& path) const;
 
+    // Makes the window the active one, as window shortcuts such as Ctrl+S need.
+    void activate();
     // Runs a menu command whose file dialog answers `fileName`.
     void runWithFile(QAction* command, const QString& fileName);
     // Replaces the current row's translation by typing into the edit line.

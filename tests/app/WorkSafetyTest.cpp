@@ -55,10 +55,7 @@ struct OpenedSample
         const QString name = folder.isEmpty() ? "sample.lgb" : folder + "/sample.lgb";
         path = fixture.writeFile(name, sampleFile());
         fixture.window().openFiles({path});
-        // Window shortcuts such as Ctrl+S need the window active.
-        QApplication::setActiveWindow(&fixture.window());
-        if (!QTest::qWaitForWindowActive(&fixture.window()))
-            qFatal("main window not active");
+        fixture.activate();
         if (typed)
             fixture.typeTranslation("Post");
     }

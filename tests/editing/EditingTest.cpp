@@ -42,9 +42,7 @@ struct Window
             bytes << translation.toUtf8();
         if (!bytes.isEmpty())
             load(bytes);
-        QApplication::setActiveWindow(&main);
-        if (!QTest::qWaitForWindowActive(&main))
-            qFatal("main window not active");
+        fixture.activate();
     }
 
     void load(const QList<QByteArray>& translations)
