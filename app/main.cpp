@@ -51,6 +51,7 @@ int main(int argc, char* argv[])
     AnswerHelpOrVersion(argc, argv);
 
     QApplication application(argc, argv);
+    QApplication::setDesktopFileName(QStringLiteral(LGB_APP_ID));
     QCommandLineParser parser;
     DescribeCommandLine(parser);
     parser.process(application);
