@@ -89,10 +89,18 @@ for program in lgbtool lgbtranslate; do
     check "man $program renders without warnings" \
         bash -c "! MANWIDTH=80 man --warnings -l '$page' 2>&1 >/dev/null | grep ."
 done
-# Every command and option of lgbtool's help reaches its page.
-for word in dump merge stats --output --help --version 'Exit status'; do
-    MANWIDTH=200 man -l "$share/man/man1/lgbtool.1.gz" 2>/dev/null | grep -q -- "$word" ||
-        fail "man lgbtool does not mention $word"
+# Every command, long option and exit status of lgbtool's help reaches its page.
+help=$("$stage/bin/lgbtool" --help)
+manual=$(MANWIDTH=200 man -l "$share/man/man1/lgbtool.1.gz" 2>/dev/null)
+commands=$(sed -n 's/^\(Usage:\|  or:\) *lgbtool \([a-z-]*\).*/\2/p' <<<"$help")
+options=$(grep -o -- '--[a-z-]*' <<<"$help" | sort -u)
+statuses=$(sed -n '/^Exit status:/,/^$/s/^ *\([0-9]\+\) .*/\1/p' <<<"$help")
+[[ -n $commands && -n $options && -n $statuses ]] || fail "lgbtool --help lost its usage form"
+for word in $commands $options; do
+    grep -q -- "$word" <<<"$manual" || fail "man lgbtool does not mention $word"
+done
+for status in $statuses; do
+    grep -qE "^ +$status +[a-z]" <<<"$manual" || fail "man lgbtool does not explain exit status $status"
 done
 
 echo "== Debian package"
