@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QStringList>
 #include <cstdio>
 
 namespace {
