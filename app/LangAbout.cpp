@@ -17,7 +17,7 @@ TF_LangAbout::TF_LangAbout(QWidget* parent) : QDialog(parent)
     Label1->setStyleSheet(QStringLiteral("color: blue"));
     Label1->adjustSize();
 
-    Label3 = new QLabel(QStringLiteral("Version 1.0"), this);
+    Label3 = new QLabel(QStringLiteral("Version " LGB_VERSION), this);
     Label3->move(32, 56);
     Label3->adjustSize();
 

@@ -1,19 +1,71 @@
 #include "langmain.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QTimer>
+#include <cstdio>
+
+namespace {
+
+void DescribeCommandLine(QCommandLineParser& parser)
+{
+    parser.setApplicationDescription(QStringLiteral(
+        "Translation editor for the binary user-interface language files (.lgb) of a mail "
+        "client.\n"
+        "One file opens as both original and destination, so that Save writes the translations "
+        "back into it; two open as original and then destination, e.g. to carry an old "
+        "translation over to a new original.\n"
+        "Exit status: 0 closed normally, 1 wrong usage."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    // The two syntax halves make the usage line read "[ORIGINAL [DESTINATION]]".
+    parser.addPositionalArgument(QStringLiteral("ORIGINAL"),
+                                 QStringLiteral("the language file to translate"),
+                                 QStringLiteral("[ORIGINAL"));
+    parser.addPositionalArgument(QStringLiteral("DESTINATION"),
+                                 QStringLiteral("the translation merged into it"),
+                                 QStringLiteral("[DESTINATION]]"));
+}
+
+// Answers --help and --version with a core application, before the window system is
+// reached, so that they work without a display. Anything else waits for the GUI application,
+// which takes Qt's own options out of the arguments first and lists them under --help-all.
+void AnswerHelpOrVersion(int argc, char* argv[])
+{
+    const QCoreApplication core(argc, argv);
+    QCommandLineParser parser;
+    DescribeCommandLine(parser);
+    const bool answered =
+        parser.parse(QCoreApplication::arguments()) &&
+        (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("version")));
+    if (answered)
+        parser.process(core);
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
-    QApplication application(argc, argv);
-    // Names the folder that keeps the recovery journals.
     QApplication::setApplicationName(QStringLiteral("lgbtranslate"));
+    QApplication::setApplicationVersion(QStringLiteral(LGB_VERSION));
+    AnswerHelpOrVersion(argc, argv);
+
+    QApplication application(argc, argv);
+    QApplication::setDesktopFileName(QStringLiteral(LGB_APP_ID));
+    QCommandLineParser parser;
+    DescribeCommandLine(parser);
+    parser.process(application);
+    if (parser.positionalArguments().size() > 2) {
+        std::fputs("lgbtranslate: at most two files, ORIGINAL and DESTINATION\n", stderr);
+        return 1;
+    }
+
     TF_LangMain mainWindow;
     F_LangMain = &mainWindow;
     mainWindow.show();
     // Files named on the command line open once the window is up, so that an
     // error box has a window to belong to.
-    const QStringList files = QApplication::arguments().mid(1, 2);
+    const QStringList files = parser.positionalArguments();
     QTimer::singleShot(0, &mainWindow, [&mainWindow, files] { mainWindow.openFiles(files); });
     return application.exec();
 }

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Sets up a Debian 12 machine, builds, and either starts the program or runs every test.
 #   scripts/build.sh run [FILE...]   build and start the translation editor
-#   scripts/build.sh test            build and run all tests, then the sanitizer build
+#   scripts/build.sh test            check the formatting, build and run all tests, check the
+#                                    installed files and the Debian package, then the sanitizer build
 set -euo pipefail
 
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
-packages=(cmake g++ make qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev)
+packages=(cmake g++ make qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev
+    help2man librsvg2-bin gzip clang-format-14 desktop-file-utils shared-mime-info libxml2-utils
+    libglib2.0-bin appstream dpkg-dev man-db)
 
 install_missing() {
     local missing=()
@@ -42,10 +45,13 @@ run)
     ;;
 test)
     install_missing
+    status=0
+    scripts/check-format.sh || status=1
     configure_and_build build -DLGB_WERROR="$werror"
     export QT_QPA_PLATFORM=offscreen
-    status=0
     (cd build && ctest --output-on-failure -j "$jobs") || status=1
+    echo "== Installed files and the Debian package =="
+    scripts/check-install.sh build || status=1
     echo "== Language library and document under AddressSanitizer and UBSan =="
     configure_and_build build-sanitize -DLGB_WERROR="$werror" -DLGB_SANITIZE=ON \
         -DLGB_BUILD_APP=OFF -DLGB_BUILD_BENCH=OFF

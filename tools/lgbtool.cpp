@@ -20,8 +20,8 @@ constexpr int ExitUsage = 64;
 
 constexpr std::string_view HelpText =
     R"(Usage: lgbtool dump ORIGINAL [DESTINATION]
-       lgbtool merge ORIGINAL DESTINATION -o OUTPUT
-       lgbtool stats ORIGINAL [DESTINATION]
+  or:  lgbtool merge ORIGINAL DESTINATION -o OUTPUT
+  or:  lgbtool stats ORIGINAL [DESTINATION]
 Opens .lgb language files the way the translation editor does: ORIGINAL alone
 as both original and destination, or ORIGINAL and then DESTINATION merged into
 it. The loaders' messages go to standard error, one line each.
@@ -41,8 +41,11 @@ Options:
 Bytes are printed as they are, except \\, \t, \r, \n and \xHH for the other
 control bytes and DEL.
 
-Exit status: 0 done, 1 a file could not be read or written, 2 a file is not a
-language file, 64 wrong usage.
+Exit status:
+  0   done
+  1   a file could not be read or written
+  2   a file is not a language file
+  64  wrong usage
 )";
 
 // Writes one escaped line per call to standard error.
