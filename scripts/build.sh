@@ -6,7 +6,7 @@ set -euo pipefail
 
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
-packages=(cmake g++ make qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev)
+packages=(cmake g++ make qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev libgettextpo-dev gettext)
 
 install_missing() {
     local missing=()
