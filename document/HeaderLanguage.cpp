@@ -6,7 +6,7 @@ namespace {
 
 std::optional<QLocale::Language> ByName(const QString& name)
 {
-    for (int value = QLocale::AnyLanguage + 1; value <= QLocale::LastLanguage; ++value) {
+    for (int value = QLocale::C + 1; value <= QLocale::LastLanguage; ++value) {
         const auto language = static_cast<QLocale::Language>(value);
         if (QLocale::languageToString(language).compare(name, Qt::CaseInsensitive) == 0 ||
             QLocale(language).nativeLanguageName().compare(name, Qt::CaseInsensitive) == 0)
