@@ -12,41 +12,35 @@ namespace PoExport {
 
 namespace {
 
+// The escape sequence that stands for `c` in a PO string, or nullptr when
+// `c` stands for itself.
+const char* EscapeOf(char c)
+{
+    switch (c) {
+    case '\\': return "\\\\";
+    case '"': return "\\\"";
+    case '\n': return "\\n";
+    case '\r': return "\\r";
+    case '\t': return "\\t";
+    case '\a': return "\\a";
+    case '\b': return "\\b";
+    case '\f': return "\\f";
+    case '\v': return "\\v";
+    default: return nullptr;
+    }
+}
+
 void AppendEscaped(std::string& out, std::string_view text)
 {
-    for (const char c : text) {
-        switch (c) {
-        case '\\':
-            out += "\\\\";
-            break;
-        case '"':
-            out += "\\\"";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        case '\a':
-            out += "\\a";
-            break;
-        case '\b':
-            out += "\\b";
-            break;
-        case '\f':
-            out += "\\f";
-            break;
-        case '\v':
-            out += "\\v";
-            break;
-        default:
-            out += c;
+    std::size_t plainStart = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (const char* escape = EscapeOf(text[i])) {
+            out.append(text.substr(plainStart, i - plainStart));
+            out += escape;
+            plainStart = i + 1;
         }
     }
+    out.append(text.substr(plainStart));
 }
 
 // `keyword "text"`, unwrapped since PO readers join lines anyway; a text of
