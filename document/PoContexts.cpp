@@ -3,14 +3,17 @@
 PoContexts::PoContexts(const TranslationTable& table, const CodePageUtf8& converter)
 {
     m_entries.reserve(static_cast<std::size_t>(table.rowCount()));
-    m_rows.reserve(static_cast<std::size_t>(table.rowCount()));
+    std::unordered_map<std::string_view, SectionContexts> sections;
+    // Rows before the first section, if any, belong to a section without a name.
+    SectionContexts* sectionContexts = &sections[std::string_view()];
     std::string_view section;
-    std::string_view sectionPrefix; // the escaped section and "|"
+    std::string_view sectionPrefix = "|"; // the escaped section and "|"
     std::string text;
     for (int row = 0; row < table.rowCount(); ++row) {
         const std::string_view sectionBytes = table.cell(TranslationTable::SectionColumn, row);
         if (!sectionBytes.empty()) {
             section = m_texts.store(converter.utf8(sectionBytes));
+            sectionContexts = &sections[section];
             text.clear();
             AppendEscaped(text, section);
             text += '|';
@@ -23,35 +26,25 @@ PoContexts::PoContexts(const TranslationTable& table, const CodePageUtf8& conver
         const std::string_view item = m_texts.store(text);
         text.assign(sectionPrefix);
         AppendEscaped(text, item);
-        const std::string_view context = uniqueContext(text);
-        m_rows.emplace(context, row);
-        m_entries.push_back({row, context, section, item});
+        m_entries.push_back({row, uniqueContext(*sectionContexts, text), section, item});
     }
 }
 
-std::string_view PoContexts::uniqueContext(std::string& candidate)
+std::string_view PoContexts::uniqueContext(SectionContexts& section, std::string& candidate)
 {
-    if (!m_rows.contains(candidate))
-        return m_texts.store(candidate);
+    if (!section.given.contains(candidate))
+        return *section.given.insert(m_texts.store(candidate)).first;
     const std::string_view base = m_texts.store(candidate);
-    // Starting from the last number given to this base keeps an item that
+    // Going on from the last number given to this base keeps an item that
     // repeats many times from trying every number again.
-    int& repeat = m_lastRepeat.try_emplace(base, 1).first->second;
+    int& repeat = section.lastRepeat.try_emplace(base, 1).first->second;
     for (;;) {
         candidate.assign(base);
         candidate += '#';
         candidate += std::to_string(++repeat);
-        if (!m_rows.contains(candidate))
-            return m_texts.store(candidate);
+        if (!section.given.contains(candidate))
+            return *section.given.insert(m_texts.store(candidate)).first;
     }
-}
-
-std::optional<int> PoContexts::findRow(std::string_view context) const
-{
-    const auto found = m_rows.find(context);
-    if (found == m_rows.end())
-        return std::nullopt;
-    return found->second;
 }
 
 void PoContexts::AppendEscaped(std::string& out, std::string_view name)

@@ -8,10 +8,10 @@
 #include "TextArena.h"
 #include "TranslationTable.h"
 
-#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class PoContexts
@@ -31,16 +31,23 @@ public:
 
     // One entry per row with a key, in table order.
     const std::vector<Entry>& entries() const { return m_entries; }
-    std::optional<int> findRow(std::string_view context) const;
 
     // "name" with "|" and "\" escaped, as one half of a context.
     static void AppendEscaped(std::string& out, std::string_view name);
 
 private:
-    std::string_view uniqueContext(std::string& candidate);
+    // The contexts given so far to the rows of one section name. Contexts of
+    // different section names differ before the first unescaped "|", so a
+    // repeat is only looked for among these, which stay small.
+    struct SectionContexts
+    {
+        std::unordered_set<std::string_view> given;
+        // The last number given to a context that repeats.
+        std::unordered_map<std::string_view, int> lastRepeat;
+    };
+
+    std::string_view uniqueContext(SectionContexts& section, std::string& candidate);
 
     std::vector<Entry> m_entries;
-    std::unordered_map<std::string_view, int> m_rows;
-    std::unordered_map<std::string_view, int> m_lastRepeat; // only contexts that repeat
     TextArena m_texts;
 };

@@ -6,6 +6,7 @@
 #include "SafeFileWriter.h"
 
 #include <QFile>
+#include <algorithm>
 #include <filesystem>
 
 namespace PoExport {
@@ -17,16 +18,26 @@ namespace {
 const char* EscapeOf(char c)
 {
     switch (c) {
-    case '\\': return "\\\\";
-    case '"': return "\\\"";
-    case '\n': return "\\n";
-    case '\r': return "\\r";
-    case '\t': return "\\t";
-    case '\a': return "\\a";
-    case '\b': return "\\b";
-    case '\f': return "\\f";
-    case '\v': return "\\v";
-    default: return nullptr;
+    case '\\':
+        return "\\\\";
+    case '"':
+        return "\\\"";
+    case '\n':
+        return "\\n";
+    case '\r':
+        return "\\r";
+    case '\t':
+        return "\\t";
+    case '\a':
+        return "\\a";
+    case '\b':
+        return "\\b";
+    case '\f':
+        return "\\f";
+    case '\v':
+        return "\\v";
+    default:
+        return nullptr;
     }
 }
 
@@ -78,8 +89,13 @@ std::string FormatTime(std::time_t time)
 std::string HeaderText(const TranslationDocument& document, const CodePageUtf8& converter,
                        const Options& options)
 {
+    // A header field is raw bytes; a line break in one would end the PO
+    // header line early.
     const auto field = [&](Lang::HeaderField which) {
-        return converter.utf8(Lang::ReadHeaderField(document.FDestHeader(), which));
+        std::string text = converter.utf8(Lang::ReadHeaderField(document.FDestHeader(), which));
+        std::replace_if(
+            text.begin(), text.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+        return text;
     };
     const std::string languageField = field(Lang::LanguageField);
     const auto language = HeaderLanguage::Named(QString::fromStdString(languageField));

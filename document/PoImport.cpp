@@ -9,6 +9,7 @@
 #include <cstring>
 #include <gettext-po.h>
 #include <memory>
+#include <unordered_map>
 
 namespace PoImport {
 
@@ -101,7 +102,11 @@ public:
     Importer(TranslationTable& table, const CodePage& codePage, MessageSink& messages)
         : m_table(table), m_converter(codePage), m_contexts(table, m_converter),
           m_messages(messages)
-    {}
+    {
+        m_rows.reserve(m_contexts.entries().size());
+        for (const PoContexts::Entry& entry : m_contexts.entries())
+            m_rows.emplace(entry.context, entry.row);
+    }
 
     void take(po_message_t message, Result& result);
     void setCharset(std::optional<QStringDecoder> decoder) { m_charset = std::move(decoder); }
@@ -113,6 +118,7 @@ private:
     TranslationTable& m_table;
     CodePageUtf8 m_converter;
     PoContexts m_contexts;
+    std::unordered_map<std::string_view, int> m_rows; // by context
     MessageSink& m_messages;
     std::optional<QStringDecoder> m_charset;
 };
@@ -135,12 +141,13 @@ void Importer::take(po_message_t message, Result& result)
     const char* contextText = po_message_msgctxt(message);
     const std::string context = contextText ? utf8(contextText) : std::string();
     const std::string quoted = "\"" + context + "\"";
-    const std::optional<int> row = m_contexts.findRow(context);
-    if (!contextText || !row)
+    const auto row = m_rows.find(context);
+    if (!contextText || row == m_rows.end())
         return report(result, "No item for context " + quoted + " in the original file");
     if (po_message_is_fuzzy(message))
         return report(result, "Fuzzy translation of " + quoted + " not taken");
-    const std::string source = m_converter.utf8(m_table.cell(TranslationTable::SourceColumn, *row));
+    const std::string source =
+        m_converter.utf8(m_table.cell(TranslationTable::SourceColumn, row->second));
     if (source != utf8(po_message_msgid(message)))
         report(result, "Source text of " + quoted + " changed since the export; translation taken");
     const std::string translation = utf8(po_message_msgstr(message));
@@ -155,7 +162,7 @@ void Importer::take(po_message_t message, Result& result)
                                   m_converter.codePage().name().toStdString() + " cannot hold \"" +
                                   character.toStdString() + "\"");
     }
-    m_table.setCell(TranslationTable::TranslationColumn, *row, *bytes);
+    m_table.setCell(TranslationTable::TranslationColumn, row->second, *bytes);
     ++result.taken;
 }
 

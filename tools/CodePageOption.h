@@ -14,7 +14,7 @@ namespace CodePageOption {
 // The converter name of the code page numbered `value`; nullopt when no
 // known code page has that number.
 std::optional<QByteArray> NameFor(std::string_view value);
-// "874, 932, ..., 1258", for the help text and usage errors.
+// "874, 932, ..., 1258", for usage errors.
 std::string KnownNumbers();
 // The code page named by `chosen`, or the locale's.
 CodePage Choose(const std::optional<QByteArray>& chosen);

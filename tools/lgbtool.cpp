@@ -45,8 +45,8 @@ Commands:
 
 Options:
   -o, --output=FILE  the file that merge, export-po or import-po writes
-  --codepage=CP      the code page of the language files' texts, one of
-                     @CODEPAGES@;
+  --codepage=CP      the Windows code page of the language files' texts by
+                     number: 874, 932, 936, 949, 950 or 1250 to 1258;
                      default: the locale's
   --header-from=FILE import-po takes the destination header from FILE
                      instead of ORIGINAL
@@ -215,9 +215,7 @@ void PrintStatistics(const DocumentStatistics& counts)
 int Run(const Arguments& arguments)
 {
     if (arguments.request == Arguments::Request::Help) {
-        std::string help(HelpText);
-        help.replace(help.find("@CODEPAGES@"), 11, CodePageOption::KnownNumbers());
-        std::fwrite(help.data(), 1, help.size(), stdout);
+        std::fwrite(HelpText.data(), 1, HelpText.size(), stdout);
         return 0;
     }
     if (arguments.request == Arguments::Request::Version) {
@@ -234,17 +232,17 @@ int Run(const Arguments& arguments)
         messages.showError(*rejected + " is not a valid language file.");
         return ExitNotLangFile;
     }
-    const CodePage codePage = CodePageOption::Choose(arguments.codePage);
     int status = 0;
     if (arguments.command == "dump") {
         PrintTable(document.table());
     } else if (arguments.command == "stats") {
         PrintStatistics(DocumentStatistics::Count(document.table()));
     } else if (arguments.command == "export-po") {
-        PoCommands::ExportPo(document, *arguments.output, codePage);
+        PoCommands::ExportPo(document, *arguments.output,
+                             CodePageOption::Choose(arguments.codePage));
     } else if (importPo) {
-        status = PoCommands::ImportPo(document, arguments.files[1], *arguments.output, codePage,
-                                      messages);
+        status = PoCommands::ImportPo(document, arguments.files[1], *arguments.output,
+                                      CodePageOption::Choose(arguments.codePage), messages);
     } else {
         document.setDestFileName(*arguments.output);
         document.SB_savedestClick(nullptr);

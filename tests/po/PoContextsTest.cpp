@@ -26,9 +26,10 @@ TEST(PoContextsTest, EscapesNamesAndNumbersRepeats)
     const PoContexts contexts(document.table(), converter);
 
     std::vector<std::string> names;
+    std::vector<int> rows;
     for (const PoContexts::Entry& entry : contexts.entries()) {
         names.emplace_back(entry.context);
-        EXPECT_EQ(contexts.findRow(entry.context), entry.row);
+        rows.push_back(entry.row);
     }
     EXPECT_EQ(names, (std::vector<std::string>{
                          "F|.A",
@@ -42,7 +43,7 @@ TEST(PoContextsTest, EscapesNamesAndNumbersRepeats)
                          ".ResStrings|S",
                          ".ResStrings|S#2",
                      }));
-    EXPECT_EQ(contexts.findRow("F|.A#4"), std::nullopt);
+    EXPECT_EQ(rows, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
 }
 
 } // namespace

@@ -23,7 +23,7 @@ TEST(PoExportTest, WritesHeaderAndOneEntryPerItem)
         "orig.lgb", Header() + Section("FMain", {".Caption=Mail", "BtnOK.\x01=Say \"OK\"\tnow"}) +
                         Section(".ResStrings", {"SPath=C:\\x", "SBye=Bye"}));
     const std::string destination =
-        folder.write("de.lgb", WithCreator(Header("Deutsch"), "Anna M\xfcller") +
+        folder.write("de.lgb", WithCreator(Header("Deutsch"), "Anna\nM\xfcller") +
                                    Section("FMain", {".Caption=Post"}) +
                                    Section(".ResStrings", {"SPath=C:\\y", "SBye=Gr\xfc\xdf"
                                                                           "e"}));
