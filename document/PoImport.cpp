@@ -5,7 +5,6 @@
 
 #include <QStringDecoder>
 #include <csetjmp>
-#include <cstdio>
 #include <cstring>
 #include <gettext-po.h>
 #include <memory>
