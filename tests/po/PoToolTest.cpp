@@ -210,6 +210,13 @@ const ImportCase ImportCases[] = {
     {"UnreadablePoFile", "%D/missing.po -o %D/out.lgb", PoHeader, 1,
      "Cannot open file %D/missing.po\n"},
     {"PoFileThatIsAFolder", "%D -o %D/out.lgb", PoHeader, 1, "Cannot open file %D\n"},
+    {"OriginalNotALanguageFile",
+     In + "--codepage 1252",
+     PoHeader,
+     2,
+     "%D/orig.lgb is not a valid language file.\n",
+     {},
+     "not a language file"},
     {"HeaderFromNotALanguageFile", In + "--header-from %D/in.po", PoHeader, 2,
      "%D/in.po is not a valid language file.\n"},
     {"UnknownCodePage", In + "--codepage 1234", PoHeader, 64,
@@ -219,5 +226,26 @@ const ImportCase ImportCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Imports, PoImportToolTest, testing::ValuesIn(ImportCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PoCodePageTest, WithoutTheOptionTheLocalesCodePageIsUsed)
+{
+    TemporaryFolder folder;
+    const std::string dir = folder.path().string();
+    folder.write("orig.lgb", Header() + Section("FMain", {".Caption=\xcf\xee\xf7\xf2\xe0"}));
+    folder.write("in.po", PoHeader + "msgctxt \"FMain|.Caption\"\nmsgid \"Почта\"\n"
+                                     "msgstr \"Письмо\"\n");
+    const std::string tool = std::string(" '") + LGBTOOL_PATH + "' ";
+
+    const ProgramRun exported =
+        RunProgram("env", "LC_ALL=ru_RU.UTF-8" + tool + "export-po %D/orig.lgb -o %D/out.po", dir);
+    const ProgramRun imported = RunProgram(
+        "env", "LC_ALL=ru_RU.UTF-8" + tool + "import-po %D/orig.lgb %D/in.po -o %D/out.lgb", dir);
+
+    EXPECT_EQ(exported.exitStatus, 0);
+    EXPECT_NE(ReadFile(dir + "/out.po").find("msgid \"Почта\"\n"), std::string::npos);
+    EXPECT_EQ(imported.exitStatus, 0);
+    EXPECT_EQ(ReadFile(dir + "/out.lgb"),
+              Header() + Section("FMain", {".Caption=\xcf\xe8\xf1\xfc\xec\xee"}));
+}
 
 } // namespace
