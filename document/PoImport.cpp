@@ -6,6 +6,7 @@
 #include <QStringDecoder>
 #include <csetjmp>
 #include <cstring>
+#include <filesystem>
 #include <gettext-po.h>
 #include <memory>
 #include <unordered_map>
@@ -69,6 +70,7 @@ po_file_t ReadCatalog(const char* fileName, ReadErrors& errors)
     return po_file_read(fileName, &ErrorHandler);
 }
 
+using CString = std::unique_ptr<char, decltype(&std::free)>;
 using Catalog = std::unique_ptr<struct po_file, decltype(&po_file_free)>;
 using MessageIterator =
     std::unique_ptr<struct po_message_iterator, decltype(&po_message_iterator_free)>;
@@ -76,11 +78,11 @@ using MessageIterator =
 // A PO file declares its charset in the header; UTF-8 needs no conversion.
 std::optional<QStringDecoder> CharsetDecoder(po_file_t catalog)
 {
-    const char* header = po_file_domain_header(catalog, nullptr);
+    // The header comes as a fresh copy, whatever its declared type says.
+    const CString header(const_cast<char*>(po_file_domain_header(catalog, nullptr)), &std::free);
     if (!header)
         return std::nullopt;
-    const std::unique_ptr<char, decltype(&std::free)> contentType(
-        po_header_field(header, "Content-Type"), &std::free);
+    const CString contentType(po_header_field(header.get(), "Content-Type"), &std::free);
     if (!contentType)
         return std::nullopt;
     const char* charset = std::strstr(contentType.get(), "charset=");
@@ -170,6 +172,10 @@ void Importer::take(po_message_t message, Result& result)
 Result Apply(const std::string& poFile, TranslationTable& table, const CodePage& codePage,
              MessageSink& messages)
 {
+    // gettext would open a folder and fail reading it.
+    std::error_code noFolder;
+    if (std::filesystem::is_directory(poFile, noFolder))
+        throw Lang::StreamError("Cannot open file " + poFile);
     Result result;
     ReadErrors errors;
     Catalog catalog(ReadCatalog(poFile.c_str(), errors), &po_file_free);
@@ -190,6 +196,9 @@ Result Apply(const std::string& poFile, TranslationTable& table, const CodePage&
         const bool header = !po_message_msgctxt(message) && *po_message_msgid(message) == '\0';
         if (!header && !po_message_is_obsolete(message))
             importer.take(message, result);
+        // po_file_free leaves contexts allocated (gettext 0.21); a context
+        // replaced is freed.
+        po_message_set_msgctxt(message, nullptr);
     }
     return result;
 }
