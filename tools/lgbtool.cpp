@@ -1,8 +1,10 @@
 // lgbtool: the translation document on the command line. It opens files,
 // merges and writes them with the same code as the window, so scripts and
 // tests see exactly what a translator would.
+#include "CodePageOption.h"
 #include "DocumentStatistics.h"
 #include "OutputEscaper.h"
+#include "PoCommands.h"
 #include "TranslationDocument.h"
 
 #include <cstdio>
@@ -22,6 +24,9 @@ constexpr std::string_view HelpText =
     R"(Usage: lgbtool dump ORIGINAL [DESTINATION]
   or:  lgbtool merge ORIGINAL DESTINATION -o OUTPUT
   or:  lgbtool stats ORIGINAL [DESTINATION]
+  or:  lgbtool export-po ORIGINAL [DESTINATION] -o OUT.po [--codepage CP]
+  or:  lgbtool import-po ORIGINAL PO -o OUT.lgb [--header-from DESTINATION]
+                         [--codepage CP]
 Opens .lgb language files the way the translation editor does: ORIGINAL alone
 as both original and destination, or ORIGINAL and then DESTINATION merged into
 it. The loaders' messages go to standard error, one line each.
@@ -32,9 +37,19 @@ Commands:
   merge   write the merged destination to OUTPUT
   stats   count sections, items, and translations that are empty, equal to
           the source or different from it
+  export-po  write the table as a UTF-8 PO file: one entry per item, its
+             msgctxt "section|item", msgid the source, msgstr the translation
+  import-po  put the PO file's translations into ORIGINAL's table by context
+             and write it as a destination; entries not taken, fuzzy ones,
+             and changed source texts are reported, one line each
 
 Options:
-  -o, --output=FILE  the file that merge writes
+  -o, --output=FILE  the file that merge, export-po or import-po writes
+  --codepage=CP      the Windows code page of the language files' texts by
+                     number: 874, 932, 936, 949, 950 or 1250 to 1258;
+                     default: the locale's
+  --header-from=FILE import-po takes the destination header from FILE
+                     instead of ORIGINAL
   -h, --help         show this help and exit
   -V, --version      show the version and exit
 
@@ -45,6 +60,8 @@ Exit status:
   0   done
   1   a file could not be read or written
   2   a file is not a language file
+  3   import-po reported entries
+  4   the PO file is not valid PO
   64  wrong usage
 )";
 
@@ -72,6 +89,8 @@ struct Arguments
     std::string command;
     std::vector<std::string> files;
     std::optional<std::string> output;
+    std::optional<QByteArray> codePage;
+    std::optional<std::string> headerFrom;
 };
 
 // A wrong command line: what to say about it.
@@ -80,12 +99,56 @@ struct UsageError
     std::string text;
 };
 
+QByteArray CodePageName(std::string_view value)
+{
+    const std::optional<QByteArray> name = CodePageOption::NameFor(value);
+    if (!name)
+        throw UsageError{"unknown code page " + std::string(value) +
+                         " (known: " + CodePageOption::KnownNumbers() + ")"};
+    return *name;
+}
+
+void CheckFileCount(const Arguments& arguments)
+{
+    const std::string& command = arguments.command;
+    const bool oneOrTwo = command == "dump" || command == "stats" || command == "export-po";
+    if (!oneOrTwo && command != "merge" && command != "import-po")
+        throw UsageError{command.empty() ? "no command given" : "unknown command " + command};
+    const std::size_t count = arguments.files.size();
+    if (count < (oneOrTwo ? 1 : 2) || count > 2)
+        throw UsageError{"wrong number of files for " + command};
+}
+
+void CheckOptions(const Arguments& arguments)
+{
+    const std::string& command = arguments.command;
+    const bool writes = command == "merge" || command == "export-po" || command == "import-po";
+    if (writes != arguments.output.has_value())
+        throw UsageError{writes ? command + " needs -o OUTPUT"
+                                : "-o belongs to merge, export-po and import-po"};
+    if (arguments.codePage && command != "export-po" && command != "import-po")
+        throw UsageError{"--codepage belongs to export-po and import-po"};
+    if (arguments.headerFrom && command != "import-po")
+        throw UsageError{"--header-from belongs to import-po"};
+}
+
 Arguments ParseArguments(int argc, char** argv)
 {
     Arguments arguments;
     bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
+        // The value of an option given as "--name VALUE" or "--name=VALUE".
+        const auto valueOf = [&](std::string_view name) -> std::optional<std::string_view> {
+            if (argument == name) {
+                if (++i == argc)
+                    throw UsageError{std::string(argument) + " needs a value"};
+                return argv[i];
+            }
+            if (argument.starts_with(name) && argument.substr(name.size()).starts_with('='))
+                return argument.substr(name.size() + 1);
+            return std::nullopt;
+        };
         const bool isOption = !optionsEnded && argument.size() > 1 && argument.front() == '-';
         if (!isOption && arguments.command.empty()) {
             arguments.command = argument;
@@ -99,25 +162,18 @@ Arguments ParseArguments(int argc, char** argv)
         } else if (argument == "-V" || argument == "--version") {
             arguments.request = Arguments::Request::Version;
             return arguments;
-        } else if (argument == "-o" || argument == "--output") {
-            if (++i == argc)
-                throw UsageError{std::string(argument) + " needs a file name"};
-            arguments.output = argv[i];
-        } else if (argument.starts_with("--output=")) {
-            arguments.output = argument.substr(9);
+        } else if (const auto output = argument == "-o" ? valueOf("-o") : valueOf("--output")) {
+            arguments.output = *output;
+        } else if (const auto codePage = valueOf("--codepage")) {
+            arguments.codePage = CodePageName(*codePage);
+        } else if (const auto headerFrom = valueOf("--header-from")) {
+            arguments.headerFrom = *headerFrom;
         } else {
             throw UsageError{"unknown option " + std::string(argument)};
         }
     }
-    const bool merge = arguments.command == "merge";
-    if (arguments.command != "dump" && arguments.command != "stats" && !merge)
-        throw UsageError{arguments.command.empty() ? "no command given"
-                                                   : "unknown command " + arguments.command};
-    const std::size_t minimum = merge ? 2 : 1;
-    if (arguments.files.size() < minimum || arguments.files.size() > 2)
-        throw UsageError{"wrong number of files for " + arguments.command};
-    if (merge != arguments.output.has_value())
-        throw UsageError{merge ? "merge needs -o OUTPUT" : "-o belongs to merge"};
+    CheckFileCount(arguments);
+    CheckOptions(arguments);
     return arguments;
 }
 
@@ -172,21 +228,32 @@ int Run(const Arguments& arguments)
     }
     StderrMessages messages;
     TranslationDocument document(messages);
-    if (const std::optional<std::string> rejected = OpenFiles(document, arguments.files)) {
+    const bool importPo = arguments.command == "import-po";
+    const std::optional<std::string> rejected =
+        importPo ? PoCommands::OpenForImport(document, arguments.files[0], arguments.headerFrom)
+                 : OpenFiles(document, arguments.files);
+    if (rejected) {
         messages.showError(*rejected + " is not a valid language file.");
         return ExitNotLangFile;
     }
+    int status = 0;
     if (arguments.command == "dump") {
         PrintTable(document.table());
     } else if (arguments.command == "stats") {
         PrintStatistics(DocumentStatistics::Count(document.table()));
+    } else if (arguments.command == "export-po") {
+        PoCommands::ExportPo(document, *arguments.output,
+                             CodePageOption::Choose(arguments.codePage));
+    } else if (importPo) {
+        status = PoCommands::ImportPo(document, arguments.files[1], *arguments.output,
+                                      CodePageOption::Choose(arguments.codePage), messages);
     } else {
         document.setDestFileName(*arguments.output);
         document.SB_savedestClick(nullptr);
     }
     if (std::fflush(stdout) != 0 || std::ferror(stdout))
         throw Lang::StreamError("Stream write error");
-    return 0;
+    return status;
 }
 
 } // namespace

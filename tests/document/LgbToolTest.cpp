@@ -1,9 +1,9 @@
 // lgbtool as scripts see it: standard output, standard error, exit status and
 // the files it writes.
 #include "LangFixtures.h"
+#include "ProgramRun.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 using namespace LangFixtures;
 
@@ -25,13 +25,6 @@ void PrintTo(const ToolCase& test, std::ostream* out)
     *out << test.name;
 }
 
-std::string Expand(std::string text, const std::string& folder)
-{
-    for (std::size_t at = text.find("%D"); at != std::string::npos; at = text.find("%D", at))
-        text.replace(at, 2, folder);
-    return text;
-}
-
 class LgbToolTest : public testing::TestWithParam<ToolCase>
 {
 };
@@ -44,15 +37,11 @@ TEST_P(LgbToolTest, PrintsWritesAndExitsAsDocumented)
     for (const auto& [name, bytes] : test.files)
         folder.write(name, bytes);
 
-    const std::string command = std::string("'") + LGBTOOL_PATH + "' " +
-                                Expand(test.arguments, dir) + " >'" + dir + "/stdout' 2>'" + dir +
-                                "/stderr'";
-    const int status = std::system(command.c_str());
+    const ProgramRun run = RunProgram(LGBTOOL_PATH, test.arguments, dir);
 
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), test.exitStatus);
-    EXPECT_EQ(ReadFile(dir + "/stdout"), test.out);
-    EXPECT_EQ(ReadFile(dir + "/stderr"), Expand(test.err, dir));
+    EXPECT_EQ(run.exitStatus, test.exitStatus);
+    EXPECT_EQ(run.out, test.out);
+    EXPECT_EQ(run.err, Expand(test.err, dir));
     if (test.written.empty())
         EXPECT_FALSE(std::filesystem::exists(dir + "/out.lgb"));
     else

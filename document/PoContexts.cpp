@@ -1,0 +1,57 @@
+#include "PoContexts.h"
+
+PoContexts::PoContexts(const TranslationTable& table, const CodePageUtf8& converter)
+{
+    m_entries.reserve(static_cast<std::size_t>(table.rowCount()));
+    std::unordered_map<std::string_view, SectionContexts> sections;
+    // Rows before the first section, if any, belong to a section without a name.
+    SectionContexts* sectionContexts = &sections[std::string_view()];
+    std::string_view section;
+    std::string_view sectionPrefix = "|"; // the escaped section and "|"
+    std::string text;
+    for (int row = 0; row < table.rowCount(); ++row) {
+        const std::string_view sectionBytes = table.cell(TranslationTable::SectionColumn, row);
+        if (!sectionBytes.empty()) {
+            section = m_texts.store(converter.utf8(sectionBytes));
+            sectionContexts = &sections[section];
+            text.clear();
+            AppendEscaped(text, section);
+            text += '|';
+            sectionPrefix = m_texts.store(text);
+        }
+        if (!table.hasRowKey(row))
+            continue;
+        text.clear();
+        converter.appendUtf8(text, table.cell(TranslationTable::ItemColumn, row));
+        const std::string_view item = m_texts.store(text);
+        text.assign(sectionPrefix);
+        AppendEscaped(text, item);
+        m_entries.push_back({row, uniqueContext(*sectionContexts, text), section, item});
+    }
+}
+
+std::string_view PoContexts::uniqueContext(SectionContexts& section, std::string& candidate)
+{
+    if (!section.given.contains(candidate))
+        return *section.given.insert(m_texts.store(candidate)).first;
+    const std::string_view base = m_texts.store(candidate);
+    // Going on from the last number given to this base keeps an item that
+    // repeats many times from trying every number again.
+    int& repeat = section.lastRepeat.try_emplace(base, 1).first->second;
+    for (;;) {
+        candidate.assign(base);
+        candidate += '#';
+        candidate += std::to_string(++repeat);
+        if (!section.given.contains(candidate))
+            return *section.given.insert(m_texts.store(candidate)).first;
+    }
+}
+
+void PoContexts::AppendEscaped(std::string& out, std::string_view name)
+{
+    for (const char c : name) {
+        if (c == '|' || c == '\\')
+            out += '\\';
+        out += c;
+    }
+}
