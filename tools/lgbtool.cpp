@@ -1,10 +1,14 @@
 // lgbtool: the translation document on the command line. It opens files,
 // merges and writes them with the same code as the window, so scripts and
 // tests see exactly what a translator would.
+#include "CheckCommand.h"
+#include "CodePageOption.h"
 #include "DocumentStatistics.h"
 #include "OutputEscaper.h"
+#include "TranslationChecks.h"
 #include "TranslationDocument.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <optional>
@@ -22,6 +26,7 @@ constexpr std::string_view HelpText =
     R"(Usage: lgbtool dump ORIGINAL [DESTINATION]
        lgbtool merge ORIGINAL DESTINATION -o OUTPUT
        lgbtool stats ORIGINAL [DESTINATION]
+       lgbtool check ORIGINAL [DESTINATION] [--codepage CP] [--all] [--ignore ID,...]
 Opens .lgb language files the way the translation editor does: ORIGINAL alone
 as both original and destination, or ORIGINAL and then DESTINATION merged into
 it. The loaders' messages go to standard error, one line each.
@@ -32,9 +37,17 @@ Commands:
   merge   write the merged destination to OUTPUT
   stats   count sections, items, and translations that are empty, equal to
           the source or different from it
+  check   print the findings of the translation checks, one line each: row
+          number, section, item, check id and message, separated by TABs.
+          Checks: accelerator, accelerator-clash, placeholder, whitespace,
+          punctuation; with --all also untranslated and same-as-source
 
 Options:
   -o, --output=FILE  the file that merge writes
+  --codepage=CP      the Windows code page the texts are in: 874, 932, 936,
+                     949, 950 or 1250 to 1258 (default: the locale's)
+  --all              run every check, untranslated and same-as-source included
+  --ignore=ID,...    skip these checks
   -h, --help         show this help and exit
   -V, --version      show the version and exit
 
@@ -42,7 +55,7 @@ Bytes are printed as they are, except \\, \t, \r, \n and \xHH for the other
 control bytes and DEL.
 
 Exit status: 0 done, 1 a file could not be read or written, 2 a file is not a
-language file, 64 wrong usage.
+language file, 64 wrong usage. check exits with 1 when it found something.
 )";
 
 // Writes one escaped line per call to standard error.
@@ -69,6 +82,10 @@ struct Arguments
     std::string command;
     std::vector<std::string> files;
     std::optional<std::string> output;
+    // check
+    std::optional<QByteArray> codePage; // a converter name; the locale's when not given
+    CheckSet checks = TranslationChecks::defaultChecks();
+    bool checkOptionGiven = false;
 };
 
 // A wrong command line: what to say about it.
@@ -77,8 +94,44 @@ struct UsageError
     std::string text;
 };
 
+// The value of option `name` given as "name VALUE" or "name=VALUE"; nullopt
+// when `argv[i]` is another option. Steps `i` past a separate value.
+std::optional<std::string_view> OptionValue(std::string_view name, int& i, int argc, char** argv)
+{
+    const std::string_view argument = argv[i];
+    if (argument == name) {
+        if (++i == argc)
+            throw UsageError{std::string(name) + " needs a value"};
+        return argv[i];
+    }
+    if (argument.starts_with(name) && argument.substr(name.size()).starts_with('='))
+        return argument.substr(name.size() + 1);
+    return std::nullopt;
+}
+
+QByteArray CodePageNamed(std::string_view number)
+{
+    if (std::optional<QByteArray> name = CodePageOption::parse(number))
+        return *name;
+    throw UsageError{"unknown code page " + std::string(number)};
+}
+
+void IgnoreChecks(CheckSet& checks, std::string_view ids)
+{
+    for (std::size_t start = 0; start <= ids.size();) {
+        const std::size_t end = std::min(ids.find(',', start), ids.size());
+        const std::string_view id = ids.substr(start, end - start);
+        const std::optional<CheckId> check = TranslationChecks::idFromName(id);
+        if (!check)
+            throw UsageError{"unknown check id " + std::string(id)};
+        checks.reset(static_cast<std::size_t>(*check));
+        start = end + 1;
+    }
+}
+
 Arguments ParseArguments(int argc, char** argv)
 {
+    std::vector<std::string_view> ignored;
     Arguments arguments;
     bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
@@ -102,12 +155,22 @@ Arguments ParseArguments(int argc, char** argv)
             arguments.output = argv[i];
         } else if (argument.starts_with("--output=")) {
             arguments.output = argument.substr(9);
+        } else if (const auto codePage = OptionValue("--codepage", i, argc, argv)) {
+            arguments.codePage = CodePageNamed(*codePage);
+            arguments.checkOptionGiven = true;
+        } else if (const auto ids = OptionValue("--ignore", i, argc, argv)) {
+            ignored.push_back(*ids);
+            arguments.checkOptionGiven = true;
+        } else if (argument == "--all") {
+            arguments.checks = TranslationChecks::allChecks();
+            arguments.checkOptionGiven = true;
         } else {
             throw UsageError{"unknown option " + std::string(argument)};
         }
     }
     const bool merge = arguments.command == "merge";
-    if (arguments.command != "dump" && arguments.command != "stats" && !merge)
+    const bool check = arguments.command == "check";
+    if (arguments.command != "dump" && arguments.command != "stats" && !merge && !check)
         throw UsageError{arguments.command.empty() ? "no command given"
                                                    : "unknown command " + arguments.command};
     const std::size_t minimum = merge ? 2 : 1;
@@ -115,6 +178,11 @@ Arguments ParseArguments(int argc, char** argv)
         throw UsageError{"wrong number of files for " + arguments.command};
     if (merge != arguments.output.has_value())
         throw UsageError{merge ? "merge needs -o OUTPUT" : "-o belongs to merge"};
+    if (arguments.checkOptionGiven && !check)
+        throw UsageError{"--codepage, --all and --ignore belong to check"};
+    // Applied after --all, wherever it stands.
+    for (const std::string_view ids : ignored)
+        IgnoreChecks(arguments.checks, ids);
     return arguments;
 }
 
@@ -173,8 +241,13 @@ int Run(const Arguments& arguments)
         messages.showError(*rejected + " is not a valid language file.");
         return ExitNotLangFile;
     }
+    int status = 0;
     if (arguments.command == "dump") {
         PrintTable(document.table());
+    } else if (arguments.command == "check") {
+        status = CheckCommand::run(document.table(),
+                                   arguments.codePage.value_or(CodePageOption::fromLocale()),
+                                   arguments.checks);
     } else if (arguments.command == "stats") {
         PrintStatistics(DocumentStatistics::Count(document.table()));
     } else {
@@ -183,7 +256,7 @@ int Run(const Arguments& arguments)
     }
     if (std::fflush(stdout) != 0 || std::ferror(stdout))
         throw Lang::StreamError("Stream write error");
-    return 0;
+    return status;
 }
 
 } // namespace
