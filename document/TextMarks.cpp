@@ -1,18 +1,18 @@
 #include "TextMarks.h"
 
-#include <QStringView>
+#include <QString>
 
 namespace TextMarks {
 
 namespace {
 
 // The character at `at`, or a null one past either end.
-QChar charAt(const QString& text, qsizetype at)
+QChar charAt(QStringView text, qsizetype at)
 {
     return at >= 0 && at < text.size() ? text[at] : QChar();
 }
 
-char32_t codePointAt(const QString& text, qsizetype at)
+char32_t codePointAt(QStringView text, qsizetype at)
 {
     const QChar first = text[at];
     const QChar second = charAt(text, at + 1);
@@ -26,7 +26,12 @@ bool isAsciiDigit(QChar c)
     return c >= u'0' && c <= u'9';
 }
 
-qsizetype skipDigits(const QString& text, qsizetype at)
+char16_t asciiLower(QChar c)
+{
+    return c >= u'A' && c <= u'Z' ? char16_t(c.unicode() + ('a' - 'A')) : c.unicode();
+}
+
+qsizetype skipDigits(QStringView text, qsizetype at)
 {
     while (isAsciiDigit(charAt(text, at)))
         ++at;
@@ -34,20 +39,34 @@ qsizetype skipDigits(const QString& text, qsizetype at)
 }
 
 // A width or precision: digits or "*".
-qsizetype skipCount(const QString& text, qsizetype at)
+qsizetype skipCount(QStringView text, qsizetype at)
 {
     return charAt(text, at) == u'*' ? at + 1 : skipDigits(text, at);
 }
 
 bool isTypeLetter(QChar c)
 {
-    return c.unicode() < 0x80 && QStringView(u"dupefgnmsx").contains(c.toLower());
+    switch (asciiLower(c)) {
+    case u'd':
+    case u'u':
+    case u'e':
+    case u'f':
+    case u'g':
+    case u'n':
+    case u'm':
+    case u'p':
+    case u's':
+    case u'x':
+        return true;
+    default:
+        return false;
+    }
 }
 
 // Where the placeholder whose "%" lies before `at` ends, or -1 when the
 // characters there do not form one: [index ":"] ["-"] [width] ["." precision]
 // type.
-qsizetype placeholderEnd(const QString& text, qsizetype at)
+qsizetype placeholderEnd(QStringView text, qsizetype at)
 {
     const qsizetype afterIndex = skipDigits(text, at);
     if (afterIndex > at && charAt(text, afterIndex) == u':')
@@ -76,46 +95,50 @@ QChar foldedMark(QChar c)
 
 } // namespace
 
-AccessKeys accessKeys(const QString& text)
-{
-    AccessKeys keys;
-    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
-        if (text[i] != u'&')
-            continue;
-        if (text[i + 1] != u'&' && keys.count++ == 0)
-            keys.first = codePointAt(text, i + 1);
-        ++i; // past the key, or past the second "&" of a literal one
-    }
-    return keys;
-}
-
 char32_t foldedKey(char32_t key)
 {
     return QChar::toCaseFolded(key);
 }
 
-QStringList placeholders(const QString& text)
+KeysAndPlaceholders keysAndPlaceholders(QStringView text)
 {
-    QStringList found;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] != u'%')
-            continue;
-        if (charAt(text, i + 1) == u'%') {
-            ++i;
-            continue;
+    KeysAndPlaceholders found;
+    // Both marks take the character after them, so a final one is plain text.
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        const QChar next = text[i + 1];
+        if (text[i] == u'&') {
+            if (next == u'&')
+                ++i; // a literal "&"
+            else if (found.accessKeys.count++ == 0)
+                found.accessKeys.first = codePointAt(text, i + 1);
+        } else if (text[i] == u'%') {
+            if (next == u'%') {
+                ++i; // a literal "%"
+            } else if (const qsizetype end = placeholderEnd(text, i + 1); end > 0) {
+                found.placeholders.append(text.sliced(i, end - i));
+                i = end - 1;
+            }
         }
-        const qsizetype end = placeholderEnd(text, i + 1);
-        if (end < 0)
-            continue;
-        QString placeholder = text.mid(i, end - i);
-        placeholder.back() = placeholder.back().toLower();
-        found.append(placeholder);
-        i = end - 1;
     }
     return found;
 }
 
-int leadingSpaces(const QString& text)
+bool placeholderLess(QStringView a, QStringView b)
+{
+    const int order = a.chopped(1).compare(b.chopped(1));
+    if (order != 0)
+        return order < 0;
+    return asciiLower(a.back()) < asciiLower(b.back());
+}
+
+QString normalizedPlaceholder(QStringView placeholder)
+{
+    QString text = placeholder.toString();
+    text.back() = QChar(asciiLower(text.back()));
+    return text;
+}
+
+int leadingSpaces(QStringView text)
 {
     qsizetype count = 0;
     while (count < text.size() && text[count] == u' ')
@@ -123,7 +146,7 @@ int leadingSpaces(const QString& text)
     return int(count);
 }
 
-int trailingSpaces(const QString& text)
+int trailingSpaces(QStringView text)
 {
     qsizetype count = 0;
     while (count < text.size() && text[text.size() - 1 - count] == u' ')
@@ -131,18 +154,25 @@ int trailingSpaces(const QString& text)
     return int(count);
 }
 
-QString finalMark(const QString& text)
+QStringView finalMark(QStringView text)
 {
     const qsizetype end = text.size() - trailingSpaces(text);
-    const QChar last = foldedMark(charAt(text, end - 1));
-    if (last == u'…')
-        return last;
-    if (!QStringView(u".:!?").contains(last))
+    switch (foldedMark(charAt(text, end - 1)).unicode()) {
+    case u'.':
+        if (foldedMark(charAt(text, end - 2)) == u'.' && foldedMark(charAt(text, end - 3)) == u'.')
+            return u"...";
+        return u".";
+    case u':':
+        return u":";
+    case u'!':
+        return u"!";
+    case u'?':
+        return u"?";
+    case u'…':
+        return u"…";
+    default:
         return {};
-    if (last == u'.' && foldedMark(charAt(text, end - 2)) == u'.' &&
-        foldedMark(charAt(text, end - 3)) == u'.')
-        return QStringLiteral("...");
-    return last;
+    }
 }
 
 } // namespace TextMarks

@@ -3,33 +3,46 @@
 // Texts are decoded, so double-byte code pages need no special care.
 #pragma once
 
-#include <QString>
-#include <QStringList>
+#include <QStringView>
+#include <QVarLengthArray>
 
 namespace TextMarks {
 
+// A marker is a single "&" followed by a character other than "&"; "&&" is
+// a literal ampersand.
 struct AccessKeys
 {
     int count = 0;
     // The character after the first marker, as written; null when none.
     char32_t first = 0;
 };
-// A marker is a single "&" followed by a character other than "&"; "&&" is
-// a literal ampersand.
-AccessKeys accessKeys(const QString& text);
 // The key as compared between items: case folded.
 char32_t foldedKey(char32_t key);
 
-// The format placeholders in order of appearance, each as written but with
-// its type letter in lower case; "%%" is a literal percent.
-QStringList placeholders(const QString& text);
+// Format placeholders, as written; "%%" is a literal percent.
+using Placeholders = QVarLengthArray<QStringView, 8>;
 
-int leadingSpaces(const QString& text);
-int trailingSpaces(const QString& text);
+// The access keys and placeholders of a text, found in one pass since the
+// checks look for both in every text. The placeholders point into the text,
+// in order of appearance.
+struct KeysAndPlaceholders
+{
+    AccessKeys accessKeys;
+    Placeholders placeholders;
+};
+KeysAndPlaceholders keysAndPlaceholders(QStringView text);
+// Placeholders are the same when they differ at most in the case of their
+// type letter; this orders them so that the same ones sort together.
+bool placeholderLess(QStringView a, QStringView b);
+// As placeholderLess compares it: the type letter in lower case.
+QString normalizedPlaceholder(QStringView placeholder);
+
+int leadingSpaces(QStringView text);
+int trailingSpaces(QStringView text);
 
 // The mark a text ends in, trailing spaces aside, with fullwidth and
 // ideographic forms folded to their ASCII ones: ".", ":", "!", "?", "..." or
 // "…"; empty when it ends in none of them.
-QString finalMark(const QString& text);
+QStringView finalMark(QStringView text);
 
 } // namespace TextMarks

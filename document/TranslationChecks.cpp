@@ -2,6 +2,7 @@
 
 #include "TextMarks.h"
 
+#include <QStringList>
 #include <algorithm>
 #include <array>
 #include <iterator>
@@ -14,50 +15,57 @@ constexpr std::array<std::string_view, CheckIdCount> IdNames = {
     "punctuation", "untranslated",      "same-as-source",
 };
 
-QString keyText(char32_t key)
+std::optional<QString> acceleratorProblem(TextMarks::AccessKeys source,
+                                          TextMarks::AccessKeys translation)
 {
-    return QString::fromUcs4(&key, 1);
-}
-
-std::optional<QString> acceleratorProblem(const QString& source, const QString& translation)
-{
-    const int sourceCount = TextMarks::accessKeys(source).count;
-    const int translationCount = TextMarks::accessKeys(translation).count;
-    if (translationCount > 1)
+    if (translation.count > 1)
         return QStringLiteral("more than one access key");
-    if (sourceCount > 0 && translationCount == 0)
+    if (source.count > 0 && translation.count == 0)
         return QStringLiteral("access key missing");
-    if (sourceCount == 0 && translationCount > 0)
+    if (source.count == 0 && translation.count > 0)
         return QStringLiteral("access key not in the source");
     return std::nullopt;
 }
 
-std::optional<QString> placeholderProblem(const QString& source, const QString& translation)
+// The placeholders of `all` that `others` lacks, as the message names them.
+QStringList placeholdersMissingFrom(const TextMarks::Placeholders& others,
+                                    const TextMarks::Placeholders& all)
 {
-    QStringList expected = TextMarks::placeholders(source);
-    QStringList found = TextMarks::placeholders(translation);
-    if (expected.isEmpty() && found.isEmpty())
+    TextMarks::Placeholders missing;
+    std::set_difference(all.begin(), all.end(), others.begin(), others.end(),
+                        std::back_inserter(missing), TextMarks::placeholderLess);
+    QStringList names;
+    for (const QStringView placeholder : missing)
+        names.append(TextMarks::normalizedPlaceholder(placeholder));
+    return names;
+}
+
+std::optional<QString> placeholderProblem(TextMarks::Placeholders expected,
+                                          TextMarks::Placeholders found)
+{
+    const auto same = [](QStringView a, QStringView b) {
+        return !TextMarks::placeholderLess(a, b) && !TextMarks::placeholderLess(b, a);
+    };
+    const auto equal = [&] {
+        return std::equal(expected.begin(), expected.end(), found.begin(), found.end(), same);
+    };
+    // Compared as multisets, as indexed placeholders may change their order;
+    // most translations keep it, which needs no sorting.
+    if (equal())
         return std::nullopt;
-    // Compared as multisets: indexed placeholders may change their order.
-    std::sort(expected.begin(), expected.end());
-    std::sort(found.begin(), found.end());
-    if (expected == found)
+    std::sort(expected.begin(), expected.end(), TextMarks::placeholderLess);
+    std::sort(found.begin(), found.end(), TextMarks::placeholderLess);
+    if (equal())
         return std::nullopt;
-    QStringList missing;
-    QStringList extra;
-    std::set_difference(expected.begin(), expected.end(), found.begin(), found.end(),
-                        std::back_inserter(missing));
-    std::set_difference(found.begin(), found.end(), expected.begin(), expected.end(),
-                        std::back_inserter(extra));
     QStringList parts;
-    if (!missing.isEmpty())
+    if (const QStringList missing = placeholdersMissingFrom(found, expected); !missing.isEmpty())
         parts.append(QStringLiteral("missing ") + missing.join(u' '));
-    if (!extra.isEmpty())
+    if (const QStringList extra = placeholdersMissingFrom(expected, found); !extra.isEmpty())
         parts.append(QStringLiteral("extra ") + extra.join(u' '));
     return QStringLiteral("placeholders differ: ") + parts.join(QStringLiteral("; "));
 }
 
-std::optional<QString> whitespaceProblem(const QString& source, const QString& translation)
+std::optional<QString> whitespaceProblem(QStringView source, QStringView translation)
 {
     const bool leading = TextMarks::leadingSpaces(source) != TextMarks::leadingSpaces(translation);
     const bool trailing =
@@ -71,17 +79,36 @@ std::optional<QString> whitespaceProblem(const QString& source, const QString& t
     return std::nullopt;
 }
 
-std::optional<QString> punctuationProblem(const QString& source, const QString& translation)
+QString punctuationMessage(QStringView expected, QStringView found)
 {
-    const QString expected = TextMarks::finalMark(source);
-    const QString found = TextMarks::finalMark(translation);
-    if (expected == found)
-        return std::nullopt;
     if (found.isEmpty())
         return QStringLiteral("missing final \"%1\"").arg(expected);
     if (expected.isEmpty())
         return QStringLiteral("final \"%1\" not in the source").arg(found);
     return QStringLiteral("final \"%1\" instead of \"%2\"").arg(found, expected);
+}
+
+std::optional<QString> punctuationProblem(QStringView source, QStringView translation)
+{
+    // Every pair of final marks has its message made once: a table with a
+    // problem in many rows then shares a few strings.
+    static constexpr std::array<QStringView, 7> Marks = {u"", u".", u":", u"!", u"?", u"...", u"…"};
+    static const auto Messages = [] {
+        std::array<std::array<QString, Marks.size()>, Marks.size()> messages;
+        for (std::size_t expected = 0; expected < Marks.size(); ++expected) {
+            for (std::size_t found = 0; found < Marks.size(); ++found)
+                messages[expected][found] = punctuationMessage(Marks[expected], Marks[found]);
+        }
+        return messages;
+    }();
+    const auto indexOf = [](QStringView mark) {
+        return std::size_t(std::find(Marks.begin(), Marks.end(), mark) - Marks.begin());
+    };
+    const std::size_t expected = indexOf(TextMarks::finalMark(source));
+    const std::size_t found = indexOf(TextMarks::finalMark(translation));
+    if (expected == found)
+        return std::nullopt;
+    return Messages[expected][found];
 }
 
 } // namespace
@@ -97,7 +124,7 @@ struct TranslationChecks::KeyedRow
 };
 
 TranslationChecks::TranslationChecks(const CodePage& codePage, CheckSet enabled)
-    : m_codePage(codePage), m_enabled(enabled)
+    : m_decoder(codePage), m_enabled(enabled)
 {}
 
 CheckSet TranslationChecks::defaultChecks()
@@ -136,7 +163,8 @@ TranslationChecks::RowRange TranslationChecks::sectionOf(const TranslationTable&
 std::vector<CheckFinding> TranslationChecks::checkRow(const TranslationTable& table, int row) const
 {
     std::vector<CheckFinding> findings;
-    checkRowInto(table, row, findings, nullptr);
+    RowTexts texts;
+    checkRowInto(table, row, texts, findings, nullptr);
     return findings;
 }
 
@@ -147,12 +175,16 @@ std::vector<CheckFinding> TranslationChecks::checkSectionClashes(const Translati
     const RowRange section = sectionOf(table, row);
     if (!checksClashesIn(table, section))
         return findings;
+    RowTexts texts;
     std::vector<KeyedRow> keyedRows;
     for (int r = section.first; r < section.end; ++r) {
         const std::string_view translation = table.cell(TranslationTable::TranslationColumn, r);
-        if (table.hasRowKey(r) && !translation.empty())
-            addKeys(r, m_codePage.decode(table.cell(TranslationTable::SourceColumn, r)),
-                    m_codePage.decode(translation), keyedRows);
+        if (!table.hasRowKey(r) || translation.empty())
+            continue;
+        m_decoder.decode(table.cell(TranslationTable::SourceColumn, r), texts.source);
+        m_decoder.decode(translation, texts.translation);
+        addKeys(r, TextMarks::keysAndPlaceholders(texts.source).accessKeys,
+                TextMarks::keysAndPlaceholders(texts.translation).accessKeys, keyedRows);
     }
     findClashes(table, keyedRows, findings);
     return findings;
@@ -161,6 +193,7 @@ std::vector<CheckFinding> TranslationChecks::checkSectionClashes(const Translati
 std::vector<CheckFinding> TranslationChecks::checkTable(const TranslationTable& table) const
 {
     std::vector<CheckFinding> findings;
+    RowTexts texts;
     std::vector<KeyedRow> keyedRows;
     for (int first = 0; first < table.rowCount();) {
         const RowRange section = sectionOf(table, first);
@@ -168,7 +201,7 @@ std::vector<CheckFinding> TranslationChecks::checkTable(const TranslationTable& 
         const std::size_t sectionFindings = findings.size();
         keyedRows.clear();
         for (int row = section.first; row < section.end; ++row)
-            checkRowInto(table, row, findings, clashes ? &keyedRows : nullptr);
+            checkRowInto(table, row, texts, findings, clashes ? &keyedRows : nullptr);
         if (clashes) {
             findClashes(table, keyedRows, findings);
             std::sort(findings.begin() + std::ptrdiff_t(sectionFindings), findings.end(),
@@ -181,9 +214,9 @@ std::vector<CheckFinding> TranslationChecks::checkTable(const TranslationTable& 
     return findings;
 }
 
-// The findings of the single-row checks go to `findings`; when `keyedRows` is
-// given, the row's access keys go there for the clash check.
-void TranslationChecks::checkRowInto(const TranslationTable& table, int row,
+// The findings of the enabled single-row checks go to `findings`; when
+// `keyedRows` is given, the row's access keys go there for the clash check.
+void TranslationChecks::checkRowInto(const TranslationTable& table, int row, RowTexts& texts,
                                      std::vector<CheckFinding>& findings,
                                      std::vector<KeyedRow>* keyedRows) const
 {
@@ -196,41 +229,41 @@ void TranslationChecks::checkRowInto(const TranslationTable& table, int row,
             findings.push_back({row, CheckId::Untranslated, QStringLiteral("not translated")});
         return;
     }
-    const QString source = m_codePage.decode(sourceBytes);
-    const QString translation = m_codePage.decode(translationBytes);
-    checkTexts(row, source, translation, findings);
-    if (isEnabled(CheckId::SameAsSource) && translationBytes == sourceBytes)
-        findings.push_back({row, CheckId::SameAsSource, QStringLiteral("same as the source")});
-    if (keyedRows)
-        addKeys(row, source, translation, *keyedRows);
-}
+    m_decoder.decode(sourceBytes, texts.source);
+    m_decoder.decode(translationBytes, texts.translation);
+    const QStringView source = texts.source;
+    const QStringView translation = texts.translation;
+    const auto [sourceKeys, sourcePlaceholders] = TextMarks::keysAndPlaceholders(source);
+    const auto [translationKeys, translationPlaceholders] =
+        TextMarks::keysAndPlaceholders(translation);
 
-void TranslationChecks::addKeys(int row, const QString& source, const QString& translation,
-                                std::vector<KeyedRow>& keyedRows)
-{
-    const char32_t sourceKey = TextMarks::accessKeys(source).first;
-    const char32_t translationKey = TextMarks::accessKeys(translation).first;
-    if (sourceKey && translationKey)
-        keyedRows.push_back({row, TextMarks::foldedKey(sourceKey),
-                             TextMarks::foldedKey(translationKey), translationKey});
-}
-
-void TranslationChecks::checkTexts(int row, const QString& source, const QString& translation,
-                                   std::vector<CheckFinding>& findings) const
-{
-    using Check = std::optional<QString> (*)(const QString&, const QString&);
-    static constexpr std::pair<CheckId, Check> TextChecks[] = {
-        {CheckId::Accelerator, acceleratorProblem},
-        {CheckId::Placeholder, placeholderProblem},
-        {CheckId::Whitespace, whitespaceProblem},
-        {CheckId::Punctuation, punctuationProblem},
-    };
-    for (const auto& [id, check] : TextChecks) {
+    const auto check = [&](CheckId id, auto problemOf) {
         if (!isEnabled(id))
-            continue;
-        if (std::optional<QString> problem = check(source, translation))
+            return;
+        if (std::optional<QString> problem = problemOf())
             findings.push_back({row, id, std::move(*problem)});
-    }
+    };
+    check(CheckId::Accelerator, [&] { return acceleratorProblem(sourceKeys, translationKeys); });
+    check(CheckId::Placeholder,
+          [&] { return placeholderProblem(sourcePlaceholders, translationPlaceholders); });
+    check(CheckId::Whitespace, [&] { return whitespaceProblem(source, translation); });
+    check(CheckId::Punctuation, [&] { return punctuationProblem(source, translation); });
+    check(CheckId::SameAsSource, [&]() -> std::optional<QString> {
+        if (translationBytes != sourceBytes)
+            return std::nullopt;
+        return QStringLiteral("same as the source");
+    });
+
+    if (keyedRows)
+        addKeys(row, sourceKeys, translationKeys, *keyedRows);
+}
+
+void TranslationChecks::addKeys(int row, TextMarks::AccessKeys source,
+                                TextMarks::AccessKeys translation, std::vector<KeyedRow>& keyedRows)
+{
+    if (source.first && translation.first)
+        keyedRows.push_back({row, TextMarks::foldedKey(source.first),
+                             TextMarks::foldedKey(translation.first), translation.first});
 }
 
 // A clash: rows whose translations share an access key although their
@@ -249,20 +282,28 @@ void TranslationChecks::findClashes(const TranslationTable& table, std::vector<K
         const bool sourceKeysDiffer = std::any_of(group, groupEnd, [group](const KeyedRow& keyed) {
             return keyed.sourceKey != group->sourceKey;
         });
-        if (sourceKeysDiffer) {
-            CheckFinding finding{group->row, CheckId::AcceleratorClash, {}};
-            QStringList items;
-            for (auto other = std::next(group); other != groupEnd; ++other) {
-                finding.otherRows.push_back(other->row);
-                items.append(
-                    m_codePage.decode(table.cell(TranslationTable::ItemColumn, other->row)));
-            }
-            finding.message = QStringLiteral("access key \"%1\" also used by %2")
-                                  .arg(keyText(group->typedKey), items.join(QStringLiteral(", ")));
-            findings.push_back(std::move(finding));
-        }
+        if (sourceKeysDiffer)
+            findings.push_back(clashFinding(table, group, groupEnd));
         group = groupEnd;
     }
+}
+
+CheckFinding TranslationChecks::clashFinding(const TranslationTable& table,
+                                             std::vector<KeyedRow>::const_iterator first,
+                                             std::vector<KeyedRow>::const_iterator end) const
+{
+    CheckFinding finding{first->row, CheckId::AcceleratorClash, QStringLiteral("access key \"")};
+    finding.message += QString::fromUcs4(&first->typedKey, 1);
+    finding.message += QStringLiteral("\" also used by ");
+    QString item;
+    for (auto other = std::next(first); other != end; ++other) {
+        finding.otherRows.push_back(other->row);
+        m_decoder.decode(table.cell(TranslationTable::ItemColumn, other->row), item);
+        if (other != std::next(first))
+            finding.message += QStringLiteral(", ");
+        finding.message += item;
+    }
+    return finding;
 }
 
 // Only the controls of one form share a window; resource strings do not.

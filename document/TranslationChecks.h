@@ -4,8 +4,10 @@
 // checked; texts are decoded with the file's code page first.
 #pragma once
 
+#include "CellDecoder.h"
 #include "CheckFinding.h"
 #include "CodePage.h"
+#include "TextMarks.h"
 #include "TranslationTable.h"
 
 #include <optional>
@@ -15,7 +17,7 @@
 class TranslationChecks
 {
 public:
-    // `codePage` decodes the cells and must outlive the checks.
+    // The checks decode the cells with `codePage`.
     explicit TranslationChecks(const CodePage& codePage, CheckSet enabled = defaultChecks());
 
     // All but untranslated and same-as-source, which the window already
@@ -47,18 +49,25 @@ public:
 
 private:
     struct KeyedRow;
+    // A row's texts, decoded into buffers that are reused from row to row.
+    struct RowTexts
+    {
+        QString source;
+        QString translation;
+    };
 
-    void checkRowInto(const TranslationTable& table, int row, std::vector<CheckFinding>& findings,
-                      std::vector<KeyedRow>* keyedRows) const;
-    static void addKeys(int row, const QString& source, const QString& translation,
+    void checkRowInto(const TranslationTable& table, int row, RowTexts& texts,
+                      std::vector<CheckFinding>& findings, std::vector<KeyedRow>* keyedRows) const;
+    static void addKeys(int row, TextMarks::AccessKeys source, TextMarks::AccessKeys translation,
                         std::vector<KeyedRow>& keyedRows);
-    void checkTexts(int row, const QString& source, const QString& translation,
-                    std::vector<CheckFinding>& findings) const;
     void findClashes(const TranslationTable& table, std::vector<KeyedRow>& keyedRows,
                      std::vector<CheckFinding>& findings) const;
+    CheckFinding clashFinding(const TranslationTable& table,
+                              std::vector<KeyedRow>::const_iterator first,
+                              std::vector<KeyedRow>::const_iterator end) const;
     bool isEnabled(CheckId id) const { return m_enabled.test(static_cast<std::size_t>(id)); }
     bool checksClashesIn(const TranslationTable& table, RowRange section) const;
 
-    const CodePage& m_codePage;
+    CellDecoder m_decoder;
     CheckSet m_enabled;
 };
