@@ -1,5 +1,9 @@
 #include "CellDecoder.h"
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 CellDecoder::CellDecoder(const CodePage& codePage)
     : m_decoder(codePage.name().constData(), QStringConverter::Flag::Stateless)
 {
@@ -20,6 +24,10 @@ bool CellDecoder::fillByteTable(const CodePage& codePage)
     for (int byte = 0; byte < 256; ++byte)
         m_byteTable[std::size_t(byte)] = characters[byte].unicode();
 
+    m_asciiCompatible = true;
+    for (int byte = 0; byte < 0x80; ++byte)
+        m_asciiCompatible = m_asciiCompatible && m_byteTable[std::size_t(byte)] == byte;
+
     std::string pairs;
     QString expected;
     for (int lead = 0x80; lead < 0x100; ++lead) {
@@ -37,9 +45,7 @@ void CellDecoder::decode(std::string_view bytes, QString& text) const
 {
     if (m_singleByte) {
         text.resize(qsizetype(bytes.size()));
-        char16_t* out = reinterpret_cast<char16_t*>(text.data());
-        for (const char byte : bytes)
-            *out++ = m_byteTable[static_cast<unsigned char>(byte)];
+        decodeSingleBytes(bytes, reinterpret_cast<char16_t*>(text.data()));
         return;
     }
     const QByteArrayView view(bytes.data(), qsizetype(bytes.size()));
@@ -47,4 +53,30 @@ void CellDecoder::decode(std::string_view bytes, QString& text) const
     m_decoder.resetState();
     const QChar* end = m_decoder.appendToBuffer(text.data(), view);
     text.truncate(end - text.constData());
+}
+
+// Through the table, except that runs of sixteen ASCII bytes are widened at
+// once where the processor can: most texts are mostly ASCII.
+void CellDecoder::decodeSingleBytes(std::string_view bytes, char16_t* out) const
+{
+    std::size_t at = 0;
+#ifdef __SSE2__
+    if (m_asciiCompatible) {
+        const __m128i zero = _mm_setzero_si128();
+        for (; at + 16 <= bytes.size(); at += 16) {
+            const __m128i chunk =
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + at));
+            if (_mm_movemask_epi8(chunk) != 0) {
+                for (std::size_t i = at; i < at + 16; ++i)
+                    out[i] = m_byteTable[static_cast<unsigned char>(bytes[i])];
+                continue;
+            }
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at), _mm_unpacklo_epi8(chunk, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at + 8),
+                             _mm_unpackhi_epi8(chunk, zero));
+        }
+    }
+#endif
+    for (; at < bytes.size(); ++at)
+        out[at] = m_byteTable[static_cast<unsigned char>(bytes[at])];
 }

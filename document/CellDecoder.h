@@ -23,8 +23,10 @@ public:
 
 private:
     bool fillByteTable(const CodePage& codePage);
+    void decodeSingleBytes(std::string_view bytes, char16_t* out) const;
 
     std::array<char16_t, 256> m_byteTable{};
     bool m_singleByte;
+    bool m_asciiCompatible = false; // bytes below 0x80 are the same characters
     mutable QStringDecoder m_decoder;
 };

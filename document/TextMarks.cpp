@@ -1,6 +1,12 @@
 #include "TextMarks.h"
 
 #include <QString>
+#include <algorithm>
+#include <bit>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace TextMarks {
 
@@ -19,6 +25,28 @@ char32_t codePointAt(QStringView text, qsizetype at)
     if (first.isHighSurrogate() && second.isLowSurrogate())
         return QChar::surrogateToUcs4(first, second);
     return first.unicode();
+}
+
+// Where the next "&" or "%" from `at` on lies, or the text's size. Most
+// characters of a text are neither, and every text of a table is scanned,
+// so eight characters are compared at a time where the processor can.
+qsizetype nextMarkCharacter(QStringView text, qsizetype at)
+{
+    const char16_t* characters = text.utf16();
+#ifdef __SSE2__
+    const __m128i ampersands = _mm_set1_epi16('&');
+    const __m128i percents = _mm_set1_epi16('%');
+    for (; at + 8 <= text.size(); at += 8) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(characters + at));
+        const __m128i found =
+            _mm_or_si128(_mm_cmpeq_epi16(chunk, ampersands), _mm_cmpeq_epi16(chunk, percents));
+        if (const int mask = _mm_movemask_epi8(found))
+            return at + std::countr_zero(unsigned(mask)) / 2;
+    }
+#endif
+    while (at < text.size() && characters[at] != u'&' && characters[at] != u'%')
+        ++at;
+    return at;
 }
 
 bool isAsciiDigit(QChar c)
@@ -97,21 +125,22 @@ QChar foldedMark(QChar c)
 
 char32_t foldedKey(char32_t key)
 {
-    return QChar::toCaseFolded(key);
+    return key < 0x80 ? asciiLower(QChar(char16_t(key))) : QChar::toCaseFolded(key);
 }
 
 KeysAndPlaceholders keysAndPlaceholders(QStringView text)
 {
     KeysAndPlaceholders found;
     // Both marks take the character after them, so a final one is plain text.
-    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+    for (qsizetype i = nextMarkCharacter(text, 0); i + 1 < text.size();
+         i = nextMarkCharacter(text, i + 1)) {
         const QChar next = text[i + 1];
         if (text[i] == u'&') {
             if (next == u'&')
                 ++i; // a literal "&"
             else if (found.accessKeys.count++ == 0)
                 found.accessKeys.first = codePointAt(text, i + 1);
-        } else if (text[i] == u'%') {
+        } else { // a "%"
             if (next == u'%') {
                 ++i; // a literal "%"
             } else if (const qsizetype end = placeholderEnd(text, i + 1); end > 0) {
@@ -129,6 +158,12 @@ bool placeholderLess(QStringView a, QStringView b)
     if (order != 0)
         return order < 0;
     return asciiLower(a.back()) < asciiLower(b.back());
+}
+
+bool samePlaceholder(QStringView a, QStringView b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end() - 1, b.begin()) &&
+           asciiLower(a.back()) == asciiLower(b.back());
 }
 
 QString normalizedPlaceholder(QStringView placeholder)

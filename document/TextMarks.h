@@ -32,7 +32,9 @@ struct KeysAndPlaceholders
 };
 KeysAndPlaceholders keysAndPlaceholders(QStringView text);
 // Placeholders are the same when they differ at most in the case of their
-// type letter; this orders them so that the same ones sort together.
+// type letter; placeholderLess orders them so that the same ones sort
+// together.
+bool samePlaceholder(QStringView a, QStringView b);
 bool placeholderLess(QStringView a, QStringView b);
 // As placeholderLess compares it: the type letter in lower case.
 QString normalizedPlaceholder(QStringView placeholder);

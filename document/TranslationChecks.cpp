@@ -40,14 +40,13 @@ QStringList placeholdersMissingFrom(const TextMarks::Placeholders& others,
     return names;
 }
 
-std::optional<QString> placeholderProblem(TextMarks::Placeholders expected,
-                                          TextMarks::Placeholders found)
+// Sorts the placeholders it is given.
+std::optional<QString> placeholderProblem(TextMarks::Placeholders& expected,
+                                          TextMarks::Placeholders& found)
 {
-    const auto same = [](QStringView a, QStringView b) {
-        return !TextMarks::placeholderLess(a, b) && !TextMarks::placeholderLess(b, a);
-    };
     const auto equal = [&] {
-        return std::equal(expected.begin(), expected.end(), found.begin(), found.end(), same);
+        return std::equal(expected.begin(), expected.end(), found.begin(), found.end(),
+                          TextMarks::samePlaceholder);
     };
     // Compared as multisets, as indexed placeholders may change their order;
     // most translations keep it, which needs no sorting.
@@ -233,9 +232,8 @@ void TranslationChecks::checkRowInto(const TranslationTable& table, int row, Row
     m_decoder.decode(translationBytes, texts.translation);
     const QStringView source = texts.source;
     const QStringView translation = texts.translation;
-    const auto [sourceKeys, sourcePlaceholders] = TextMarks::keysAndPlaceholders(source);
-    const auto [translationKeys, translationPlaceholders] =
-        TextMarks::keysAndPlaceholders(translation);
+    auto [sourceKeys, sourcePlaceholders] = TextMarks::keysAndPlaceholders(source);
+    auto [translationKeys, translationPlaceholders] = TextMarks::keysAndPlaceholders(translation);
 
     const auto check = [&](CheckId id, auto problemOf) {
         if (!isEnabled(id))
