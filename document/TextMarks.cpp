@@ -189,25 +189,32 @@ int trailingSpaces(QStringView text)
     return int(count);
 }
 
-QStringView finalMark(QStringView text)
+FinalMark finalMark(QStringView text)
 {
     const qsizetype end = text.size() - trailingSpaces(text);
     switch (foldedMark(charAt(text, end - 1)).unicode()) {
     case u'.':
         if (foldedMark(charAt(text, end - 2)) == u'.' && foldedMark(charAt(text, end - 3)) == u'.')
-            return u"...";
-        return u".";
+            return FinalMark::Dots;
+        return FinalMark::FullStop;
     case u':':
-        return u":";
+        return FinalMark::Colon;
     case u'!':
-        return u"!";
+        return FinalMark::ExclamationMark;
     case u'?':
-        return u"?";
+        return FinalMark::QuestionMark;
     case u'…':
-        return u"…";
+        return FinalMark::Ellipsis;
     default:
-        return {};
+        return FinalMark::None;
     }
+}
+
+QStringView markText(FinalMark mark)
+{
+    static constexpr QStringView Texts[FinalMarkCount] = {u"",  u".",   u":", u"!",
+                                                          u"?", u"...", u"…"};
+    return Texts[static_cast<int>(mark)];
 }
 
 } // namespace TextMarks

@@ -42,9 +42,21 @@ QString normalizedPlaceholder(QStringView placeholder);
 int leadingSpaces(QStringView text);
 int trailingSpaces(QStringView text);
 
+enum class FinalMark
+{
+    None,
+    FullStop,
+    Colon,
+    ExclamationMark,
+    QuestionMark,
+    Dots,    // "..."
+    Ellipsis // "…"
+};
+inline constexpr int FinalMarkCount = 7;
 // The mark a text ends in, trailing spaces aside, with fullwidth and
-// ideographic forms folded to their ASCII ones: ".", ":", "!", "?", "..." or
-// "…"; empty when it ends in none of them.
-QStringView finalMark(QStringView text);
+// ideographic forms folded to their ASCII ones.
+FinalMark finalMark(QStringView text);
+// The mark as written in ASCII, or "…"; empty for None.
+QStringView markText(FinalMark mark);
 
 } // namespace TextMarks

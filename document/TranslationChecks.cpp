@@ -78,36 +78,37 @@ std::optional<QString> whitespaceProblem(QStringView source, QStringView transla
     return std::nullopt;
 }
 
-QString punctuationMessage(QStringView expected, QStringView found)
+QString punctuationMessage(TextMarks::FinalMark expected, TextMarks::FinalMark found)
 {
-    if (found.isEmpty())
-        return QStringLiteral("missing final \"%1\"").arg(expected);
-    if (expected.isEmpty())
-        return QStringLiteral("final \"%1\" not in the source").arg(found);
-    return QStringLiteral("final \"%1\" instead of \"%2\"").arg(found, expected);
+    const QStringView expectedText = TextMarks::markText(expected);
+    const QStringView foundText = TextMarks::markText(found);
+    if (found == TextMarks::FinalMark::None)
+        return QStringLiteral("missing final \"%1\"").arg(expectedText);
+    if (expected == TextMarks::FinalMark::None)
+        return QStringLiteral("final \"%1\" not in the source").arg(foundText);
+    return QStringLiteral("final \"%1\" instead of \"%2\"").arg(foundText, expectedText);
 }
 
 std::optional<QString> punctuationProblem(QStringView source, QStringView translation)
 {
+    using TextMarks::FinalMark;
     // Every pair of final marks has its message made once: a table with a
     // problem in many rows then shares a few strings.
-    static constexpr std::array<QStringView, 7> Marks = {u"", u".", u":", u"!", u"?", u"...", u"…"};
     static const auto Messages = [] {
-        std::array<std::array<QString, Marks.size()>, Marks.size()> messages;
-        for (std::size_t expected = 0; expected < Marks.size(); ++expected) {
-            for (std::size_t found = 0; found < Marks.size(); ++found)
-                messages[expected][found] = punctuationMessage(Marks[expected], Marks[found]);
+        std::array<std::array<QString, TextMarks::FinalMarkCount>, TextMarks::FinalMarkCount>
+            messages;
+        for (int expected = 0; expected < TextMarks::FinalMarkCount; ++expected) {
+            for (int found = 0; found < TextMarks::FinalMarkCount; ++found)
+                messages[expected][found] =
+                    punctuationMessage(FinalMark(expected), FinalMark(found));
         }
         return messages;
     }();
-    const auto indexOf = [](QStringView mark) {
-        return std::size_t(std::find(Marks.begin(), Marks.end(), mark) - Marks.begin());
-    };
-    const std::size_t expected = indexOf(TextMarks::finalMark(source));
-    const std::size_t found = indexOf(TextMarks::finalMark(translation));
+    const FinalMark expected = TextMarks::finalMark(source);
+    const FinalMark found = TextMarks::finalMark(translation);
     if (expected == found)
         return std::nullopt;
-    return Messages[expected][found];
+    return Messages[static_cast<int>(expected)][static_cast<int>(found)];
 }
 
 } // namespace
