@@ -17,7 +17,8 @@
 class TranslationChecks
 {
 public:
-    // The checks decode the cells with `codePage`.
+    // The checks decode the cells as `codePage` does; another code page
+    // needs other checks. Like CodePage, one object serves one thread.
     explicit TranslationChecks(const CodePage& codePage, CheckSet enabled = defaultChecks());
 
     // All but untranslated and same-as-source, which the window already
