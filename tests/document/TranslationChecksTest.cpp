@@ -27,6 +27,30 @@ const std::string IdeographicStop = "\x81"
                                     "B";
 const std::string FullwidthQuestion = "\x81H";
 
+// One row of a table: a section name on the first row of each section.
+struct TableRow
+{
+    std::string section;
+    std::string item;
+    std::string source;
+    std::string translation;
+};
+
+TranslationTable MakeTable(const std::vector<TableRow>& rows)
+{
+    TranslationTable table;
+    table.raiseRowCount(int(rows.size()));
+    for (int row = 0; row < int(rows.size()); ++row) {
+        const TableRow& r = rows[std::size_t(row)];
+        table.setCell(TranslationTable::SectionColumn, row, r.section);
+        table.setCell(TranslationTable::ItemColumn, row, r.item);
+        table.setCell(TranslationTable::SourceColumn, row, r.source);
+        table.setCell(TranslationTable::TranslationColumn, row, r.translation);
+        table.setRowKey(row, r.item);
+    }
+    return table;
+}
+
 // Source and translation of one item row and the findings expected on it,
 // each as "id: message".
 struct RowCase
@@ -58,12 +82,8 @@ class RowCheckTest : public testing::TestWithParam<RowCase>
 TEST_P(RowCheckTest, FindsExactlyTheExpectedProblems)
 {
     const RowCase& test = GetParam();
-    TranslationTable table;
-    table.setCell(TranslationTable::SectionColumn, 0, "FMain");
-    table.setCell(TranslationTable::ItemColumn, 0, "Button.Caption");
-    table.setCell(TranslationTable::SourceColumn, 0, test.source);
-    table.setCell(TranslationTable::TranslationColumn, 0, test.translation);
-    table.setRowKey(0, "Button.\x01");
+    const TranslationTable table =
+        MakeTable({{"FMain", "Button.Caption", test.source, test.translation}});
     const CodePage codePage(test.codePage);
 
     std::vector<std::string> found;
@@ -192,34 +212,6 @@ const RowCase RowStateCases[] = {
     {"Different", "OK", "Gut", {}},
 };
 INSTANTIATE_TEST_SUITE_P(RowStates, RowCheckTest, testing::ValuesIn(RowStateCases), CaseName);
-
-} // namespace
-
-namespace {
-
-// One row of a table: a section name on the first row of each section.
-struct TableRow
-{
-    std::string section;
-    std::string item;
-    std::string source;
-    std::string translation;
-};
-
-TranslationTable MakeTable(const std::vector<TableRow>& rows)
-{
-    TranslationTable table;
-    table.raiseRowCount(int(rows.size()));
-    for (int row = 0; row < int(rows.size()); ++row) {
-        const TableRow& r = rows[std::size_t(row)];
-        table.setCell(TranslationTable::SectionColumn, row, r.section);
-        table.setCell(TranslationTable::ItemColumn, row, r.item);
-        table.setCell(TranslationTable::SourceColumn, row, r.source);
-        table.setCell(TranslationTable::TranslationColumn, row, r.translation);
-        table.setRowKey(row, r.item);
-    }
-    return table;
-}
 
 struct ClashCase
 {
