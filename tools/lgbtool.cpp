@@ -1,12 +1,15 @@
 // lgbtool: the translation document on the command line. It opens files,
 // merges and writes them with the same code as the window, so scripts and
 // tests see exactly what a translator would.
+#include "CheckCommand.h"
 #include "CodePageOption.h"
 #include "DocumentStatistics.h"
 #include "OutputEscaper.h"
 #include "PoCommands.h"
+#include "TranslationChecks.h"
 #include "TranslationDocument.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <optional>
@@ -24,6 +27,7 @@ constexpr std::string_view HelpText =
     R"(Usage: lgbtool dump ORIGINAL [DESTINATION]
   or:  lgbtool merge ORIGINAL DESTINATION -o OUTPUT
   or:  lgbtool stats ORIGINAL [DESTINATION]
+  or:  lgbtool check ORIGINAL [DESTINATION] [--codepage CP] [--all] [--ignore ID,...]
   or:  lgbtool export-po ORIGINAL [DESTINATION] -o OUT.po [--codepage CP]
   or:  lgbtool import-po ORIGINAL PO -o OUT.lgb [--header-from DESTINATION]
                          [--codepage CP]
@@ -37,6 +41,10 @@ Commands:
   merge   write the merged destination to OUTPUT
   stats   count sections, items, and translations that are empty, equal to
           the source or different from it
+  check   print the findings of the translation checks, one line each: row
+          number, section, item, check id and message, separated by TABs.
+          Checks: accelerator, accelerator-clash, placeholder, whitespace,
+          punctuation; with --all also untranslated and same-as-source
   export-po  write the table as a UTF-8 PO file: one entry per item, its
              msgctxt "section|item", msgid the source, msgstr the translation
   import-po  put the PO file's translations into ORIGINAL's table by context
@@ -47,7 +55,10 @@ Options:
   -o, --output=FILE  the file that merge, export-po or import-po writes
   --codepage=CP      the Windows code page of the language files' texts by
                      number: 874, 932, 936, 949, 950 or 1250 to 1258;
-                     default: the locale's
+                     default: the locale's (check, export-po, import-po)
+  --all              check: run every check, untranslated and same-as-source
+                     included
+  --ignore=ID,...    check: skip these checks
   --header-from=FILE import-po takes the destination header from FILE
                      instead of ORIGINAL
   -h, --help         show this help and exit
@@ -57,8 +68,8 @@ Bytes are printed as they are, except \\, \t, \r, \n and \xHH for the other
 control bytes and DEL.
 
 Exit status:
-  0   done
-  1   a file could not be read or written
+  0   done; check: no findings
+  1   a file could not be read or written; check: findings
   2   a file is not a language file
   3   import-po reported entries
   4   the PO file is not valid PO
@@ -89,8 +100,10 @@ struct Arguments
     std::string command;
     std::vector<std::string> files;
     std::optional<std::string> output;
-    std::optional<QByteArray> codePage;
+    std::optional<QByteArray> codePage; // a converter name; the locale's when not given
     std::optional<std::string> headerFrom;
+    CheckSet checks = TranslationChecks::defaultChecks();
+    bool checkOptionGiven = false; // --all or --ignore
 };
 
 // A wrong command line: what to say about it.
@@ -108,10 +121,24 @@ QByteArray CodePageName(std::string_view value)
     return *name;
 }
 
+void IgnoreChecks(CheckSet& checks, std::string_view ids)
+{
+    for (std::size_t start = 0; start <= ids.size();) {
+        const std::size_t end = std::min(ids.find(',', start), ids.size());
+        const std::string_view id = ids.substr(start, end - start);
+        const std::optional<CheckId> check = TranslationChecks::idFromName(id);
+        if (!check)
+            throw UsageError{"unknown check id " + std::string(id)};
+        checks.reset(static_cast<std::size_t>(*check));
+        start = end + 1;
+    }
+}
+
 void CheckFileCount(const Arguments& arguments)
 {
     const std::string& command = arguments.command;
-    const bool oneOrTwo = command == "dump" || command == "stats" || command == "export-po";
+    const bool oneOrTwo =
+        command == "dump" || command == "stats" || command == "check" || command == "export-po";
     if (!oneOrTwo && command != "merge" && command != "import-po")
         throw UsageError{command.empty() ? "no command given" : "unknown command " + command};
     const std::size_t count = arguments.files.size();
@@ -126,14 +153,18 @@ void CheckOptions(const Arguments& arguments)
     if (writes != arguments.output.has_value())
         throw UsageError{writes ? command + " needs -o OUTPUT"
                                 : "-o belongs to merge, export-po and import-po"};
-    if (arguments.codePage && command != "export-po" && command != "import-po")
-        throw UsageError{"--codepage belongs to export-po and import-po"};
+    if (arguments.codePage && command != "check" && command != "export-po" &&
+        command != "import-po")
+        throw UsageError{"--codepage belongs to check, export-po and import-po"};
+    if (arguments.checkOptionGiven && command != "check")
+        throw UsageError{"--all and --ignore belong to check"};
     if (arguments.headerFrom && command != "import-po")
         throw UsageError{"--header-from belongs to import-po"};
 }
 
 Arguments ParseArguments(int argc, char** argv)
 {
+    std::vector<std::string_view> ignored;
     Arguments arguments;
     bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
@@ -168,12 +199,21 @@ Arguments ParseArguments(int argc, char** argv)
             arguments.codePage = CodePageName(*codePage);
         } else if (const auto headerFrom = valueOf("--header-from")) {
             arguments.headerFrom = *headerFrom;
+        } else if (const auto ids = valueOf("--ignore")) {
+            ignored.push_back(*ids);
+            arguments.checkOptionGiven = true;
+        } else if (argument == "--all") {
+            arguments.checks = TranslationChecks::allChecks();
+            arguments.checkOptionGiven = true;
         } else {
             throw UsageError{"unknown option " + std::string(argument)};
         }
     }
     CheckFileCount(arguments);
     CheckOptions(arguments);
+    // Applied after --all, wherever it stands.
+    for (const std::string_view ids : ignored)
+        IgnoreChecks(arguments.checks, ids);
     return arguments;
 }
 
@@ -239,6 +279,9 @@ int Run(const Arguments& arguments)
     int status = 0;
     if (arguments.command == "dump") {
         PrintTable(document.table());
+    } else if (arguments.command == "check") {
+        status = CheckCommand::run(
+            document.table(), CodePageOption::Choose(arguments.codePage).name(), arguments.checks);
     } else if (arguments.command == "stats") {
         PrintStatistics(DocumentStatistics::Count(document.table()));
     } else if (arguments.command == "export-po") {

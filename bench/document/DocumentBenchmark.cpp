@@ -1,7 +1,9 @@
-// Loading, merging and writing a generated pair of language files. Counters:
-// rss_MB is the process's memory after the step, peak_MB the highest so far,
-// and both relative to the two files' combined size (x_files).
+// Loading, merging, checking and writing a generated pair of language files.
+// Counters: rss_MB is the process's memory after the step, peak_MB the
+// highest so far, and both relative to the two files' combined size
+// (x_files).
 #include "LangPairGenerator.h"
+#include "TranslationChecks.h"
 #include "TranslationDocument.h"
 
 #include <benchmark/benchmark.h>
@@ -20,32 +22,35 @@ public:
     int count = 0;
 };
 
-// The generated pair of each size, written once per run.
+using LangPairGenerator::Texts;
+
+// The generated pair of each size and kind of text, written once per run.
 struct Pair
 {
     std::string original;
     std::string destination;
+    std::string output; // what the writer benchmark writes
     double megabytes = 0;
 };
 
-std::string PathStem(int items)
+std::map<std::pair<int, Texts>, Pair>& Pairs()
 {
-    const std::string name =
-        "lgb-bench-" + std::to_string(::getpid()) + "-" + std::to_string(items);
-    return (std::filesystem::temp_directory_path() / name).string();
+    static std::map<std::pair<int, Texts>, Pair> pairs;
+    return pairs;
 }
 
-const Pair& PairOf(int items)
+const Pair& PairOf(int items, Texts texts = Texts::Plain)
 {
-    static std::map<int, Pair> pairs;
-    Pair& pair = pairs[items];
+    Pair& pair = Pairs()[{items, texts}];
     if (pair.original.empty()) {
-        const auto folder = std::filesystem::temp_directory_path();
-        const std::string stem =
-            "lgb-bench-" + std::to_string(::getpid()) + "-" + std::to_string(items);
-        pair.original = (folder / (stem + "-orig.lgb")).string();
-        pair.destination = (folder / (stem + "-dest.lgb")).string();
-        LangPairGenerator::WritePair(items, pair.original, pair.destination);
+        const std::string stem = (std::filesystem::temp_directory_path() /
+                                  ("lgb-bench-" + std::to_string(::getpid()) + "-" +
+                                   std::to_string(items) + (texts == Texts::Plain ? "" : "-ui")))
+                                     .string();
+        pair.original = stem + "-orig.lgb";
+        pair.destination = stem + "-dest.lgb";
+        pair.output = stem + "-out.lgb";
+        LangPairGenerator::WritePair(items, pair.original, pair.destination, texts);
         pair.megabytes = double(std::filesystem::file_size(pair.original) +
                                 std::filesystem::file_size(pair.destination)) /
                          1e6;
@@ -55,14 +60,10 @@ const Pair& PairOf(int items)
 
 void RemovePairs()
 {
-    for (const int items : {100000, 1000000}) {
-        const std::string stem =
-            (std::filesystem::temp_directory_path() /
-             ("lgb-bench-" + std::to_string(::getpid()) + "-" + std::to_string(items)))
-                .string();
-        std::filesystem::remove(stem + "-orig.lgb");
-        std::filesystem::remove(stem + "-dest.lgb");
-        std::filesystem::remove(stem + "-out.lgb");
+    for (const auto& [size, pair] : Pairs()) {
+        std::filesystem::remove(pair.original);
+        std::filesystem::remove(pair.destination);
+        std::filesystem::remove(pair.output);
     }
 }
 
@@ -125,15 +126,49 @@ void BM_Writer(benchmark::State& state)
     TranslationDocument document(messages);
     document.OpenOriginalFile(pair.original);
     document.OpenDestinationFile(pair.destination);
-    document.setDestFileName(PathStem(static_cast<int>(state.range(0))) + "-out.lgb");
+    document.setDestFileName(pair.output);
     for (auto _ : state)
         document.SB_savedestClick(nullptr);
+    ReportMemory(state, pair);
+}
+
+// The load that the checks are measured against: original and destination
+// opened one after the other, as a translator opens them in the window.
+void BM_LoadForChecks(benchmark::State& state)
+{
+    const Pair& pair = PairOf(static_cast<int>(state.range(0)), Texts(state.range(1)));
+    SilentMessages messages;
+    TranslationDocument document(messages);
+    for (auto _ : state) {
+        document.OpenOriginalFile(pair.original);
+        document.OpenDestinationFile(pair.destination);
+    }
+    ReportMemory(state, pair);
+}
+
+// The checks of the whole merged table, as the window runs them once per load.
+void BM_CheckTable(benchmark::State& state)
+{
+    const Pair& pair = PairOf(static_cast<int>(state.range(0)), Texts(state.range(1)));
+    SilentMessages messages;
+    TranslationDocument document(messages);
+    document.OpenOriginalFile(pair.original);
+    document.OpenDestinationFile(pair.destination);
+    const CodePage codePage("windows-1252");
+    const TranslationChecks checks(codePage);
+    std::size_t findings = 0;
+    for (auto _ : state)
+        findings = checks.checkTable(document.table()).size();
+    state.counters["findings"] = double(findings);
     ReportMemory(state, pair);
 }
 
 BENCHMARK(BM_LoadOriginal)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadDestination)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Writer)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+// Second argument: the kind of text, 0 plain, 1 user interface.
+BENCHMARK(BM_LoadForChecks)->Args({1000000, 0})->Args({1000000, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CheckTable)->Args({1000000, 0})->Args({1000000, 1})->Unit(benchmark::kMillisecond);
 
 } // namespace
 

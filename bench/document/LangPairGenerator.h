@@ -6,11 +6,21 @@
 
 namespace LangPairGenerator {
 
+enum class Texts
+{
+    Plain, // letters, digits and spaces
+    // Windows-1252 texts with what the translation checks look at: access
+    // keys, placeholders and final colons; one item in ten loses its key and
+    // one its colon, and the keys of each form clash once.
+    UserInterface
+};
+
 // The bytes of a language file with `items` items in sections of fifty;
 // `translated` gives the destination's values instead of the original's.
-std::string MakeFile(int items, bool translated);
+std::string MakeFile(int items, bool translated, Texts texts = Texts::Plain);
 
 // Writes both files; throws std::runtime_error when one cannot be written.
-void WritePair(int items, const std::string& original, const std::string& destination);
+void WritePair(int items, const std::string& original, const std::string& destination,
+               Texts texts = Texts::Plain);
 
 } // namespace LangPairGenerator

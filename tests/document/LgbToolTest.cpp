@@ -17,7 +17,8 @@ struct ToolCase
     int exitStatus;
     std::string out;
     std::string err;
-    std::string written = {}; // expected content of %D/out.lgb, if any
+    std::string written = {};     // expected content of %D/out.lgb, if any
+    std::string environment = {}; // variables set for the run, e.g. "LC_ALL=C"
 };
 
 void PrintTo(const ToolCase& test, std::ostream* out)
@@ -37,7 +38,7 @@ TEST_P(LgbToolTest, PrintsWritesAndExitsAsDocumented)
     for (const auto& [name, bytes] : test.files)
         folder.write(name, bytes);
 
-    const ProgramRun run = RunProgram(LGBTOOL_PATH, test.arguments, dir);
+    const ProgramRun run = RunProgram(LGBTOOL_PATH, test.arguments, dir, test.environment);
 
     EXPECT_EQ(run.exitStatus, test.exitStatus);
     EXPECT_EQ(run.out, test.out);
@@ -53,6 +54,34 @@ const std::string Example = Header() + Section("FMain", {".Caption=Mail", "BtnOK
 const std::string Translation = Header("Deutsch") +
                                 Section("FMain", {"BtnOK.\x01=Gut", ".Nope", "X.\x02=h"}) +
                                 Section("Other", {"a=b"});
+
+// Every check finds something in this pair, and the merge reports an item.
+const std::string Unchecked =
+    Header() +
+    Section("FMain", {".Caption=Mail", "BtnOpen.\x01=&Open", "BtnApply.\x01=A&pply",
+                      "LblCount.\x01=%d of %d:", "LblName.\x01=&Name", "BtnClose.\x01=&Close"}) +
+    Section(".ResStrings", {"S\\Path=Folder: ", "SHello=Hello"});
+const std::string Checked =
+    Header("Deutsch") +
+    Section("FMain", {".Caption=Post", "BtnOpen.\x01=&Abrir", "BtnApply.\x01=&Anwenden",
+                      "LblCount.\x01=%d von", "LblName.\x01=Name", "Gone.\x01=Weg"}) +
+    Section(".ResStrings", {"S\\Path=Ordner:", "SHello=Hello"});
+const std::string CheckedMessages = "Can not find original item: Gone.Caption\n";
+const std::string FormFindings =
+    "2\tFMain\tBtnOpen.Caption\taccelerator-clash\taccess key \"A\" also used by "
+    "BtnApply.Caption\n"
+    "4\tFMain\tLblCount.Caption\tplaceholder\tplaceholders differ: missing %d\n"
+    "4\tFMain\tLblCount.Caption\tpunctuation\tmissing final \":\"\n"
+    "5\tFMain\tLblName.Caption\taccelerator\taccess key missing\n";
+const std::string ResourceFindings =
+    "7\t.ResStrings\tS\\\\Path\twhitespace\ttrailing spaces differ from the source\n";
+
+// "名前(&N)：" in code page 932: its last byte is an "F" in single-byte code pages.
+const std::string Japanese =
+    Header("Japanese") + Section("FMain", {"LblName.\x01=\x96\xBC\x91O(&N)\x81"
+                                           "F"});
+const std::string JapaneseOriginal = Header() + Section("FMain", {"LblName.\x01=&Name:"});
+const std::string MisreadJapanese = "1\tFMain\tLblName.Caption\tpunctuation\tmissing final \":\"\n";
 
 const ToolCase ToolCases[] = {
     {"DumpOneFile",
@@ -116,6 +145,82 @@ const ToolCase ToolCases[] = {
      1,
      "",
      "Cannot create file %D/no/out.lgb\n"},
+    {"CheckFindings",
+     {{"en.lgb", Unchecked}, {"de.lgb", Checked}},
+     "check %D/en.lgb %D/de.lgb --codepage 1252",
+     1,
+     FormFindings + ResourceFindings,
+     CheckedMessages},
+    {"CheckAll",
+     {{"en.lgb", Unchecked}, {"de.lgb", Checked}},
+     "check --all %D/en.lgb %D/de.lgb --codepage=1252",
+     1,
+     FormFindings + "6\tFMain\tBtnClose.Caption\tuntranslated\tnot translated\n" +
+         ResourceFindings + "8\t.ResStrings\tSHello\tsame-as-source\tsame as the source\n",
+     CheckedMessages},
+    {"CheckIgnoring",
+     {{"en.lgb", Unchecked}, {"de.lgb", Checked}},
+     "check %D/en.lgb %D/de.lgb --all --ignore accelerator-clash,placeholder --codepage 1252 "
+     "--ignore=whitespace,punctuation,untranslated",
+     1,
+     "5\tFMain\tLblName.Caption\taccelerator\taccess key missing\n"
+     "8\t.ResStrings\tSHello\tsame-as-source\tsame as the source\n",
+     CheckedMessages},
+    {"CheckWithoutFindings", {{"en.lgb", Unchecked}}, "check %D/en.lgb --codepage 1252", 0, "", ""},
+    {"CheckDoubleByteCodePage",
+     {{"en.lgb", JapaneseOriginal}, {"ja.lgb", Japanese}},
+     "check %D/en.lgb %D/ja.lgb --codepage 932",
+     0,
+     "",
+     ""},
+    {"CheckMisreadCodePage",
+     {{"en.lgb", JapaneseOriginal}, {"ja.lgb", Japanese}},
+     "check %D/en.lgb %D/ja.lgb --codepage 1252",
+     1,
+     MisreadJapanese,
+     ""},
+    {"CheckCodePageOfJapaneseLocale",
+     {{"en.lgb", JapaneseOriginal}, {"ja.lgb", Japanese}},
+     "check %D/en.lgb %D/ja.lgb",
+     0,
+     "",
+     "",
+     "",
+     "LC_ALL=ja_JP.UTF-8"},
+    {"CheckCodePageOfGermanLocale",
+     {{"en.lgb", JapaneseOriginal}, {"ja.lgb", Japanese}},
+     "check %D/en.lgb %D/ja.lgb",
+     1,
+     MisreadJapanese,
+     "",
+     "",
+     "LC_ALL=de_DE.UTF-8"},
+    {"CheckRejectedFile",
+     {{"bad.lgb", "not a language file"}},
+     "check %D/bad.lgb --codepage 1252",
+     2,
+     "",
+     "%D/bad.lgb is not a valid language file.\n"},
+    {"CheckUnknownId",
+     {{"en.lgb", Unchecked}},
+     "check %D/en.lgb --ignore accelerator,spelling",
+     64,
+     "",
+     "lgbtool: unknown check id spelling\nTry 'lgbtool --help' for more information.\n"},
+    {"CheckUnknownCodePage",
+     {{"en.lgb", Unchecked}},
+     "check %D/en.lgb --codepage 65001",
+     64,
+     "",
+     "lgbtool: unknown code page 65001 (known: 874, 932, 936, 949, 950, 1250, 1251, 1252, 1253, "
+     "1254, 1255, 1256, 1257, 1258)\nTry 'lgbtool --help' for more information.\n"},
+    {"CheckOptionsElsewhere",
+     {{"en.lgb", Unchecked}},
+     "dump %D/en.lgb --all",
+     64,
+     "",
+     "lgbtool: --all and --ignore belong to check\nTry 'lgbtool --help' for more "
+     "information.\n"},
     {"WrongUsage",
      {},
      "merge a b",

@@ -15,10 +15,10 @@ std::string Expand(std::string text, const std::string& folder)
 }
 
 ProgramRun RunProgram(const std::string& program, const std::string& arguments,
-                      const std::string& folder)
+                      const std::string& folder, const std::string& environment)
 {
-    const std::string command = "'" + program + "' " + Expand(arguments, folder) + " >'" + folder +
-                                "/stdout' 2>'" + folder + "/stderr'";
+    const std::string command = environment + " '" + program + "' " + Expand(arguments, folder) +
+                                " >'" + folder + "/stdout' 2>'" + folder + "/stderr'";
     const int status = std::system(command.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(folder + "/stdout"),
             ReadFile(folder + "/stderr")};

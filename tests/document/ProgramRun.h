@@ -18,8 +18,8 @@ std::string Expand(std::string text, const std::string& folder);
 
 // Runs `program` with `arguments`, a shell command line in which "%D" stands
 // for `folder`. Standard output and standard error go through files in
-// `folder`.
+// `folder`. `environment` sets variables for the run, e.g. "LC_ALL=C".
 ProgramRun RunProgram(const std::string& program, const std::string& arguments,
-                      const std::string& folder);
+                      const std::string& folder, const std::string& environment = {});
 
 } // namespace LangFixtures

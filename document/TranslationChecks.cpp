@@ -1,0 +1,313 @@
+#include "TranslationChecks.h"
+
+#include "TextMarks.h"
+
+#include <QStringList>
+#include <algorithm>
+#include <array>
+#include <iterator>
+#include <tuple>
+
+namespace {
+
+constexpr std::array<std::string_view, CheckIdCount> IdNames = {
+    "accelerator", "accelerator-clash", "placeholder",    "whitespace",
+    "punctuation", "untranslated",      "same-as-source",
+};
+
+std::optional<QString> acceleratorProblem(TextMarks::AccessKeys source,
+                                          TextMarks::AccessKeys translation)
+{
+    if (translation.count > 1)
+        return QStringLiteral("more than one access key");
+    if (source.count > 0 && translation.count == 0)
+        return QStringLiteral("access key missing");
+    if (source.count == 0 && translation.count > 0)
+        return QStringLiteral("access key not in the source");
+    return std::nullopt;
+}
+
+// The placeholders of `all` that `others` lacks, as the message names them.
+QStringList placeholdersMissingFrom(const TextMarks::Placeholders& others,
+                                    const TextMarks::Placeholders& all)
+{
+    TextMarks::Placeholders missing;
+    std::set_difference(all.begin(), all.end(), others.begin(), others.end(),
+                        std::back_inserter(missing), TextMarks::placeholderLess);
+    QStringList names;
+    for (const QStringView placeholder : missing)
+        names.append(TextMarks::normalizedPlaceholder(placeholder));
+    return names;
+}
+
+// Sorts the placeholders it is given.
+std::optional<QString> placeholderProblem(TextMarks::Placeholders& expected,
+                                          TextMarks::Placeholders& found)
+{
+    const auto equal = [&] {
+        return std::equal(expected.begin(), expected.end(), found.begin(), found.end(),
+                          TextMarks::samePlaceholder);
+    };
+    // Compared as multisets, as indexed placeholders may change their order;
+    // most translations keep it, which needs no sorting.
+    if (equal())
+        return std::nullopt;
+    std::sort(expected.begin(), expected.end(), TextMarks::placeholderLess);
+    std::sort(found.begin(), found.end(), TextMarks::placeholderLess);
+    if (equal())
+        return std::nullopt;
+    QStringList parts;
+    if (const QStringList missing = placeholdersMissingFrom(found, expected); !missing.isEmpty())
+        parts.append(QStringLiteral("missing ") + missing.join(u' '));
+    if (const QStringList extra = placeholdersMissingFrom(expected, found); !extra.isEmpty())
+        parts.append(QStringLiteral("extra ") + extra.join(u' '));
+    return QStringLiteral("placeholders differ: ") + parts.join(QStringLiteral("; "));
+}
+
+std::optional<QString> whitespaceProblem(QStringView source, QStringView translation)
+{
+    const bool leading = TextMarks::leadingSpaces(source) != TextMarks::leadingSpaces(translation);
+    const bool trailing =
+        TextMarks::trailingSpaces(source) != TextMarks::trailingSpaces(translation);
+    if (leading && trailing)
+        return QStringLiteral("leading and trailing spaces differ from the source");
+    if (leading)
+        return QStringLiteral("leading spaces differ from the source");
+    if (trailing)
+        return QStringLiteral("trailing spaces differ from the source");
+    return std::nullopt;
+}
+
+QString punctuationMessage(TextMarks::FinalMark expected, TextMarks::FinalMark found)
+{
+    const QStringView expectedText = TextMarks::markText(expected);
+    const QStringView foundText = TextMarks::markText(found);
+    if (found == TextMarks::FinalMark::None)
+        return QStringLiteral("missing final \"%1\"").arg(expectedText);
+    if (expected == TextMarks::FinalMark::None)
+        return QStringLiteral("final \"%1\" not in the source").arg(foundText);
+    return QStringLiteral("final \"%1\" instead of \"%2\"").arg(foundText, expectedText);
+}
+
+std::optional<QString> punctuationProblem(QStringView source, QStringView translation)
+{
+    using TextMarks::FinalMark;
+    // Every pair of final marks has its message made once: a table with a
+    // problem in many rows then shares a few strings.
+    static const auto Messages = [] {
+        std::array<std::array<QString, TextMarks::FinalMarkCount>, TextMarks::FinalMarkCount>
+            messages;
+        for (int expected = 0; expected < TextMarks::FinalMarkCount; ++expected) {
+            for (int found = 0; found < TextMarks::FinalMarkCount; ++found)
+                messages[expected][found] =
+                    punctuationMessage(FinalMark(expected), FinalMark(found));
+        }
+        return messages;
+    }();
+    const FinalMark expected = TextMarks::finalMark(source);
+    const FinalMark found = TextMarks::finalMark(translation);
+    if (expected == found)
+        return std::nullopt;
+    return Messages[static_cast<int>(expected)][static_cast<int>(found)];
+}
+
+} // namespace
+
+// A row of a form section whose source and translation both have an access
+// key, with the keys case folded.
+struct TranslationChecks::KeyedRow
+{
+    int row;
+    char32_t sourceKey;
+    char32_t translationKey;
+    char32_t typedKey; // the translation's key as written
+};
+
+TranslationChecks::TranslationChecks(const CodePage& codePage, CheckSet enabled)
+    : m_decoder(codePage), m_enabled(enabled)
+{}
+
+CheckSet TranslationChecks::defaultChecks()
+{
+    return allChecks()
+        .reset(static_cast<std::size_t>(CheckId::Untranslated))
+        .reset(static_cast<std::size_t>(CheckId::SameAsSource));
+}
+
+CheckSet TranslationChecks::allChecks()
+{
+    return CheckSet().set();
+}
+
+std::string_view TranslationChecks::idName(CheckId id)
+{
+    return IdNames[static_cast<std::size_t>(id)];
+}
+
+std::optional<CheckId> TranslationChecks::idFromName(std::string_view name)
+{
+    const auto found = std::find(IdNames.begin(), IdNames.end(), name);
+    if (found == IdNames.end())
+        return std::nullopt;
+    return static_cast<CheckId>(found - IdNames.begin());
+}
+
+TranslationChecks::RowRange TranslationChecks::sectionOf(const TranslationTable& table, int row)
+{
+    const std::vector<int>& starts = table.sectionRows();
+    const auto next = std::upper_bound(starts.begin(), starts.end(), row);
+    return {next == starts.begin() ? 0 : *std::prev(next),
+            next == starts.end() ? table.rowCount() : *next};
+}
+
+std::vector<CheckFinding> TranslationChecks::checkRow(const TranslationTable& table, int row) const
+{
+    std::vector<CheckFinding> findings;
+    RowTexts texts;
+    checkRowInto(table, row, texts, findings, nullptr);
+    return findings;
+}
+
+std::vector<CheckFinding> TranslationChecks::checkSectionClashes(const TranslationTable& table,
+                                                                 int row) const
+{
+    std::vector<CheckFinding> findings;
+    const RowRange section = sectionOf(table, row);
+    if (!checksClashesIn(table, section))
+        return findings;
+    RowTexts texts;
+    std::vector<KeyedRow> keyedRows;
+    for (int r = section.first; r < section.end; ++r) {
+        const std::string_view translation = table.cell(TranslationTable::TranslationColumn, r);
+        if (!table.hasRowKey(r) || translation.empty())
+            continue;
+        m_decoder.decode(table.cell(TranslationTable::SourceColumn, r), texts.source);
+        m_decoder.decode(translation, texts.translation);
+        addKeys(r, TextMarks::keysAndPlaceholders(texts.source).accessKeys,
+                TextMarks::keysAndPlaceholders(texts.translation).accessKeys, keyedRows);
+    }
+    findClashes(table, keyedRows, findings);
+    return findings;
+}
+
+std::vector<CheckFinding> TranslationChecks::checkTable(const TranslationTable& table) const
+{
+    std::vector<CheckFinding> findings;
+    RowTexts texts;
+    std::vector<KeyedRow> keyedRows;
+    for (int first = 0; first < table.rowCount();) {
+        const RowRange section = sectionOf(table, first);
+        const bool clashes = checksClashesIn(table, section);
+        const std::size_t sectionFindings = findings.size();
+        keyedRows.clear();
+        for (int row = section.first; row < section.end; ++row)
+            checkRowInto(table, row, texts, findings, clashes ? &keyedRows : nullptr);
+        if (clashes) {
+            findClashes(table, keyedRows, findings);
+            std::sort(findings.begin() + std::ptrdiff_t(sectionFindings), findings.end(),
+                      [](const CheckFinding& a, const CheckFinding& b) {
+                          return std::tie(a.row, a.check) < std::tie(b.row, b.check);
+                      });
+        }
+        first = section.end;
+    }
+    return findings;
+}
+
+// The findings of the enabled single-row checks go to `findings`; when
+// `keyedRows` is given, the row's access keys go there for the clash check.
+void TranslationChecks::checkRowInto(const TranslationTable& table, int row, RowTexts& texts,
+                                     std::vector<CheckFinding>& findings,
+                                     std::vector<KeyedRow>* keyedRows) const
+{
+    if (!table.hasRowKey(row))
+        return;
+    const std::string_view sourceBytes = table.cell(TranslationTable::SourceColumn, row);
+    const std::string_view translationBytes = table.cell(TranslationTable::TranslationColumn, row);
+    if (translationBytes.empty()) {
+        if (isEnabled(CheckId::Untranslated))
+            findings.push_back({row, CheckId::Untranslated, QStringLiteral("not translated")});
+        return;
+    }
+    m_decoder.decode(sourceBytes, texts.source);
+    m_decoder.decode(translationBytes, texts.translation);
+    const QStringView source = texts.source;
+    const QStringView translation = texts.translation;
+    auto [sourceKeys, sourcePlaceholders] = TextMarks::keysAndPlaceholders(source);
+    auto [translationKeys, translationPlaceholders] = TextMarks::keysAndPlaceholders(translation);
+
+    const auto check = [&](CheckId id, auto problemOf) {
+        if (!isEnabled(id))
+            return;
+        if (std::optional<QString> problem = problemOf())
+            findings.push_back({row, id, std::move(*problem)});
+    };
+    check(CheckId::Accelerator, [&] { return acceleratorProblem(sourceKeys, translationKeys); });
+    check(CheckId::Placeholder,
+          [&] { return placeholderProblem(sourcePlaceholders, translationPlaceholders); });
+    check(CheckId::Whitespace, [&] { return whitespaceProblem(source, translation); });
+    check(CheckId::Punctuation, [&] { return punctuationProblem(source, translation); });
+    check(CheckId::SameAsSource, [&]() -> std::optional<QString> {
+        if (translationBytes != sourceBytes)
+            return std::nullopt;
+        return QStringLiteral("same as the source");
+    });
+
+    if (keyedRows)
+        addKeys(row, sourceKeys, translationKeys, *keyedRows);
+}
+
+void TranslationChecks::addKeys(int row, TextMarks::AccessKeys source,
+                                TextMarks::AccessKeys translation, std::vector<KeyedRow>& keyedRows)
+{
+    if (source.first && translation.first)
+        keyedRows.push_back({row, TextMarks::foldedKey(source.first),
+                             TextMarks::foldedKey(translation.first), translation.first});
+}
+
+// A clash: rows whose translations share an access key although their
+// sources had different ones. Rows that already shared it in the source are
+// named too, as they are part of the same clash.
+void TranslationChecks::findClashes(const TranslationTable& table, std::vector<KeyedRow>& keyedRows,
+                                    std::vector<CheckFinding>& findings) const
+{
+    std::sort(keyedRows.begin(), keyedRows.end(), [](const KeyedRow& a, const KeyedRow& b) {
+        return std::tie(a.translationKey, a.row) < std::tie(b.translationKey, b.row);
+    });
+    for (auto group = keyedRows.begin(); group != keyedRows.end();) {
+        const auto groupEnd = std::find_if(group, keyedRows.end(), [group](const KeyedRow& keyed) {
+            return keyed.translationKey != group->translationKey;
+        });
+        const bool sourceKeysDiffer = std::any_of(group, groupEnd, [group](const KeyedRow& keyed) {
+            return keyed.sourceKey != group->sourceKey;
+        });
+        if (sourceKeysDiffer)
+            findings.push_back(clashFinding(table, group, groupEnd));
+        group = groupEnd;
+    }
+}
+
+CheckFinding TranslationChecks::clashFinding(const TranslationTable& table,
+                                             std::vector<KeyedRow>::const_iterator first,
+                                             std::vector<KeyedRow>::const_iterator end) const
+{
+    CheckFinding finding{first->row, CheckId::AcceleratorClash, QStringLiteral("access key \"")};
+    finding.message += QString::fromUcs4(&first->typedKey, 1);
+    finding.message += QStringLiteral("\" also used by ");
+    QString item;
+    for (auto other = std::next(first); other != end; ++other) {
+        finding.otherRows.push_back(other->row);
+        m_decoder.decode(table.cell(TranslationTable::ItemColumn, other->row), item);
+        if (other != std::next(first))
+            finding.message += QStringLiteral(", ");
+        finding.message += item;
+    }
+    return finding;
+}
+
+// Only the controls of one form share a window; resource strings do not.
+bool TranslationChecks::checksClashesIn(const TranslationTable& table, RowRange section) const
+{
+    const std::string_view name = table.cell(TranslationTable::SectionColumn, section.first);
+    return isEnabled(CheckId::AcceleratorClash) && !name.empty() && name != Lang::ResStringsName();
+}

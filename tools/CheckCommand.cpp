@@ -1,0 +1,56 @@
+#include "CheckCommand.h"
+
+#include "CodePage.h"
+#include "OutputEscaper.h"
+#include "TranslationChecks.h"
+
+#include <cstdio>
+#include <string>
+
+namespace CheckCommand {
+
+namespace {
+
+constexpr int ExitNoFindings = 0;
+constexpr int ExitFindings = 1;
+
+// Messages are printed in the file's code page, like the names beside them.
+// Only a character decoded from a malformed byte cannot go back into it; such
+// a message is printed as UTF-8 rather than lost.
+std::string encodedMessage(const CodePage& codePage, const QString& message)
+{
+    return codePage.encode(message).value_or(message.toStdString());
+}
+
+void printFinding(std::string& out, const TranslationTable& table, const CodePage& codePage,
+                  const CheckFinding& finding)
+{
+    out.clear();
+    const int sectionRow = TranslationChecks::sectionOf(table, finding.row).first;
+    out += std::to_string(finding.row + 1); // counted from 1, as the status line counts
+    out += '\t';
+    OutputEscaper::AppendEscaped(out, table.cell(TranslationTable::SectionColumn, sectionRow));
+    out += '\t';
+    OutputEscaper::AppendEscaped(out, table.cell(TranslationTable::ItemColumn, finding.row));
+    out += '\t';
+    out += TranslationChecks::idName(finding.check);
+    out += '\t';
+    OutputEscaper::AppendEscaped(out, encodedMessage(codePage, finding.message));
+    out += '\n';
+    std::fwrite(out.data(), 1, out.size(), stdout);
+}
+
+} // namespace
+
+int run(const TranslationTable& table, const QByteArray& codePageName, CheckSet checks)
+{
+    const CodePage codePage(codePageName);
+    const std::vector<CheckFinding> findings =
+        TranslationChecks(codePage, checks).checkTable(table);
+    std::string line;
+    for (const CheckFinding& finding : findings)
+        printFinding(line, table, codePage, finding);
+    return findings.empty() ? ExitNoFindings : ExitFindings;
+}
+
+} // namespace CheckCommand

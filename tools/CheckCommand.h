@@ -1,0 +1,17 @@
+// lgbtool check: the translation checks of a loaded table, one finding per
+// line on standard output.
+#pragma once
+
+#include "CheckFinding.h"
+#include "TranslationTable.h"
+
+#include <QByteArray>
+
+namespace CheckCommand {
+
+// Prints row number, section, item, check id and message of every finding,
+// TAB-separated and escaped like dump. Returns the exit status: 0 without
+// findings, 1 with.
+int run(const TranslationTable& table, const QByteArray& codePageName, CheckSet checks);
+
+} // namespace CheckCommand
