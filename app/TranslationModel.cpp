@@ -2,10 +2,12 @@
 
 #include "TranslationSession.h"
 
+#include <QApplication>
 #include <QBrush>
 #include <QGuiApplication>
 #include <QPalette>
 #include <QScopeGuard>
+#include <QStyle>
 
 namespace {
 
@@ -49,6 +51,14 @@ QVariant TranslationModel::data(const QModelIndex& index, int role) const
         return index.column() == TranslationTable::TranslationColumn
                    ? rowStateBackground(index.row())
                    : QVariant();
+    case Qt::DecorationRole:
+        return index.column() == TranslationTable::TranslationColumn &&
+                       m_session.findings().hasFindings(index.row())
+                   ? QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning)
+                   : QVariant();
+    case Qt::ToolTipRole:
+        return index.column() == TranslationTable::TranslationColumn ? findingsText(index.row())
+                                                                     : QVariant();
     case SectionNameRole:
         return sectionNameOf(index.row());
     default:
@@ -66,6 +76,14 @@ QVariant TranslationModel::rowStateBackground(int row) const
     default:
         return {};
     }
+}
+
+QVariant TranslationModel::findingsText(int row) const
+{
+    QStringList lines;
+    for (const CheckFinding& finding : m_session.findings().findings(row))
+        lines << finding.message;
+    return lines.isEmpty() ? QVariant() : QVariant(lines.join(u'\n'));
 }
 
 QString TranslationModel::sectionNameOf(int row) const

@@ -40,6 +40,7 @@ public:
 
 private:
     QVariant rowStateBackground(int row) const;
+    QVariant findingsText(int row) const;
     QString sectionNameOf(int row) const;
 
     TranslationSession& m_session;

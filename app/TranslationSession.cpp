@@ -32,7 +32,7 @@ QString journalName(const TranslationDocument& document)
 } // namespace
 
 TranslationSession::TranslationSession(const QByteArray& codePageName, QObject* parent)
-    : QObject(parent), m_codePage(codePageName),
+    : QObject(parent), m_codePage(codePageName), m_checks(m_codePage),
       m_document(std::make_unique<TranslationDocument>(messageSink())),
       m_model(new TranslationModel(*this, this))
 {
@@ -70,7 +70,7 @@ bool TranslationSession::open(OpenKind kind, const std::string& path)
         // The merge itself leaves the table as it was when it fails.
         m_model->changeTable([&] {
             accepted = m_document->OpenDestinationFile(path);
-            m_rowStates.rebuild(table());
+            reviewTable();
         });
     } else {
         // A new table is built beside the old one, which stays whole until
@@ -84,9 +84,12 @@ bool TranslationSession::open(OpenKind kind, const std::string& path)
             // be the new table's by then.
             RowStates states;
             states.rebuild(fresh->table());
+            TranslationFindings findings;
+            findings.rebuild(m_checks, fresh->table());
             m_model->changeTable([&] {
                 m_document.swap(fresh);
                 std::swap(m_rowStates, states);
+                std::swap(m_findings, findings);
             });
         }
     }
@@ -178,6 +181,7 @@ void TranslationSession::storeTranslation(int row, const std::string& bytes)
 void TranslationSession::translationsChanged(int row)
 {
     m_rowStates.update(table(), row);
+    m_findings.updateRow(m_checks, table(), row);
     m_model->rowChanged(row);
     m_unjournaledRows.insert(row);
     if (!m_journalTimer.isActive())
@@ -188,7 +192,7 @@ void TranslationSession::translationsChanged(int row)
 void TranslationSession::loadColumn(int column, const std::string& fileName)
 {
     ColumnText::LoadColumn(m_document->table(), column, fileName);
-    m_rowStates.rebuild(table());
+    reviewTable();
     m_model->columnReplaced(column);
     // The loaded translations are what the next save writes.
     if (column == TranslationTable::TranslationColumn) {
@@ -196,6 +200,12 @@ void TranslationSession::loadColumn(int column, const std::string& fileName)
         setModified(true);
     }
     emit statsChanged();
+}
+
+void TranslationSession::reviewTable()
+{
+    m_rowStates.rebuild(table());
+    m_findings.rebuild(m_checks, table());
 }
 
 void TranslationSession::markAllRowsChanged()
@@ -297,7 +307,7 @@ TranslationSession::RestoreReport TranslationSession::restoreRecoveryJournal()
         restoredRows.insert(row);
     }
     report.restored = int(restoredRows.size());
-    m_rowStates.rebuild(table());
+    reviewTable();
     m_model->columnReplaced(TranslationTable::TranslationColumn);
     if (report.restored > 0)
         setModified(true);

@@ -8,7 +8,9 @@
 #include "CodePage.h"
 #include "RecoveryJournal.h"
 #include "RowStates.h"
+#include "TranslationChecks.h"
 #include "TranslationDocument.h"
+#include "TranslationFindings.h"
 
 #include <QObject>
 #include <QStringList>
@@ -46,6 +48,7 @@ public:
     const CodePage& codePage() const { return m_codePage; }
     TranslationModel* model() const { return m_model; }
     const RowStates& rowStates() const { return m_rowStates; }
+    const TranslationFindings& findings() const { return m_findings; }
 
     bool isModified() const { return m_modified; }
     void setModified(bool modified);
@@ -85,7 +88,7 @@ public:
 signals:
     void modifiedChanged(bool modified);
     void fileNamesChanged();
-    // The row states and their counts changed (rowStates()).
+    // The row states and their counts, or the findings, changed.
     void statsChanged();
     void recoveryJournalFailed(const QString& filePath);
 
@@ -99,11 +102,15 @@ private:
     std::string sectionOf(int row) const;
     int findJournalRow(const RecoveryJournal::Change& change) const;
     void markAllRowsChanged();
+    // After a change to many rows: the states and findings read it all again.
+    void reviewTable();
 
     CodePage m_codePage;
     std::unique_ptr<TranslationDocument> m_document;
     TranslationModel* m_model;
+    TranslationChecks m_checks;
     RowStates m_rowStates;
+    TranslationFindings m_findings;
     bool m_modified = false;
     QStringList m_messages;
 

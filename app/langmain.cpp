@@ -86,8 +86,10 @@ TF_LangMain::TF_LangMain(QWidget* parent)
 
     connect(m_session, &TranslationSession::modifiedChanged, this, &QWidget::setWindowModified);
     connect(m_session, &TranslationSession::fileNamesChanged, this, &TF_LangMain::updateTitle);
-    connect(m_session, &TranslationSession::statsChanged, this,
-            [this] { m_progress->setText(progressText()); });
+    connect(m_session, &TranslationSession::statsChanged, this, [this] {
+        m_progress->setText(progressText());
+        m_warnings->setText(warningsText());
+    });
     connect(m_session, &TranslationSession::recoveryJournalFailed, this,
             [this](const QString& path) {
                 StatusBar1->showMessage(
@@ -152,6 +154,8 @@ void TF_LangMain::buildLayout()
     StatusBar1 = statusBar();
     m_statusLine = new QLabel(StatusBar1);
     StatusBar1->addWidget(m_statusLine, 1);
+    m_warnings = new QLabel(warningsText(), StatusBar1);
+    StatusBar1->addPermanentWidget(m_warnings);
     m_progress = new QLabel(progressText(), StatusBar1);
     StatusBar1->addPermanentWidget(m_progress);
 
@@ -355,6 +359,13 @@ void TF_LangMain::buildGoMenu()
     GoToRow1 =
         addCommand(M_go, "GoToRow1", QStringLiteral("&Go to Row..."), &TF_LangMain::goToRowClick);
     GoToRow1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+    M_go->addSeparator();
+    NextWarning1 =
+        M_go->addAction(QStringLiteral("Next &Warning"), this, [this] { goToWarning(true); });
+    NextWarning1->setShortcut(QKeySequence(Qt::Key_F8));
+    PreviousWarning1 =
+        M_go->addAction(QStringLiteral("Previous Warning"), this, [this] { goToWarning(false); });
+    PreviousWarning1->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F8));
 }
 
 void TF_LangMain::buildViewMenu()
@@ -374,6 +385,7 @@ void TF_LangMain::buildViewMenu()
     SameAsSourceRows1 = addFilter(QStringLiteral("Same as Source"), RowFilter::SameAsSource);
     MatchingRows1 =
         addFilter(QStringLiteral("Rows &Matching the Find Text"), RowFilter::MatchingFind);
+    WarningRows1 = addFilter(QStringLiteral("Rows with &Warnings"), RowFilter::WithWarnings);
     AllRows1->setChecked(true);
     M_view->addSeparator();
 }
@@ -418,6 +430,11 @@ int TF_LangMain::currentTableRow() const
     return m_rows->sourceRow(Grid->currentRow());
 }
 
+QString TF_LangMain::warningsText() const
+{
+    return QStringLiteral("Warnings: %1").arg(m_session->findings().count());
+}
+
 QString TF_LangMain::progressText() const
 {
     const RowStates& states = m_session->rowStates();
@@ -452,18 +469,17 @@ void TF_LangMain::goToTableRow(int row)
     Grid->setCurrentRow(m_rows->rowOf(row));
 }
 
-void TF_LangMain::goToUnfinished(bool forward)
+bool TF_LangMain::goToFoundRow(
+    const std::function<std::optional<int>(int from, bool& wrapped)>& next, bool forward, int tries)
 {
-    const RowStates& states = m_session->rowStates();
     bool passedEnd = false;
     int from = std::max(0, currentTableRow());
-    // Unfinished rows that the filter hides are passed over; each is looked
-    // at once at most.
-    for (int left = states.untranslated() + states.sameAsSource(); left > 0; --left) {
+    // Rows that the filter hides are passed over; each is looked at once at most.
+    for (; tries > 0; --tries) {
         bool wrapped = false;
-        const std::optional<int> found = states.findUnfinished(from, forward, &wrapped);
+        const std::optional<int> found = next(from, wrapped);
         if (!found)
-            break;
+            return false;
         passedEnd = passedEnd || wrapped;
         if (m_rows->rowOf(*found) >= 0) {
             Grid->setCurrentRow(m_rows->rowOf(*found));
@@ -471,11 +487,32 @@ void TF_LangMain::goToUnfinished(bool forward)
                 StatusBar1->showMessage(forward ? QStringLiteral("Continued from the top")
                                                 : QStringLiteral("Continued from the bottom"),
                                         StatusMessageMilliseconds);
-            return;
+            return true;
         }
         from = *found;
     }
-    StatusBar1->showMessage(QStringLiteral("Nothing left to translate"), StatusMessageMilliseconds);
+    return false;
+}
+
+void TF_LangMain::goToUnfinished(bool forward)
+{
+    const RowStates& states = m_session->rowStates();
+    const auto next = [&](int from, bool& wrapped) {
+        return states.findUnfinished(from, forward, &wrapped);
+    };
+    if (!goToFoundRow(next, forward, states.untranslated() + states.sameAsSource()))
+        StatusBar1->showMessage(QStringLiteral("Nothing left to translate"),
+                                StatusMessageMilliseconds);
+}
+
+void TF_LangMain::goToWarning(bool forward)
+{
+    const TranslationFindings& findings = m_session->findings();
+    const auto next = [&](int from, bool& wrapped) {
+        return findings.findRow(from, forward, &wrapped);
+    };
+    if (!goToFoundRow(next, forward, findings.count()))
+        StatusBar1->showMessage(QStringLiteral("No warnings"), StatusMessageMilliseconds);
 }
 
 void TF_LangMain::acceptAndNext()
@@ -519,10 +556,12 @@ void TF_LangMain::setRowFilter(RowFilter filter)
     case RowFilter::MatchingFind:
         m_rows->setFilter([this](int tableRow) { return m_search->matches(tableRow); });
         break;
+    case RowFilter::WithWarnings:
+        m_rows->setFilter(
+            [this](int tableRow) { return m_session->findings().hasFindings(tableRow); });
+        break;
     }
-    for (QAction* action : {AllRows1, UnfinishedRows1, SameAsSourceRows1, MatchingRows1})
-        action->setChecked(false);
-    QAction* chosen[] = {AllRows1, UnfinishedRows1, SameAsSourceRows1, MatchingRows1};
+    QAction* chosen[] = {AllRows1, UnfinishedRows1, SameAsSourceRows1, MatchingRows1, WarningRows1};
     chosen[int(filter)]->setChecked(true);
     // Stay on the same row when it is shown, else on the next one shown.
     const int shown = m_rows->rowAtOrAfter(std::max(0, row));

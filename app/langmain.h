@@ -87,8 +87,10 @@ public:
         Unfinished,
         SameAsSource,
         MatchingFind,
+        WithWarnings,
     };
     void goToUnfinished(bool forward);
+    void goToWarning(bool forward);
     void acceptAndNext();
     void goToRowClick();
     void copySourceClick();
@@ -100,6 +102,7 @@ public:
     // The table row of the current row; -1 when there is none.
     int currentTableRow() const;
     QString progressText() const;
+    QString warningsText() const;
 
     void ShowHeader(Lang::LangFileHeader& header, bool readOnly);
 
@@ -147,11 +150,14 @@ public:
     QAction* PreviousUnfinished1;
     QAction* AcceptAndNext1;
     QAction* GoToRow1;
+    QAction* NextWarning1;
+    QAction* PreviousWarning1;
     QMenu* M_view;
     QAction* AllRows1;
     QAction* UnfinishedRows1;
     QAction* SameAsSourceRows1;
     QAction* MatchingRows1;
+    QAction* WarningRows1;
     FindBar* FindBar1;
     QDockWidget* FormsPanel;
     QListView* FormsList;
@@ -174,6 +180,10 @@ private:
     void currentRowChanged(int row);
     void showStatusLine(int viewRow);
     void goToTableRow(int row);
+    // Goes to the first row that `next` finds from the current one and the
+    // filter shows; says so when the search went round an end.
+    bool goToFoundRow(const std::function<std::optional<int>(int from, bool& wrapped)>& next,
+                      bool forward, int tries);
     void searchChanged();
     void bindEditing();
     QAction* addCommand(QMenu* menu, const char* name, const QString& caption,
@@ -211,6 +221,7 @@ private:
     RowFilter m_rowFilter = RowFilter::AllRows;
     int m_shownTableRow = -1; // the table row last made current
     QLabel* m_progress;
+    QLabel* m_warnings;
     std::unique_ptr<UserDialogs> m_qtDialogs;
     UserDialogs* m_dialogs;
 };

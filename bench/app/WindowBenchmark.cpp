@@ -1,9 +1,11 @@
 // Opening a language file of a million items through the window's "Open lgb
-// File" command against loading the same file into a bare document, and the
-// response of the cell editor at the end of that table.
+// File" command against loading the same file into a bare document, the
+// response of the cell editor at the end of that table, and a find that
+// matches nothing and a filter switched on and off there, against the load.
 //
 //   window_bench [--benchmark_filter=...]   (runs offscreen unless told otherwise)
 
+#include "FindBar.h"
 #include "LangFileBuilder.h"
 #include "ScriptedDialogs.h"
 #include "StringGrid.h"
@@ -151,6 +153,72 @@ void BM_TypeInLastRow(benchmark::State& state)
         state.SkipWithError("the last row did not take the typed character");
 }
 BENCHMARK(BM_TypeInLastRow)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A window with the million-item file open, the document load measured once
+// beside it for the ratios.
+struct OpenedMillion
+{
+    OpenedMillion()
+    {
+        QElapsedTimer timer;
+        timer.start();
+        loadDocument(millionItemFile()).reset();
+        documentSeconds = seconds(timer);
+        window.setUserDialogs(dialogs);
+        window.show();
+        window.openFiles({millionItemFile()});
+        QCoreApplication::processEvents();
+    }
+
+    ScriptedDialogs dialogs;
+    TF_LangMain window;
+    double documentSeconds = 0;
+};
+
+void reportAgainstLoad(benchmark::State& state, double seconds, double documentSeconds)
+{
+    const double perIteration = seconds / double(state.iterations());
+    state.counters["document_ms"] = documentSeconds * 1e3;
+    state.counters["ratio_to_load"] = perIteration / documentSeconds;
+}
+
+// F3 with a text that no row holds: every row is looked at, and the count
+// of matches is made again.
+void BM_FindNothing(benchmark::State& state)
+{
+    OpenedMillion opened;
+    opened.window.FindBar1->findField()->setText(QStringLiteral("no row holds this"));
+    double total = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        opened.window.findNext(true);
+        total += seconds(timer);
+    }
+    if (opened.window.grid()->currentRow() != 0)
+        state.SkipWithError("a row matched");
+    reportAgainstLoad(state, total, opened.documentSeconds);
+}
+BENCHMARK(BM_FindNothing)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// "Unfinished Rows" on (every row of this file: its translations are its
+// sources) and "All Rows" again, each with its repaint.
+void BM_FilterOnAndOff(benchmark::State& state)
+{
+    OpenedMillion opened;
+    double total = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        opened.window.UnfinishedRows1->trigger();
+        opened.window.repaint();
+        opened.window.AllRows1->trigger();
+        opened.window.repaint();
+        total += seconds(timer) / 2; // one switch
+    }
+    reportAgainstLoad(state, total, opened.documentSeconds);
+}
+BENCHMARK(BM_FilterOnAndOff)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 } // namespace
 

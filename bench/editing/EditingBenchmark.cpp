@@ -19,12 +19,13 @@ namespace {
 
 constexpr int KeysPerRun = 1000;
 
-// One shown window per table size, filled once: loading a million rows is
-// not what is measured here.
-TF_LangMain& windowWithRows(int rows)
+// One shown window per table size and filter, filled once: loading a
+// million rows is not what is measured here. Every other row is translated,
+// so that "Unfinished Rows" shows half of them.
+TF_LangMain& windowWithRows(int rows, bool filtered = false)
 {
-    static std::map<int, std::unique_ptr<TF_LangMain>> windows;
-    auto& window = windows[rows];
+    static std::map<std::pair<int, bool>, std::unique_ptr<TF_LangMain>> windows;
+    auto& window = windows[{rows, filtered}];
     if (!window) {
         static QTemporaryDir folder;
         LangFileBuilder original;
@@ -34,20 +35,24 @@ TF_LangMain& windowWithRows(int rows)
         for (int row = 0; row < rows; ++row) {
             const std::string number = std::to_string(row);
             original.line("Item" + number + "=Source text " + number);
-            destination.line("Item" + number + "=Translation " + number);
+            if (row % 2 == 1)
+                destination.line("Item" + number + "=Translation " + number);
         }
         const QString stem = folder.filePath(QString::number(rows));
         original.writeTo(stem + "-original.lgb");
         destination.writeTo(stem + "-destination.lgb");
         window = std::make_unique<TF_LangMain>();
         window->openFiles({stem + "-original.lgb", stem + "-destination.lgb"});
+        if (filtered)
+            window->UnfinishedRows1->trigger();
         window->show();
-        QApplication::setActiveWindow(window.get());
         if (!QTest::qWaitForWindowExposed(window.get()))
             qFatal("window not shown");
     }
+    // The workbench's shortcuts go to the active window.
+    QApplication::setActiveWindow(window.get());
     // Work near the end, where a pass over the rows would cost most.
-    window->grid()->setCurrentRow(rows - 2);
+    window->grid()->setCurrentRow(window->grid()->model()->rowCount() - 2);
     QCoreApplication::processEvents();
     return *window;
 }
@@ -105,8 +110,38 @@ void BM_MoveRows(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * KeysPerRun);
 }
 
+// The workbench's keys with "Unfinished Rows" on: characters typed, Ctrl+J,
+// Ctrl+B and row moves, in turn.
+void BM_WorkbenchKeysFiltered(benchmark::State& state)
+{
+    TF_LangMain& window = windowWithRows(int(state.range(0)), true);
+    QLineEdit* editor = window.grid()->cellEditor();
+    editor->setFocus();
+    for (auto _ : state) {
+        for (int key = 0; key < KeysPerRun; ++key) {
+            switch (key % 4) {
+            case 0:
+                QTest::keyClick(editor, char('a' + key % 26));
+                break;
+            case 1:
+                QTest::keyClick(editor, Qt::Key_J, Qt::ControlModifier);
+                break;
+            case 2:
+                QTest::keyClick(editor, Qt::Key_B, Qt::ControlModifier);
+                break;
+            default:
+                QTest::keyClick(editor, key % 8 == 3 ? Qt::Key_Down : Qt::Key_Up);
+                break;
+            }
+            QCoreApplication::processEvents();
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * KeysPerRun);
+}
+
 } // namespace
 
+BENCHMARK(BM_WorkbenchKeysFiltered)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TypeInCellEditor)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TypeInEditLine)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MoveRows)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond);

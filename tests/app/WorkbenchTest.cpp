@@ -94,6 +94,7 @@ private slots:
     void filteredViewEditsTheRightRow();
     void filterWithNoRows();
     void formsPanelFollowsAndLeads();
+    void warningsShowFilterAndFollowEdits();
 };
 
 void WorkbenchTest::progressAndMarksFollowEdits()
@@ -324,6 +325,50 @@ void WorkbenchTest::formsPanelFollowsAndLeads()
 
     w.window().FormsPanel->toggleViewAction()->trigger();
     QVERIFY(!w.window().FormsPanel->isVisible());
+}
+
+void WorkbenchTest::warningsShowFilterAndFollowEdits()
+{
+    WindowFixture fixture;
+    LangFileBuilder original("English");
+    original.section("FMain")
+        .line(".Caption=&File")
+        .line("BtnOK.\x01=&OK")
+        .line("BtnCancel.\x01=&Cancel")
+        .line("LblCount.\x01=%d files");
+    LangFileBuilder destination("Deutsch");
+    destination.section("FMain")
+        .line(".Caption=Datei") // the access key lost
+        .line("BtnOK.\x01=&OK")
+        .line("BtnCancel.\x01=Abbrechen &Ok") // now shares O with BtnOK
+        .line("LblCount.\x01=%d Dateien");
+    fixture.window().openFiles({fixture.writeFile("en.lgb", original.bytes()),
+                                fixture.writeFile("de.lgb", destination.bytes())});
+    fixture.activate();
+    TF_LangMain& window = fixture.window();
+    const auto warnings = [&] { return window.statusBar()->findChildren<QLabel*>().at(1)->text(); };
+    QCOMPARE(warnings(), QStringLiteral("Warnings: 2"));
+    QVERIFY(window.model()->index(0, 3).data(Qt::DecorationRole).isValid());
+    QVERIFY(!window.model()->index(3, 3).data(Qt::DecorationRole).isValid());
+    QVERIFY(window.model()->index(1, 3).data(Qt::ToolTipRole).toString().contains("BtnCancel"));
+
+    window.WarningRows1->trigger();
+    QCOMPARE(window.grid()->model()->rowCount(), 2);
+    window.AllRows1->trigger();
+    window.grid()->setCurrentRow(2);
+    QTest::keyClick(window.grid()->cellEditor(), Qt::Key_F8);
+    QCOMPARE(window.currentTableRow(), 0);
+    QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("Continued from the top"));
+
+    // Each edit reruns its row, and the clash check of its section.
+    fixture.typeTranslation("&Datei");
+    QCOMPARE(warnings(), QStringLiteral("Warnings: 1"));
+    window.grid()->setCurrentRow(2);
+    fixture.typeTranslation("&Abbrechen");
+    QCOMPARE(warnings(), QStringLiteral("Warnings: 0"));
+    QVERIFY(!window.model()->index(1, 3).data(Qt::DecorationRole).isValid());
+    QTest::keyClick(window.grid()->cellEditor(), Qt::Key_F8, Qt::ShiftModifier);
+    QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("No warnings"));
 }
 
 QTEST_MAIN(WorkbenchTest)

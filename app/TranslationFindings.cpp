@@ -1,0 +1,78 @@
+#include "TranslationFindings.h"
+
+#include "TranslationChecks.h"
+
+#include <algorithm>
+#include <iterator>
+
+void TranslationFindings::rebuild(const TranslationChecks& checks, const TranslationTable& table)
+{
+    m_byRow.clear();
+    m_count = 0;
+    for (const CheckFinding& finding : checks.checkTable(table))
+        add(finding);
+}
+
+void TranslationFindings::updateRow(const TranslationChecks& checks, const TranslationTable& table,
+                                    int row)
+{
+    removeIf(row, row + 1, false);
+    for (const CheckFinding& finding : checks.checkRow(table, row))
+        add(finding);
+    // A clash is listed on its first row, which may be another row of the section.
+    const TranslationChecks::RowRange section = TranslationChecks::sectionOf(table, row);
+    removeIf(section.first, section.end, true);
+    for (const CheckFinding& finding : checks.checkSectionClashes(table, row))
+        add(finding);
+}
+
+void TranslationFindings::add(const CheckFinding& finding)
+{
+    std::vector<CheckFinding>& row = m_byRow[finding.row];
+    // A row's findings stay in check order, as checkTable gives them.
+    const auto at = std::upper_bound(
+        row.begin(), row.end(), finding,
+        [](const CheckFinding& a, const CheckFinding& b) { return a.check < b.check; });
+    row.insert(at, finding);
+    ++m_count;
+}
+
+// Removes the clash findings (or all others) of rows first..end-1.
+void TranslationFindings::removeIf(int first, int end, bool clashes)
+{
+    for (auto it = m_byRow.lower_bound(first); it != m_byRow.end() && it->first < end;) {
+        std::vector<CheckFinding>& row = it->second;
+        const auto kept = std::remove_if(row.begin(), row.end(), [clashes](const CheckFinding& f) {
+            return (f.check == CheckId::AcceleratorClash) == clashes;
+        });
+        m_count -= int(std::distance(kept, row.end()));
+        row.erase(kept, row.end());
+        it = row.empty() ? m_byRow.erase(it) : std::next(it);
+    }
+}
+
+std::vector<CheckFinding> TranslationFindings::findings(int row) const
+{
+    const auto found = m_byRow.find(row);
+    return found == m_byRow.end() ? std::vector<CheckFinding>() : found->second;
+}
+
+std::optional<int> TranslationFindings::findRow(int from, bool forward, bool* wrapped) const
+{
+    if (wrapped)
+        *wrapped = false;
+    if (m_byRow.empty())
+        return std::nullopt;
+    if (forward) {
+        const auto next = m_byRow.upper_bound(from);
+        if (next != m_byRow.end())
+            return next->first;
+    } else {
+        const auto next = m_byRow.lower_bound(from);
+        if (next != m_byRow.begin())
+            return std::prev(next)->first;
+    }
+    if (wrapped)
+        *wrapped = true;
+    return forward ? m_byRow.begin()->first : m_byRow.rbegin()->first;
+}
