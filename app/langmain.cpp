@@ -626,7 +626,7 @@ void TF_LangMain::findNext(bool forward)
     }
     StatusBar1->showMessage(QStringLiteral("\"%1\" was not found.").arg(FindBar1->query().text),
                             StatusMessageMilliseconds);
-    searchChanged();
+    FindBar1->setCount(QStringLiteral("No match")); // every shown row was just looked at
 }
 
 void TF_LangMain::replaceCurrent()

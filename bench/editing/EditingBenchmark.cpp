@@ -22,9 +22,10 @@ constexpr int KeysPerRun = 1000;
 // One shown window per table size and filter, filled once: loading a
 // million rows is not what is measured here. Every other row is translated,
 // so that "Unfinished Rows" shows half of them.
+std::map<std::pair<int, bool>, std::unique_ptr<TF_LangMain>> windows; // gone before the application
+
 TF_LangMain& windowWithRows(int rows, bool filtered = false)
 {
-    static std::map<std::pair<int, bool>, std::unique_ptr<TF_LangMain>> windows;
     auto& window = windows[{rows, filtered}];
     if (!window) {
         static QTemporaryDir folder;
@@ -153,5 +154,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    windows.clear();
     return 0;
 }
