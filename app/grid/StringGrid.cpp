@@ -241,12 +241,20 @@ void StringGrid::moveTo(int row)
         onSelectCell(EditColumn, row, canSelect);
     if (!canSelect)
         return;
+    // The highlight moves with the current row: both rows are painted again.
+    updateRow(m_row);
     m_row = row;
     scrollIntoView(row);
     leaveCell();
     loadEditor();
-    viewport()->update(); // the highlight moves with the current row
+    updateRow(m_row);
     emit currentRowChanged(m_row);
+}
+
+void StringGrid::updateRow(int row)
+{
+    if (row >= 0)
+        viewport()->update(QRect(0, rowViewportPosition(row), viewport()->width(), RowHeight));
 }
 
 void StringGrid::scrollIntoView(int row)

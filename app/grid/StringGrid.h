@@ -71,6 +71,7 @@ private:
     void toggleWholeSelection();
     void moveTo(int row);
     void scrollIntoView(int row);
+    void updateRow(int row);
     void scrollRows(int delta);
 
     void leaveCell();
