@@ -2,9 +2,11 @@
 
 #include "CodePageValidator.h"
 #include "ColumnText.h"
+#include "PoExport.h"
 #include "TranslationModel.h"
 
 #include <QFileInfo>
+#include <QSettings>
 #include <algorithm>
 
 namespace {
@@ -32,8 +34,8 @@ QString journalName(const TranslationDocument& document)
 } // namespace
 
 TranslationSession::TranslationSession(const QByteArray& codePageName, QObject* parent)
-    : QObject(parent), m_codePage(codePageName), m_checks(m_codePage),
-      m_document(std::make_unique<TranslationDocument>(messageSink())),
+    : QObject(parent), m_defaultCodePage(codePageName), m_codePage(codePageName),
+      m_checks(m_codePage), m_document(std::make_unique<TranslationDocument>(messageSink())),
       m_model(new TranslationModel(*this, this))
 {
     m_journalTimer.setSingleShot(true);
@@ -100,6 +102,9 @@ bool TranslationSession::open(OpenKind kind, const std::string& path)
 
 void TranslationSession::documentReplaced()
 {
+    // A file opens in the code page chosen for it, else in the default one.
+    const QVariant chosen = QSettings().value(codePageKey());
+    useCodePage(chosen.isValid() ? chosen.toByteArray() : m_defaultCodePage);
     m_journalTimer.stop();
     m_unjournaledRows.clear();
     const QString name = journalName(*m_document);
@@ -206,6 +211,68 @@ void TranslationSession::reviewTable()
 {
     m_rowStates.rebuild(table());
     m_findings.rebuild(m_checks, table());
+}
+
+QString TranslationSession::codePageKey() const
+{
+    return QStringLiteral("codePages/") +
+           QString::fromLatin1(
+               journalName(*m_document).toUtf8().toBase64(QByteArray::Base64UrlEncoding));
+}
+
+void TranslationSession::setCodePage(const QByteArray& name)
+{
+    if (!journalName(*m_document).isEmpty())
+        QSettings().setValue(codePageKey(), name);
+    useCodePage(name);
+}
+
+void TranslationSession::useCodePage(const QByteArray& name)
+{
+    if (name == m_codePage.name() || !CodePage::knownNamed(name))
+        return;
+    m_model->changeTable([&] {
+        m_codePage = CodePage(name);
+        m_checks = TranslationChecks(m_codePage);
+        m_findings.rebuild(m_checks, table());
+    });
+    emit codePageChanged();
+    emit statsChanged();
+}
+
+void TranslationSession::exportPo(const std::string& fileName) const
+{
+    PoExport::WriteFile(fileName, document(), m_codePage,
+                        {"lgbtranslate " LGB_VERSION, std::time(nullptr)});
+}
+
+PoImport::Result TranslationSession::importPo(const std::string& fileName)
+{
+    // The import's messages quote the PO file, which is UTF-8.
+    class Utf8Messages : public MessageSink
+    {
+    public:
+        explicit Utf8Messages(QStringList& messages) : m_messages(messages) {}
+        void showError(const std::string& text) override
+        {
+            m_messages << QString::fromStdString(text);
+        }
+
+    private:
+        QStringList& m_messages;
+    };
+    m_messages.clear();
+    Utf8Messages messages(m_messages);
+    const PoImport::Result result =
+        PoImport::Apply(fileName, m_document->table(), m_codePage, messages);
+    if (result.taken > 0) {
+        reviewTable();
+        m_model->columnReplaced(TranslationTable::TranslationColumn);
+        markAllRowsChanged();
+        setModified(true);
+        emit statsChanged();
+    }
+    return result;
 }
 
 void TranslationSession::markAllRowsChanged()

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "CodePage.h"
+#include "PoImport.h"
 #include "RecoveryJournal.h"
 #include "RowStates.h"
 #include "TranslationChecks.h"
@@ -46,6 +47,11 @@ public:
     const TranslationDocument& document() const { return *m_document; }
     const TranslationTable& table() const { return m_document->table(); }
     const CodePage& codePage() const { return m_codePage; }
+    // Decodes the cells in another code page (their bytes stay as they are)
+    // and remembers the choice for the destination file.
+    void setCodePage(const QByteArray& name);
+    // The code page a file opens in without a choice of its own.
+    const QByteArray& defaultCodePage() const { return m_defaultCodePage; }
     TranslationModel* model() const { return m_model; }
     const RowStates& rowStates() const { return m_rowStates; }
     const TranslationFindings& findings() const { return m_findings; }
@@ -74,6 +80,11 @@ public:
     void copySourceToTranslation(int row);
     void loadColumn(int column, const std::string& fileName);
     void saveColumn(int column, const std::string& fileName) const;
+    // The table as a UTF-8 PO file; throws Lang::StreamError.
+    void exportPo(const std::string& fileName) const;
+    // Puts the PO file's translations into the rows its contexts name; what
+    // is not taken goes to the messages (takeMessages()).
+    PoImport::Result importPo(const std::string& fileName);
     void setOriginalHeader(const Lang::LangFileHeader& header);
     void setDestinationHeader(const Lang::LangFileHeader& header);
 
@@ -88,6 +99,7 @@ public:
 signals:
     void modifiedChanged(bool modified);
     void fileNamesChanged();
+    void codePageChanged();
     // The row states and their counts, or the findings, changed.
     void statsChanged();
     void recoveryJournalFailed(const QString& filePath);
@@ -104,7 +116,10 @@ private:
     void markAllRowsChanged();
     // After a change to many rows: the states and findings read it all again.
     void reviewTable();
+    void useCodePage(const QByteArray& name);
+    QString codePageKey() const;
 
+    QByteArray m_defaultCodePage;
     CodePage m_codePage;
     std::unique_ptr<TranslationDocument> m_document;
     TranslationModel* m_model;

@@ -3,6 +3,7 @@
 #include "CodePageValidator.h"
 #include "Fbinhead.h"
 #include "FindBar.h"
+#include "HeaderLanguage.h"
 #include "LangAbout.h"
 #include "QtUserDialogs.h"
 #include "RowFilterModel.h"
@@ -25,6 +26,7 @@
 #include <QMenuBar>
 #include <QStandardItemModel>
 #include <QStatusBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <utility>
@@ -44,6 +46,7 @@ const QString Caption = QStringLiteral("Nolvane Language Translate Tool");
 const QStringList LanguageFileFilters{QStringLiteral("Language File(*.lgb)"),
                                       QStringLiteral("All Files(*.*)")};
 const QStringList TextFileFilters{QStringLiteral("*.txt")};
+const QStringList PoFileFilters{QStringLiteral("PO File(*.po)"), QStringLiteral("All Files(*.*)")};
 
 constexpr int HeaderSectionWidths[TranslationTable::ColumnCount] = {100, 128, 250, 300};
 constexpr int InitialColumnWidth = 128;
@@ -83,9 +86,12 @@ TF_LangMain::TF_LangMain(QWidget* parent)
     bindFindBar();
     F_binheader = new TF_binheader(codePage(), this);
     FormCreate();
+    showCodePage();
 
     connect(m_session, &TranslationSession::modifiedChanged, this, &QWidget::setWindowModified);
     connect(m_session, &TranslationSession::fileNamesChanged, this, &TF_LangMain::updateTitle);
+    connect(m_session, &TranslationSession::fileNamesChanged, this, &TF_LangMain::showCodePage);
+    connect(m_session, &TranslationSession::codePageChanged, this, &TF_LangMain::showCodePage);
     connect(m_session, &TranslationSession::statsChanged, this, [this] {
         m_progress->setText(progressText());
         m_warnings->setText(warningsText());
@@ -154,6 +160,13 @@ void TF_LangMain::buildLayout()
     StatusBar1 = statusBar();
     m_statusLine = new QLabel(StatusBar1);
     StatusBar1->addWidget(m_statusLine, 1);
+    m_codePageField = new QToolButton(StatusBar1);
+    m_codePageField->setObjectName(QStringLiteral("CodePageField"));
+    m_codePageField->setAutoRaise(true);
+    StatusBar1->addPermanentWidget(m_codePageField);
+    connect(m_codePageField, &QToolButton::clicked, this, [this] {
+        m_session->setCodePage(m_codePageField->property("suggested").toByteArray());
+    });
     m_warnings = new QLabel(warningsText(), StatusBar1);
     StatusBar1->addPermanentWidget(m_warnings);
     m_progress = new QLabel(progressText(), StatusBar1);
@@ -229,6 +242,7 @@ void TF_LangMain::buildMenu()
     buildEditMenu();
     buildGoMenu();
     buildViewMenu();
+    buildToolsMenu();
 
     M_help = menuBar()->addMenu(QStringLiteral("&Help"));
     M_help->setObjectName(QStringLiteral("M_help"));
@@ -388,6 +402,82 @@ void TF_LangMain::buildViewMenu()
     WarningRows1 = addFilter(QStringLiteral("Rows with &Warnings"), RowFilter::WithWarnings);
     AllRows1->setChecked(true);
     M_view->addSeparator();
+
+    M_codePage = M_view->addMenu(QStringLiteral("Code &Page"));
+    auto* codePages = new QActionGroup(this);
+    for (const CodePage::Known& known : CodePage::knownCodePages()) {
+        const QByteArray name = known.name;
+        QAction* action = M_codePage->addAction(
+            QStringLiteral("%1 %2").arg(known.number).arg(QLatin1String(known.script)), this,
+            [this, name] { m_session->setCodePage(name); });
+        action->setCheckable(true);
+        action->setData(name);
+        codePages->addAction(action);
+    }
+}
+
+void TF_LangMain::buildToolsMenu()
+{
+    M_tools = menuBar()->addMenu(QStringLiteral("&Tools"));
+    M_tools->setObjectName(QStringLiteral("M_tools"));
+    ExportPo1 = addCommand(M_tools, "ExportPo1", QStringLiteral("Export to PO..."),
+                           &TF_LangMain::exportPoClick);
+    ImportPo1 = addCommand(M_tools, "ImportPo1", QStringLiteral("Import from PO..."),
+                           &TF_LangMain::importPoClick);
+}
+
+void TF_LangMain::exportPoClick()
+{
+    const auto name = m_dialogs->saveFileName({QStringLiteral("Export to PO"), PoFileFilters});
+    if (!name)
+        return;
+    m_session->exportPo(toFileName(*name));
+    StatusBar1->showMessage(QStringLiteral("Exported to %1.").arg(*name),
+                            StatusMessageMilliseconds);
+}
+
+void TF_LangMain::importPoClick()
+{
+    const auto name = m_dialogs->openFileName({QStringLiteral("Import from PO"), PoFileFilters});
+    if (!name)
+        return;
+    const PoImport::Result result = m_session->importPo(toFileName(*name));
+    if (!result.validPo) {
+        m_dialogs->showError(QStringLiteral("%1:%2: %3")
+                                 .arg(*name)
+                                 .arg(result.errorLine)
+                                 .arg(QString::fromStdString(result.error)));
+        return;
+    }
+    showMessages(m_session->takeMessages());
+    StatusBar1->showMessage(
+        QStringLiteral("%1 translation(s) taken from %2.").arg(result.taken).arg(*name),
+        StatusMessageMilliseconds);
+}
+
+// The code page in use, and a way to the one the destination's language
+// usually has when that is another.
+void TF_LangMain::showCodePage()
+{
+    const QByteArray name = codePage().name();
+    const CodePage::Known* known = CodePage::knownNamed(name);
+    QString text =
+        known ? QStringLiteral("%1 %2").arg(known->number).arg(QLatin1String(known->script))
+              : QString::fromLatin1(name);
+    const auto language = HeaderLanguage::Named(
+        codePage().decode(Lang::ReadHeaderField(document().FDestHeader(), Lang::LanguageField)));
+    const QByteArray usual = language ? CodePage::nameForLocale(QLocale(*language)) : name;
+    const CodePage::Known* suggested = CodePage::knownNamed(usual);
+    const bool differs = usual != name && suggested;
+    if (differs)
+        text += QStringLiteral(" - %1 usually uses %2: click to switch")
+                    .arg(QLocale::languageToString(*language))
+                    .arg(suggested->number);
+    m_codePageField->setText(text);
+    m_codePageField->setEnabled(differs);
+    m_codePageField->setProperty("suggested", differs ? usual : QByteArray());
+    for (QAction* action : M_codePage->actions())
+        action->setChecked(action->data().toByteArray() == name);
 }
 
 void TF_LangMain::buildFormsPanel()
@@ -889,6 +979,7 @@ void TF_LangMain::SB_destheadClick()
     Lang::LangFileHeader header = document().FDestHeader();
     ShowHeader(header, false);
     m_session->setDestinationHeader(header);
+    showCodePage(); // the Language field may now name another language
 }
 
 void TF_LangMain::ShowHeader(Lang::LangFileHeader& header, bool readOnly)

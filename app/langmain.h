@@ -18,6 +18,7 @@ class FindBar;
 class QDockWidget;
 class QListView;
 class QMenu;
+class QToolButton;
 class RowFilterModel;
 class SectionListModel;
 class StringGrid;
@@ -158,6 +159,10 @@ public:
     QAction* SameAsSourceRows1;
     QAction* MatchingRows1;
     QAction* WarningRows1;
+    QMenu* M_codePage;
+    QMenu* M_tools;
+    QAction* ExportPo1;
+    QAction* ImportPo1;
     FindBar* FindBar1;
     QDockWidget* FormsPanel;
     QListView* FormsList;
@@ -175,6 +180,10 @@ private:
     void buildEditMenu();
     void buildGoMenu();
     void buildViewMenu();
+    void buildToolsMenu();
+    void showCodePage();
+    void exportPoClick();
+    void importPoClick();
     void buildFormsPanel();
     void bindFindBar();
     void currentRowChanged(int row);
@@ -222,6 +231,7 @@ private:
     int m_shownTableRow = -1; // the table row last made current
     QLabel* m_progress;
     QLabel* m_warnings;
+    QToolButton* m_codePageField;
     std::unique_ptr<UserDialogs> m_qtDialogs;
     UserDialogs* m_dialogs;
 };

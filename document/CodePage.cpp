@@ -56,6 +56,15 @@ std::optional<QByteArray> CodePage::nameForNumber(int number)
     return std::nullopt;
 }
 
+const CodePage::Known* CodePage::knownNamed(const QByteArray& name)
+{
+    for (const Known& codePage : knownCodePages()) {
+        if (name == codePage.name)
+            return &codePage;
+    }
+    return nullptr;
+}
+
 QByteArray CodePage::nameForLocale(const QLocale& locale)
 {
     switch (locale.language()) {

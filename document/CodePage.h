@@ -29,6 +29,8 @@ public:
     static const std::vector<Known>& knownCodePages();
     // The converter name of a known code page number, or nullopt.
     static std::optional<QByteArray> nameForNumber(int number);
+    // The known code page of a converter name, or nullptr.
+    static const Known* knownNamed(const QByteArray& name);
 
     // The code page Windows would pick for the locale's language and script.
     static QByteArray nameForLocale(const QLocale& locale);

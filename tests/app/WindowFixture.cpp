@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
 
@@ -52,12 +53,21 @@ void WindowFixture::runWithFile(QAction* command, const QString& fileName)
     command->trigger();
 }
 
+void WindowFixture::typeText(QWidget* widget, const QString& text)
+{
+    for (const QChar character : text) {
+        QKeyEvent press(QEvent::KeyPress, character.toUpper().unicode(), Qt::NoModifier,
+                        QString(character));
+        QApplication::sendEvent(widget, &press);
+    }
+}
+
 void WindowFixture::typeTranslation(const QString& text)
 {
     QLineEdit* edit = m_window->Edit1;
     edit->setFocus();
     edit->selectAll();
-    QTest::keyClicks(edit, text);
+    typeText(edit, text);
 }
 
 QString WindowFixture::cell(int column, int row) const

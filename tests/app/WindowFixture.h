@@ -9,6 +9,7 @@
 #include <string>
 
 class QAction;
+class QWidget;
 
 class WindowFixture
 {
@@ -28,6 +29,9 @@ public:
     void activate();
     // Runs a menu command whose file dialog answers `fileName`.
     void runWithFile(QAction* command, const QString& fileName);
+    // Types any text into `widget`, each character with the key code a
+    // keyboard gives it.
+    static void typeText(QWidget* widget, const QString& text);
     // Replaces the current row's translation by typing into the edit line.
     void typeTranslation(const QString& text);
     QString cell(int column, int row) const;

@@ -9,7 +9,6 @@
 
 #include <QAction>
 #include <QDockWidget>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -61,14 +60,9 @@ struct Workbench
         QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), modifiers);
         QCoreApplication::processEvents();
     }
-    // Any character, with the key code a keyboard gives it.
     void type(const QString& text)
     {
-        for (const QChar character : text) {
-            QKeyEvent press(QEvent::KeyPress, character.toUpper().unicode(), Qt::NoModifier,
-                            QString(character));
-            QApplication::sendEvent(QApplication::focusWidget(), &press);
-        }
+        WindowFixture::typeText(QApplication::focusWidget(), text);
         QCoreApplication::processEvents();
     }
 

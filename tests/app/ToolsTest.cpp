@@ -1,0 +1,134 @@
+// The code page the user chooses and the PO files of the Tools menu, in the
+// window, on real files.
+#include "LangFileBuilder.h"
+#include "TranslationModel.h"
+#include "WindowFixture.h"
+
+#include <QAction>
+#include <QDir>
+#include <QMenu>
+#include <QSettings>
+#include <QStatusBar>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+// "Привет" and "Мир" in code page 1251.
+const std::string Privet = "\xCF\xF0\xE8\xE2\xE5\xF2";
+const std::string Mir = "\xCC\xE8\xF0";
+
+std::string russianFile(std::string_view language)
+{
+    LangFileBuilder file(language);
+    file.section("FMain").line(".Caption=" + Privet).line("BtnOK.\x01=" + Mir);
+    return file.bytes();
+}
+
+QAction* codePageAction(TF_LangMain& window, const QString& caption)
+{
+    for (QAction* action : window.M_codePage->actions()) {
+        if (action->text() == caption)
+            return action;
+    }
+    qFatal("no code page %s", qPrintable(caption));
+}
+
+QToolButton* codePageField(TF_LangMain& window)
+{
+    return window.statusBar()->findChild<QToolButton*>("CodePageField");
+}
+
+} // namespace
+
+class ToolsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void chosenCodePageRedecodesAndIsRemembered();
+    void headerLanguageSuggestsItsCodePage();
+    void poExportAndImportThroughTheToolsMenu();
+};
+
+void ToolsTest::init()
+{
+    QLocale::setDefault(QLocale::c()); // 1252 unless chosen otherwise
+    QSettings().clear();
+}
+
+void ToolsTest::chosenCodePageRedecodesAndIsRemembered()
+{
+    WindowFixture fixture;
+    const QString russian = fixture.writeFile("ru.lgb", russianFile("English"));
+    const QString other = fixture.writeFile("other.lgb", russianFile("English"));
+    fixture.window().openFiles({russian});
+    QCOMPARE(fixture.cell(2, 0), QString::fromLatin1("\xCF\xF0\xE8\xE2\xE5\xF2"));
+    QVERIFY(codePageField(fixture.window())->text().startsWith("1252 Western European"));
+
+    codePageAction(fixture.window(), "1251 Cyrillic")->trigger();
+    QCOMPARE(fixture.cell(2, 0), QString::fromUtf8("Привет"));
+    QCOMPARE(fixture.cell(3, 1), QString::fromUtf8("Мир"));
+    QVERIFY(codePageField(fixture.window())->text().startsWith("1251 Cyrillic"));
+    QVERIFY(codePageAction(fixture.window(), "1251 Cyrillic")->isChecked());
+    // Only the view changed: the bytes stay, and nothing is to be saved.
+    QCOMPARE(fixture.window().document().table().cell(3, 0), Privet);
+    QVERIFY(!fixture.window().typingFlags().modified);
+    // Typed text is encoded in the chosen code page.
+    fixture.typeTranslation(QString::fromUtf8("Пока"));
+    QCOMPARE(fixture.window().document().table().cell(3, 0), "\xCF\xEE\xEA\xE0");
+
+    WindowFixture again;
+    again.window().openFiles({russian});
+    QCOMPARE(again.cell(2, 0), QString::fromUtf8("Привет"));
+    again.window().openFiles({other}); // no choice of its own: the default
+    QCOMPARE(again.cell(2, 0), QString::fromLatin1("\xCF\xF0\xE8\xE2\xE5\xF2"));
+}
+
+void ToolsTest::headerLanguageSuggestsItsCodePage()
+{
+    WindowFixture fixture;
+    fixture.window().openFiles({fixture.writeFile("ru.lgb", russianFile("Russian"))});
+    QToolButton* field = codePageField(fixture.window());
+    QCOMPARE(field->text(), QStringLiteral("1252 Western European - Russian usually uses 1251: "
+                                           "click to switch"));
+    QTest::mouseClick(field, Qt::LeftButton);
+    QCOMPARE(field->text(), QStringLiteral("1251 Cyrillic"));
+    QVERIFY(!field->isEnabled());
+    QCOMPARE(fixture.cell(2, 0), QString::fromUtf8("Привет"));
+}
+
+void ToolsTest::poExportAndImportThroughTheToolsMenu()
+{
+    WindowFixture fixture;
+    const QString russian = fixture.writeFile("ru.lgb", russianFile("Russian"));
+    fixture.window().openFiles({russian});
+    codePageAction(fixture.window(), "1251 Cyrillic")->trigger();
+
+    const QString po = fixture.path("ru.po");
+    fixture.runWithFile(fixture.window().ExportPo1, po);
+    std::string text = fixture.readFile(po);
+    QVERIFY(text.find("msgctxt \"FMain|BtnOK.Caption\"\nmsgid \"Мир\"\nmsgstr \"Мир\"") !=
+            std::string::npos);
+
+    const std::string from = "msgid \"Мир\"\nmsgstr \"Мир\"";
+    text.replace(text.find(from), from.size(), "msgid \"Мир\"\nmsgstr \"Свет\"");
+    text += "\nmsgctxt \"FGone|X\"\nmsgid \"x\"\nmsgstr \"y\"\n";
+    fixture.writeFile("edited.po", text);
+    fixture.runWithFile(fixture.window().ImportPo1, fixture.path("edited.po"));
+    QCOMPARE(fixture.cell(3, 1), QString::fromUtf8("Свет"));
+    QCOMPARE(fixture.window().document().table().cell(3, 1), "\xD1\xE2\xE5\xF2");
+    QVERIFY(fixture.window().typingFlags().modified);
+    QCOMPARE(fixture.dialogs.messageLists.size(), std::size_t(1));
+    QVERIFY(fixture.dialogs.messageLists[0].join("").contains("FGone|X"));
+
+    fixture.writeFile("broken.po", "msgid \"a\"\nmsgstr \"b\n");
+    fixture.runWithFile(fixture.window().ImportPo1, fixture.path("broken.po"));
+    QCOMPARE(fixture.dialogs.errors.size(), 1);
+    QVERIFY(fixture.dialogs.errors[0].startsWith(fixture.path("broken.po") + ":"));
+    QCOMPARE(fixture.cell(3, 1), QString::fromUtf8("Свет"));
+}
+
+QTEST_MAIN(ToolsTest)
+#include "ToolsTest.moc"
