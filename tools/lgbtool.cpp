@@ -1,9 +1,11 @@
 // lgbtool: the translation document on the command line. It opens files,
 // merges and writes them with the same code as the window, so scripts and
 // tests see exactly what a translator would.
+#include "CodePageOption.h"
 #include "DocumentStatistics.h"
 #include "OutputEscaper.h"
 #include "TranslationDocument.h"
+#include "UpdateCommand.h"
 
 #include <cstdio>
 #include <exception>
@@ -22,6 +24,8 @@ constexpr std::string_view HelpText =
     R"(Usage: lgbtool dump ORIGINAL [DESTINATION]
        lgbtool merge ORIGINAL DESTINATION -o OUTPUT
        lgbtool stats ORIGINAL [DESTINATION]
+       lgbtool update NEW_ORIGINAL OLD_ORIGINAL OLD_DESTINATION -o OUTPUT
+               [--report FILE] [--codepage CP]
 Opens .lgb language files the way the translation editor does: ORIGINAL alone
 as both original and destination, or ORIGINAL and then DESTINATION merged into
 it. The loaders' messages go to standard error, one line each.
@@ -32,9 +36,18 @@ Commands:
   merge   write the merged destination to OUTPUT
   stats   count sections, items, and translations that are empty, equal to
           the source or different from it
+  update  carry the translation OLD_DESTINATION of OLD_ORIGINAL over to
+          NEW_ORIGINAL and write it to OUTPUT: translations follow their key,
+          then their unchanged source text to renamed items; print a summary
+          (kept, moved, source changed, suggestions, dropped)
 
 Options:
-  -o, --output=FILE  the file that merge writes
+  -o, --output=FILE  the file that merge and update write
+  --report=FILE      update: write a TSV line per moved, source-changed and
+                     suggested row: row, section, item, kind, old section, old
+                     item, similarity, old translation
+  --codepage=CP      update: the Windows code page number of the texts, for
+                     comparing sources (default: the locale's)
   -h, --help         show this help and exit
   -V, --version      show the version and exit
 
@@ -69,6 +82,8 @@ struct Arguments
     std::string command;
     std::vector<std::string> files;
     std::optional<std::string> output;
+    std::optional<std::string> report;
+    std::optional<QByteArray> codePage;
 };
 
 // A wrong command line: what to say about it.
@@ -76,6 +91,21 @@ struct UsageError
 {
     std::string text;
 };
+
+// The value of `--name VALUE` or `--name=VALUE`, moving `i` past it; nullopt
+// when `argument` is another option.
+std::optional<std::string_view> OptionValue(std::string_view argument, std::string_view name,
+                                            int argc, char** argv, int& i)
+{
+    if (argument == name) {
+        if (++i == argc)
+            throw UsageError{std::string(argument) + " needs a value"};
+        return argv[i];
+    }
+    if (argument.starts_with(name) && argument.substr(name.size()).starts_with('='))
+        return argument.substr(name.size() + 1);
+    return std::nullopt;
+}
 
 Arguments ParseArguments(int argc, char** argv)
 {
@@ -102,19 +132,30 @@ Arguments ParseArguments(int argc, char** argv)
             arguments.output = argv[i];
         } else if (argument.starts_with("--output=")) {
             arguments.output = argument.substr(9);
+        } else if (const auto value = OptionValue(argument, "--report", argc, argv, i)) {
+            arguments.report = *value;
+        } else if (const auto value = OptionValue(argument, "--codepage", argc, argv, i)) {
+            arguments.codePage = CodePageOption::Parse(*value);
+            if (!arguments.codePage)
+                throw UsageError{"unknown code page " + std::string(*value)};
         } else {
             throw UsageError{"unknown option " + std::string(argument)};
         }
     }
     const bool merge = arguments.command == "merge";
-    if (arguments.command != "dump" && arguments.command != "stats" && !merge)
+    const bool update = arguments.command == "update";
+    if (arguments.command != "dump" && arguments.command != "stats" && !merge && !update)
         throw UsageError{arguments.command.empty() ? "no command given"
                                                    : "unknown command " + arguments.command};
-    const std::size_t minimum = merge ? 2 : 1;
-    if (arguments.files.size() < minimum || arguments.files.size() > 2)
+    const std::size_t minimum = update ? 3 : merge ? 2 : 1;
+    const std::size_t maximum = update ? 3 : 2;
+    if (arguments.files.size() < minimum || arguments.files.size() > maximum)
         throw UsageError{"wrong number of files for " + arguments.command};
-    if (merge != arguments.output.has_value())
-        throw UsageError{merge ? "merge needs -o OUTPUT" : "-o belongs to merge"};
+    if ((merge || update) != arguments.output.has_value())
+        throw UsageError{merge || update ? arguments.command + " needs -o OUTPUT"
+                                         : "-o belongs to merge and update"};
+    if (!update && (arguments.report || arguments.codePage))
+        throw UsageError{"--report and --codepage belong to update"};
     return arguments;
 }
 
@@ -157,6 +198,23 @@ void PrintStatistics(const DocumentStatistics& counts)
                 counts.differentFromSource);
 }
 
+int RunUpdate(const Arguments& arguments, MessageSink& messages)
+{
+    const UpdateCommand::Options options{
+        .newOriginal = arguments.files[0],
+        .oldOriginal = arguments.files[1],
+        .oldDestination = arguments.files[2],
+        .output = *arguments.output,
+        .report = arguments.report,
+        .codePage = arguments.codePage.value_or(CodePageOption::LocaleDefault()),
+    };
+    if (const std::optional<std::string> rejected = UpdateCommand::Run(options, messages)) {
+        messages.showError(*rejected + " is not a valid language file.");
+        return ExitNotLangFile;
+    }
+    return 0;
+}
+
 int Run(const Arguments& arguments)
 {
     if (arguments.request == Arguments::Request::Help) {
@@ -168,6 +226,8 @@ int Run(const Arguments& arguments)
         return 0;
     }
     StderrMessages messages;
+    if (arguments.command == "update")
+        return RunUpdate(arguments, messages);
     TranslationDocument document(messages);
     if (const std::optional<std::string> rejected = OpenFiles(document, arguments.files)) {
         messages.showError(*rejected + " is not a valid language file.");
