@@ -10,24 +10,31 @@ namespace {
 
 bool IsAscii(std::string_view bytes)
 {
-    return std::all_of(bytes.begin(), bytes.end(),
-                       [](char byte) { return static_cast<unsigned char>(byte) < 0x80; });
+    unsigned char any = 0;
+    for (const char byte : bytes)
+        any |= static_cast<unsigned char>(byte);
+    return any < 0x80;
 }
 
-// Appends `text` to `out` without its key markers.
-template <typename Text> void AppendUnmarked(const Text& text, std::u16string& out)
+// Writes `text` to `out` without its key markers, each character through
+// `fold`.
+template <typename Text, typename Fold>
+void CopyUnmarked(const Text& text, std::size_t size, Fold fold, std::u16string& out)
 {
-    for (std::size_t i = 0; i < static_cast<std::size_t>(text.size()); ++i) {
+    out.resize(size);
+    std::size_t length = 0;
+    for (std::size_t i = 0; i < size; ++i) {
         const char16_t c = static_cast<char16_t>(text[i]);
         if (c == u'&') {
-            if (i + 1 == static_cast<std::size_t>(text.size()))
+            if (i + 1 == size)
                 break;
             if (static_cast<char16_t>(text[i + 1]) != u'&')
                 continue;
             ++i; // "&&" is one plain "&"
         }
-        out.push_back(c);
+        out[length++] = fold(c);
     }
+    out.resize(length);
 }
 
 } // namespace
@@ -36,21 +43,17 @@ TextSimilarity::TextSimilarity(const CodePage& codePage) : m_codePage(codePage) 
 
 void TextSimilarity::normalise(std::string_view bytes, std::u16string& out) const
 {
-    out.clear();
     // Every known code page reads the bytes below 0x80 as ASCII, and most
     // texts are ASCII only: they need no decoder.
     if (IsAscii(bytes)) {
-        AppendUnmarked(bytes, out);
-        for (char16_t& c : out) {
-            if (c >= u'A' && c <= u'Z')
-                c = static_cast<char16_t>(c - u'A' + u'a');
-        }
+        CopyUnmarked(
+            bytes, bytes.size(),
+            [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c; }, out);
         return;
     }
     const QString folded = m_codePage.decode(bytes).toCaseFolded();
-    AppendUnmarked(std::u16string_view(reinterpret_cast<const char16_t*>(folded.utf16()),
-                                       static_cast<std::size_t>(folded.size())),
-                   out);
+    CopyUnmarked(
+        folded.utf16(), static_cast<std::size_t>(folded.size()), [](char16_t c) { return c; }, out);
 }
 
 std::optional<double> TextSimilarity::similarity(std::u16string_view a, std::u16string_view b,

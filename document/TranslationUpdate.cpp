@@ -29,6 +29,12 @@ struct OldItems
     bool canMove() const { return count > 0 && agree; }
 };
 
+class SilentMessages : public MessageSink
+{
+public:
+    void showError(const std::string&) override {}
+};
+
 struct SourceGroup
 {
     OldItems dropped; // whose key found no row in the new original
@@ -57,45 +63,52 @@ std::optional<std::string> TranslationUpdate::run(TranslationDocument& document,
     Lang::LangFileHeader header{};
     if (!Lang::IsLangFile(newOriginal, header))
         return newOriginal;
-    auto old = std::make_unique<TranslationDocument>(m_oldMessages);
-    if (!old->OpenOriginalFile(oldOriginal))
+    // The old original merged with the old destination: each old item with
+    // its source text and translation.
+    SilentMessages oldMessages;
+    TranslationDocument oldDocument(oldMessages);
+    if (!oldDocument.OpenOriginalFile(oldOriginal))
         return oldOriginal;
-    if (!old->OpenDestinationFile(oldDestination))
+    if (!oldDocument.OpenDestinationFile(oldDestination))
         return oldDestination;
     if (!document.OpenOriginalFile(newOriginal))
         return newOriginal;
     if (!document.OpenDestinationFile(oldDestination))
         return oldDestination;
-    m_old = std::move(old);
 
     TranslationTable& table = document.table();
+    const TranslationTable& old = oldDocument.table();
     const auto rows = static_cast<std::size_t>(table.rowCount());
     m_kinds.assign(rows, RowKind::None);
     m_oldRows.assign(rows, -1);
     m_similarities.assign(rows, 0.0F);
+    m_oldItems.clear();
     m_counts = {};
     m_droppedOld = 0;
 
-    SourceGroups groups;
-    for (int row = 0; row < table.rowCount(); ++row) {
-        const std::string_view source = table.cell(TranslationTable::SourceColumn, row);
-        if (table.hasRowKey(row) && !source.empty() &&
-            table.cell(TranslationTable::TranslationColumn, row).empty())
-            groups.bySource.try_emplace(source);
+    {
+        SourceGroups groups;
+        for (int row = 0; row < table.rowCount(); ++row) {
+            const std::string_view source = table.cell(TranslationTable::SourceColumn, row);
+            if (table.hasRowKey(row) && !source.empty() &&
+                table.cell(TranslationTable::TranslationColumn, row).empty())
+                groups.bySource.try_emplace(source);
+        }
+        matchOldItems(document, old, groups);
+        classifyRows(table, old, groups);
     }
-    matchOldItems(document, groups);
-    classifyRows(table, groups);
-    // Views into the table are not used past this point: writing may move them.
+    findSuggestions(table, old);
+    keepOldItems(old);
+    // The only change to the table, last: views into it may not outlive it.
     writeMoves(table);
-    findSuggestions(table);
     return std::nullopt;
 }
 
 // Finds each old item's row by key, as the merge placed its translation, and
 // files the translated ones under their source text.
-void TranslationUpdate::matchOldItems(const TranslationDocument& document, SourceGroups& groups)
+void TranslationUpdate::matchOldItems(const TranslationDocument& document,
+                                      const TranslationTable& old, SourceGroups& groups)
 {
-    const TranslationTable& old = oldTable();
     const std::vector<int>& sectionRows = old.sectionRows();
     std::size_t nextSection = 0;
     int sectionRow = 0;
@@ -125,7 +138,8 @@ void TranslationUpdate::matchOldItems(const TranslationDocument& document, Sourc
     }
 }
 
-void TranslationUpdate::classifyRows(const TranslationTable& table, SourceGroups& groups)
+void TranslationUpdate::classifyRows(const TranslationTable& table, const TranslationTable& old,
+                                     SourceGroups& groups)
 {
     const TextSimilarity compare(m_codePage);
     std::u16string newText;
@@ -136,11 +150,12 @@ void TranslationUpdate::classifyRows(const TranslationTable& table, SourceGroups
         const auto at = static_cast<std::size_t>(row);
         const std::string_view source = table.cell(TranslationTable::SourceColumn, row);
         if (!table.cell(TranslationTable::TranslationColumn, row).empty()) {
-            const int old = m_oldRows[at];
+            const int oldRow = m_oldRows[at];
             const std::string_view oldSource =
-                old < 0 ? source : oldTable().cell(TranslationTable::SourceColumn, old);
+                oldRow < 0 ? source : old.cell(TranslationTable::SourceColumn, oldRow);
             if (oldSource == source) {
                 m_kinds[at] = RowKind::Kept;
+                m_oldRows[at] = -1;
                 m_similarities[at] = 1.0F;
                 ++m_counts.kept;
             } else {
@@ -177,15 +192,7 @@ void TranslationUpdate::classifyRows(const TranslationTable& table, SourceGroups
     }
 }
 
-void TranslationUpdate::writeMoves(TranslationTable& table) const
-{
-    for (int row = 0; row < table.rowCount(); ++row) {
-        if (kind(row) == RowKind::Moved)
-            table.setCell(TranslationTable::TranslationColumn, row, oldTranslation(row));
-    }
-}
-
-void TranslationUpdate::findSuggestions(const TranslationTable& table)
+void TranslationUpdate::findSuggestions(const TranslationTable& table, const TranslationTable& old)
 {
     std::vector<int> rows;
     for (int row = 0; row < table.rowCount(); ++row) {
@@ -197,21 +204,24 @@ void TranslationUpdate::findSuggestions(const TranslationTable& table)
 
     const TextSimilarity compare(m_codePage);
     std::u16string text;
-    const TranslationTable& old = oldTable();
-    const auto forEachOldText = [&](auto visit) {
+    // Every `step`-th old item with a translation, with its source as compared.
+    const auto forEachOldText = [&](int step, auto visit) {
+        int translated = 0;
         for (int oldRow = 0; oldRow < old.rowCount(); ++oldRow) {
             if (!old.hasRowKey(oldRow) ||
-                old.cell(TranslationTable::TranslationColumn, oldRow).empty())
+                old.cell(TranslationTable::TranslationColumn, oldRow).empty() ||
+                translated++ % step != 0)
                 continue;
             compare.normalise(old.cell(TranslationTable::SourceColumn, oldRow), text);
             if (!text.empty())
                 visit(oldRow, text);
         }
     };
-    SimilarTextIndex index;
-    forEachOldText([&index](int, std::u16string_view oldText) { index.countTrigrams(oldText); });
+    SimilarTextIndex index(static_cast<std::size_t>(old.rowCount()));
+    forEachOldText(SimilarTextIndex::SampleInterval,
+                   [&index](int, std::u16string_view oldText) { index.sample(oldText); });
     forEachOldText(
-        [&index](int oldRow, std::u16string_view oldText) { index.add(oldRow, oldText); });
+        1, [&index](int oldRow, std::u16string_view oldText) { index.add(oldRow, oldText); });
     index.build();
 
     std::u16string oldText;
@@ -240,6 +250,30 @@ void TranslationUpdate::findSuggestions(const TranslationTable& table)
     }
 }
 
+// Copies what the window and the report show of the old items behind the
+// marked rows, so that the old files need not stay in memory.
+void TranslationUpdate::keepOldItems(const TranslationTable& old)
+{
+    for (std::size_t row = 0; row < m_oldRows.size(); ++row) {
+        const int oldRow = m_oldRows[row];
+        if (oldRow < 0)
+            continue;
+        m_oldRows[row] = static_cast<int>(m_oldItems.size());
+        m_oldItems.push_back({std::string(SectionOf(old, oldRow)),
+                              std::string(old.cell(TranslationTable::ItemColumn, oldRow)),
+                              std::string(old.cell(TranslationTable::SourceColumn, oldRow)),
+                              std::string(old.cell(TranslationTable::TranslationColumn, oldRow))});
+    }
+}
+
+void TranslationUpdate::writeMoves(TranslationTable& table) const
+{
+    for (int row = 0; row < table.rowCount(); ++row) {
+        if (kind(row) == RowKind::Moved)
+            table.setCell(TranslationTable::TranslationColumn, row, oldTranslation(row));
+    }
+}
+
 std::string_view TranslationUpdate::KindName(RowKind kind)
 {
     switch (kind) {
@@ -264,39 +298,41 @@ TranslationUpdate::RowKind TranslationUpdate::kind(int row) const
                : RowKind::None;
 }
 
-int TranslationUpdate::oldRow(int row) const
+const TranslationUpdate::OldItem* TranslationUpdate::oldItemOf(int row) const
 {
-    return row >= 0 && static_cast<std::size_t>(row) < m_oldRows.size()
-               ? m_oldRows[static_cast<std::size_t>(row)]
-               : -1;
+    if (row < 0 || static_cast<std::size_t>(row) >= m_oldRows.size())
+        return nullptr;
+    const int index = m_oldRows[static_cast<std::size_t>(row)];
+    return index < 0 ? nullptr : &m_oldItems[static_cast<std::size_t>(index)];
 }
 
 bool TranslationUpdate::hasOldItem(int row) const
 {
-    return oldRow(row) >= 0;
+    return oldItemOf(row) != nullptr;
 }
 
 std::string_view TranslationUpdate::oldSection(int row) const
 {
-    return hasOldItem(row) ? SectionOf(oldTable(), oldRow(row)) : std::string_view();
+    const OldItem* old = oldItemOf(row);
+    return old ? std::string_view(old->section) : std::string_view();
 }
 
 std::string_view TranslationUpdate::oldItem(int row) const
 {
-    return hasOldItem(row) ? oldTable().cell(TranslationTable::ItemColumn, oldRow(row))
-                           : std::string_view();
+    const OldItem* old = oldItemOf(row);
+    return old ? std::string_view(old->item) : std::string_view();
 }
 
 std::string_view TranslationUpdate::oldSource(int row) const
 {
-    return hasOldItem(row) ? oldTable().cell(TranslationTable::SourceColumn, oldRow(row))
-                           : std::string_view();
+    const OldItem* old = oldItemOf(row);
+    return old ? std::string_view(old->source) : std::string_view();
 }
 
 std::string_view TranslationUpdate::oldTranslation(int row) const
 {
-    return hasOldItem(row) ? oldTable().cell(TranslationTable::TranslationColumn, oldRow(row))
-                           : std::string_view();
+    const OldItem* old = oldItemOf(row);
+    return old ? std::string_view(old->translation) : std::string_view();
 }
 
 double TranslationUpdate::similarity(int row) const

@@ -10,7 +10,6 @@
 #include "TranslationDocument.h"
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -62,17 +61,18 @@ public:
 
     // Per row of the updated table.
     RowKind kind(int row) const;
-    // Whether a kept, moved, source-changed or suggested row has an old item
-    // behind it: the one of the same key, or the one whose translation it
-    // took or is offered. A kept row whose key the old original lacks has none.
+    // The old item behind a moved, source-changed or suggested row: the one
+    // whose translation it took or is offered, or for a changed source the
+    // one of the same key. A kept row's old item is the row itself.
     bool hasOldItem(int row) const;
     std::string_view oldSection(int row) const;
     std::string_view oldItem(int row) const;
     std::string_view oldSource(int row) const;
-    // The old item's translation: what a moved row took, what a suggestion
-    // offers, what a source-changed row kept.
+    // What a moved row took, what a suggestion offers, what a source-changed
+    // row kept.
     std::string_view oldTranslation(int row) const;
-    // How alike the row's source is to the old item's, from 0 to 1.
+    // How alike the row's source is to the old item's, from 0 to 1; 1 for a
+    // kept row.
     double similarity(int row) const;
 
     const Counts& counts() const { return m_counts; }
@@ -83,27 +83,30 @@ public:
 
 private:
     struct SourceGroups;
-    class SilentMessages : public MessageSink
+    struct OldItem
     {
-    public:
-        void showError(const std::string&) override {}
+        std::string section;
+        std::string item;
+        std::string source;
+        std::string translation;
     };
 
-    void matchOldItems(const TranslationDocument& document, SourceGroups& groups);
-    void classifyRows(const TranslationTable& table, SourceGroups& groups);
+    void matchOldItems(const TranslationDocument& document, const TranslationTable& old,
+                       SourceGroups& groups);
+    void classifyRows(const TranslationTable& table, const TranslationTable& old,
+                      SourceGroups& groups);
+    void findSuggestions(const TranslationTable& table, const TranslationTable& old);
+    void keepOldItems(const TranslationTable& old);
     void writeMoves(TranslationTable& table) const;
-    void findSuggestions(const TranslationTable& table);
-    const TranslationTable& oldTable() const { return m_old->table(); }
-    int oldRow(int row) const;
+    const OldItem* oldItemOf(int row) const;
 
     const CodePage& m_codePage;
-    SilentMessages m_oldMessages;
-    // The old original merged with the old destination: each old item with
-    // its source text and translation.
-    std::unique_ptr<TranslationDocument> m_old;
     std::vector<RowKind> m_kinds;
-    std::vector<int> m_oldRows; // -1: none
+    // While updating, the row of the old table behind a row; then the index
+    // of its entry in m_oldItems. -1 for none.
+    std::vector<int> m_oldRows;
     std::vector<float> m_similarities;
+    std::vector<OldItem> m_oldItems;
     int m_droppedOld = 0; // old translations whose key found no row
     Counts m_counts;
 };

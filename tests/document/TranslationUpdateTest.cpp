@@ -92,7 +92,7 @@ const UpdateCase UpdateCases[] = {
      OldMainDe,
      Section("FMain", {".Caption=Mails", "BtnOK.\x01=OK", "BtnSave.\x01=S&ave"}),
      {".Caption|Post|source-changed FMain/.Caption 0.80 Post",
-      "BtnOK.Caption|Gut|kept FMain/BtnOK.Caption 1.00 Gut",
+      "BtnOK.Caption|Gut|kept",
       // Only the key marker changed: still worth a look.
       "BtnSave.Caption|Speichern|source-changed FMain/BtnSave.Caption 1.00 Speichern"},
      {.kept = 1, .sourceChanged = 2}},
@@ -101,9 +101,9 @@ const UpdateCase UpdateCases[] = {
      OldMainDe + Section("FAbout", {"Lbl.\x04=Fassung"}),
      Section("FMain", {".Caption=Mail", "ButtonOK.\x01=OK", "BtnSave.\x01=Save"}) +
          Section("FAboutBox", {"Lbl.\x04=Version"}),
-     {".Caption|Post|kept FMain/.Caption 1.00 Post",
+     {".Caption|Post|kept",
       "ButtonOK.Caption|Gut|moved FMain/BtnOK.Caption 1.00 Gut",
-      "BtnSave.Caption|Speichern|kept FMain/BtnSave.Caption 1.00 Speichern",
+      "BtnSave.Caption|Speichern|kept",
       "Lbl.Text|Fassung|moved FAbout/Lbl.Text 1.00 Fassung"},
      {.kept = 2, .moved = 2}},
     {"DroppedItemsThatDisagreeDoNotMove",
@@ -122,7 +122,7 @@ const UpdateCase UpdateCases[] = {
      {"ButtonSave.Caption|Speichern|moved FMain/BtnSave.Caption 1.00 Speichern",
       // No dropped item has this source: the placed one gives it.
       "Extra.Caption|Post|moved FMain/.Caption 1.00 Post",
-      "Save.Caption|Sichern|kept FFile/Save.Caption 1.00 Sichern"},
+      "Save.Caption|Sichern|kept"},
      {.kept = 1, .moved = 2, .dropped = 1}},
     {"ExactSourceBeatsSimilarOne",
      Section(".ResStrings", {"SDelOne=Delete message", "SDelAll=Delete messages",
