@@ -4,6 +4,7 @@
 #include "TextSimilarity.h"
 
 #include <algorithm>
+#include <cstring>
 #include <unordered_map>
 
 namespace {
@@ -48,7 +49,33 @@ struct SourceGroup
 // that the merge left untranslated.
 struct TranslationUpdate::SourceGroups
 {
+    void add(std::string_view source)
+    {
+        bySource.try_emplace(source);
+        m_mayHave[Fingerprint(source)] = true;
+    }
+    SourceGroup* find(std::string_view source)
+    {
+        if (!m_mayHave[Fingerprint(source)]) // spares most old items a full hash
+            return nullptr;
+        const auto found = bySource.find(source);
+        return found == bySource.end() ? nullptr : &found->second;
+    }
+
     std::unordered_map<std::string_view, SourceGroup> bySource;
+
+private:
+    static constexpr int FingerprintBits = 20;
+    // The length and the last eight bytes, where texts of one form differ.
+    static std::size_t Fingerprint(std::string_view text)
+    {
+        std::uint64_t tail = 0;
+        const std::size_t size = std::min<std::size_t>(text.size(), sizeof tail);
+        std::memcpy(&tail, text.data() + text.size() - size, size);
+        const std::uint64_t mixed = (tail ^ text.size()) * 0x9E3779B97F4A7C15ULL;
+        return static_cast<std::size_t>(mixed >> (64 - FingerprintBits));
+    }
+    std::vector<bool> m_mayHave = std::vector<bool>(std::size_t(1) << FingerprintBits);
 };
 
 TranslationUpdate::TranslationUpdate(const CodePage& codePage) : m_codePage(codePage) {}
@@ -92,7 +119,7 @@ std::optional<std::string> TranslationUpdate::run(TranslationDocument& document,
             const std::string_view source = table.cell(TranslationTable::SourceColumn, row);
             if (table.hasRowKey(row) && !source.empty() &&
                 table.cell(TranslationTable::TranslationColumn, row).empty())
-                groups.bySource.try_emplace(source);
+                groups.add(source);
         }
         matchOldItems(document, old, groups);
         classifyRows(table, old, groups);
@@ -132,9 +159,8 @@ void TranslationUpdate::matchOldItems(const TranslationDocument& document,
             continue;
         const bool dropped = row < 0;
         m_droppedOld += dropped ? 1 : 0;
-        const auto group = groups.bySource.find(old.cell(TranslationTable::SourceColumn, oldRow));
-        if (group != groups.bySource.end())
-            (dropped ? group->second.dropped : group->second.placed).add(old, oldRow, translation);
+        if (SourceGroup* group = groups.find(old.cell(TranslationTable::SourceColumn, oldRow)))
+            (dropped ? group->dropped : group->placed).add(old, oldRow, translation);
     }
 }
 
@@ -169,10 +195,10 @@ void TranslationUpdate::classifyRows(const TranslationTable& table, const Transl
             continue;
         }
         m_oldRows[at] = -1;
-        const auto found = groups.bySource.find(source);
-        if (found == groups.bySource.end())
+        SourceGroup* found = groups.find(source);
+        if (!found)
             continue;
-        SourceGroup& group = found->second;
+        SourceGroup& group = *found;
         // Old items that lost their place come first: a renamed item is the
         // likeliest owner of its source text.
         const bool fromDropped = group.dropped.count > 0;
@@ -217,12 +243,15 @@ void TranslationUpdate::findSuggestions(const TranslationTable& table, const Tra
                 visit(oldRow, text);
         }
     };
-    SimilarTextIndex index(static_cast<std::size_t>(old.rowCount()));
+    SimilarTextIndex index;
     forEachOldText(SimilarTextIndex::SampleInterval,
                    [&index](int, std::u16string_view oldText) { index.sample(oldText); });
+    for (const int row : rows) {
+        compare.normalise(table.cell(TranslationTable::SourceColumn, row), text);
+        index.expect(text);
+    }
     forEachOldText(
         1, [&index](int oldRow, std::u16string_view oldText) { index.add(oldRow, oldText); });
-    index.build();
 
     std::u16string oldText;
     for (const int row : rows) {
