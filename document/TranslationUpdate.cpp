@@ -148,16 +148,16 @@ void TranslationUpdate::matchOldItems(const TranslationDocument& document,
         }
         if (!old.hasRowKey(oldRow))
             continue;
-        int row = -1;
-        if (!sectionFound ||
-            !document.FindItemRow(old.cell(TranslationTable::ItemColumn, oldRow), sectionRow, row))
-            row = -1;
-        else if (m_oldRows[static_cast<std::size_t>(row)] < 0)
+        int row = 0;
+        const bool placed =
+            sectionFound &&
+            document.FindItemRow(old.cell(TranslationTable::ItemColumn, oldRow), sectionRow, row);
+        if (placed && m_oldRows[static_cast<std::size_t>(row)] < 0)
             m_oldRows[static_cast<std::size_t>(row)] = oldRow; // the first match, as the merge's
         const std::string_view translation = old.cell(TranslationTable::TranslationColumn, oldRow);
         if (translation.empty())
             continue;
-        const bool dropped = row < 0;
+        const bool dropped = !placed;
         m_droppedOld += dropped ? 1 : 0;
         if (SourceGroup* group = groups.find(old.cell(TranslationTable::SourceColumn, oldRow)))
             (dropped ? group->dropped : group->placed).add(old, oldRow, translation);
@@ -168,54 +168,65 @@ void TranslationUpdate::classifyRows(const TranslationTable& table, const Transl
                                      SourceGroups& groups)
 {
     const TextSimilarity compare(m_codePage);
-    std::u16string newText;
-    std::u16string oldText;
     for (int row = 0; row < table.rowCount(); ++row) {
         if (!table.hasRowKey(row))
             continue;
-        const auto at = static_cast<std::size_t>(row);
-        const std::string_view source = table.cell(TranslationTable::SourceColumn, row);
-        if (!table.cell(TranslationTable::TranslationColumn, row).empty()) {
-            const int oldRow = m_oldRows[at];
-            const std::string_view oldSource =
-                oldRow < 0 ? source : old.cell(TranslationTable::SourceColumn, oldRow);
-            if (oldSource == source) {
-                m_kinds[at] = RowKind::Kept;
-                m_oldRows[at] = -1;
-                m_similarities[at] = 1.0F;
-                ++m_counts.kept;
-            } else {
-                compare.normalise(source, newText);
-                compare.normalise(oldSource, oldText);
-                m_kinds[at] = RowKind::SourceChanged;
-                m_similarities[at] =
-                    static_cast<float>(*TextSimilarity::similarity(newText, oldText, 0.0));
-                ++m_counts.sourceChanged;
-            }
-            continue;
-        }
-        m_oldRows[at] = -1;
-        SourceGroup* found = groups.find(source);
-        if (!found)
-            continue;
-        SourceGroup& group = *found;
-        // Old items that lost their place come first: a renamed item is the
-        // likeliest owner of its source text.
-        const bool fromDropped = group.dropped.count > 0;
-        const OldItems& items = fromDropped ? group.dropped : group.placed;
-        if (!items.canMove())
-            continue;
-        m_kinds[at] = RowKind::Moved;
-        m_oldRows[at] = items.firstRow;
-        m_similarities[at] = 1.0F;
-        ++m_counts.moved;
-        group.droppedMoved = group.droppedMoved || fromDropped;
+        if (table.cell(TranslationTable::TranslationColumn, row).empty())
+            classifyUntranslated(row, table.cell(TranslationTable::SourceColumn, row), groups);
+        else
+            classifyTranslated(row, table.cell(TranslationTable::SourceColumn, row), old, compare);
     }
     m_counts.dropped = m_droppedOld;
     for (const auto& [source, group] : groups.bySource) {
         if (group.droppedMoved)
             m_counts.dropped -= group.dropped.count;
     }
+}
+
+// Kept, or marked when the old item of the same key had another source.
+void TranslationUpdate::classifyTranslated(int row, std::string_view source,
+                                           const TranslationTable& old,
+                                           const TextSimilarity& compare)
+{
+    const auto at = static_cast<std::size_t>(row);
+    const int oldRow = m_oldRows[at];
+    const std::string_view oldSource =
+        oldRow < 0 ? source : old.cell(TranslationTable::SourceColumn, oldRow);
+    if (oldSource == source) {
+        m_kinds[at] = RowKind::Kept;
+        m_oldRows[at] = -1;
+        m_similarities[at] = 1.0F;
+        ++m_counts.kept;
+        return;
+    }
+    std::u16string newText;
+    std::u16string oldText;
+    compare.normalise(source, newText);
+    compare.normalise(oldSource, oldText);
+    m_kinds[at] = RowKind::SourceChanged;
+    m_similarities[at] = static_cast<float>(*TextSimilarity::similarity(newText, oldText, 0.0));
+    ++m_counts.sourceChanged;
+}
+
+// Moved, when the old items of the same source agree on a translation.
+void TranslationUpdate::classifyUntranslated(int row, std::string_view source, SourceGroups& groups)
+{
+    const auto at = static_cast<std::size_t>(row);
+    m_oldRows[at] = -1;
+    SourceGroup* group = groups.find(source);
+    if (!group)
+        return;
+    // Old items that lost their place come first: a renamed item is the
+    // likeliest owner of its source text.
+    const bool fromDropped = group->dropped.count > 0;
+    const OldItems& items = fromDropped ? group->dropped : group->placed;
+    if (!items.canMove())
+        return;
+    m_kinds[at] = RowKind::Moved;
+    m_oldRows[at] = items.firstRow;
+    m_similarities[at] = 1.0F;
+    ++m_counts.moved;
+    group->droppedMoved = group->droppedMoved || fromDropped;
 }
 
 void TranslationUpdate::findSuggestions(const TranslationTable& table, const TranslationTable& old)

@@ -16,6 +16,7 @@
 #include <vector>
 
 class CodePage;
+class TextSimilarity;
 
 class TranslationUpdate
 {
@@ -95,6 +96,9 @@ private:
                        SourceGroups& groups);
     void classifyRows(const TranslationTable& table, const TranslationTable& old,
                       SourceGroups& groups);
+    void classifyTranslated(int row, std::string_view source, const TranslationTable& old,
+                            const TextSimilarity& compare);
+    void classifyUntranslated(int row, std::string_view source, SourceGroups& groups);
     void findSuggestions(const TranslationTable& table, const TranslationTable& old);
     void keepOldItems(const TranslationTable& old);
     void writeMoves(TranslationTable& table) const;
