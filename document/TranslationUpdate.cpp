@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -138,15 +139,20 @@ void TranslationUpdate::matchOldItems(const TranslationDocument& document,
 {
     const std::vector<int>& sectionRows = old.sectionRows();
     std::size_t nextSection = 0;
+    // Keys resolve to the first section of a name, in the old original as in
+    // the new: the items of a later one of the same name have no key.
+    std::unordered_set<std::string_view> seenSections;
+    bool firstOfName = true;
     int sectionRow = 0;
     bool sectionFound = document.FindSectionRow({}, sectionRow);
     for (int oldRow = 0; oldRow < old.rowCount(); ++oldRow) {
         if (nextSection < sectionRows.size() && sectionRows[nextSection] == oldRow) {
             ++nextSection;
-            sectionFound = document.FindSectionRow(
-                old.cell(TranslationTable::SectionColumn, oldRow), sectionRow);
+            const std::string_view name = old.cell(TranslationTable::SectionColumn, oldRow);
+            firstOfName = seenSections.insert(name).second;
+            sectionFound = document.FindSectionRow(name, sectionRow);
         }
-        if (!old.hasRowKey(oldRow))
+        if (!firstOfName || !old.hasRowKey(oldRow))
             continue;
         int row = 0;
         const bool placed =

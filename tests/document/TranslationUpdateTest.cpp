@@ -5,8 +5,10 @@
 
 #include "CodePage.h"
 #include "LangFixtures.h"
+#include "TextSimilarity.h"
 
 #include <gtest/gtest.h>
+#include <random>
 
 using namespace LangFixtures;
 using Strings = std::vector<std::string>;
@@ -91,8 +93,7 @@ const UpdateCase UpdateCases[] = {
      OldMain,
      OldMainDe,
      Section("FMain", {".Caption=Mails", "BtnOK.\x01=OK", "BtnSave.\x01=S&ave"}),
-     {".Caption|Post|source-changed FMain/.Caption 0.80 Post",
-      "BtnOK.Caption|Gut|kept",
+     {".Caption|Post|source-changed FMain/.Caption 0.80 Post", "BtnOK.Caption|Gut|kept",
       // Only the key marker changed: still worth a look.
       "BtnSave.Caption|Speichern|source-changed FMain/BtnSave.Caption 1.00 Speichern"},
      {.kept = 1, .sourceChanged = 2}},
@@ -101,10 +102,8 @@ const UpdateCase UpdateCases[] = {
      OldMainDe + Section("FAbout", {"Lbl.\x04=Fassung"}),
      Section("FMain", {".Caption=Mail", "ButtonOK.\x01=OK", "BtnSave.\x01=Save"}) +
          Section("FAboutBox", {"Lbl.\x04=Version"}),
-     {".Caption|Post|kept",
-      "ButtonOK.Caption|Gut|moved FMain/BtnOK.Caption 1.00 Gut",
-      "BtnSave.Caption|Speichern|kept",
-      "Lbl.Text|Fassung|moved FAbout/Lbl.Text 1.00 Fassung"},
+     {".Caption|Post|kept", "ButtonOK.Caption|Gut|moved FMain/BtnOK.Caption 1.00 Gut",
+      "BtnSave.Caption|Speichern|kept", "Lbl.Text|Fassung|moved FAbout/Lbl.Text 1.00 Fassung"},
      {.kept = 2, .moved = 2}},
     {"DroppedItemsThatDisagreeDoNotMove",
      Section("FMain", {"A.\x01=Open", "B.\x01=Open", "C.\x01=Gone"}),
@@ -121,8 +120,7 @@ const UpdateCase UpdateCases[] = {
          Section("FFile", {"Save.\x01=Save"}),
      {"ButtonSave.Caption|Speichern|moved FMain/BtnSave.Caption 1.00 Speichern",
       // No dropped item has this source: the placed one gives it.
-      "Extra.Caption|Post|moved FMain/.Caption 1.00 Post",
-      "Save.Caption|Sichern|kept"},
+      "Extra.Caption|Post|moved FMain/.Caption 1.00 Post", "Save.Caption|Sichern|kept"},
      {.kept = 1, .moved = 2, .dropped = 1}},
     {"ExactSourceBeatsSimilarOne",
      Section(".ResStrings", {"SDelOne=Delete message", "SDelAll=Delete messages",
@@ -200,6 +198,140 @@ TEST(TranslationUpdate, RejectedFileLeavesTheDocumentAsItWas)
         EXPECT_EQ(Rows(document.table()), Strings{"F|A.Caption|a|a|A.\x01"});
         EXPECT_EQ(document.FDestFileName(), kept);
     }
+}
+
+} // namespace
+
+namespace {
+
+// Random small files with repeated sections, items and source texts, where
+// the first-match rules of the merge decide.
+std::string RandomBody(std::mt19937& random, bool translated)
+{
+    static const char* const Sections[] = {"FMain", "fmain", "FAbout", ".ResStrings"};
+    static const char* const Components[] = {"A", "B", "Btn", ""};
+    static const char* const Sources[] = {"Open",     "&Open",      "Open file", "Save",
+                                          "Save all", "OPEN FILES", "Close",     ""};
+    static const char* const Translations[] = {"", "Oeffnen", "Sichern", "Zu", "Datei oeffnen"};
+    std::string body;
+    for (int section = 0, sections = 1 + int(random() % 4); section < sections; ++section) {
+        const std::string name = Sections[random() % 4];
+        std::string content = Lang::MakeSectionStart(name);
+        for (int item = 0, items = int(random() % 5); item < items; ++item) {
+            const std::string key =
+                name == ".ResStrings"
+                    ? std::string("S") + Components[random() % 4]
+                    : Components[random() % 4] + std::string(".") + char(1 + random() % 2);
+            const char* value = translated ? Translations[random() % 5] : Sources[random() % 8];
+            content += key + "=" + value + "\r\n";
+        }
+        body += content + Lang::MakeSectionEnd(name);
+    }
+    return body;
+}
+
+// What holds for every update: the kinds against a plain merge of the same
+// files, the old items behind them, and the counts.
+TEST(TranslationUpdate, AgreesWithThePlainMergeOnRandomFiles)
+{
+    std::mt19937 random(5);
+    const CodePage codePage("windows-1252");
+    const TextSimilarity compare(codePage);
+    Counts total;
+    for (int round = 0; round < 300; ++round) {
+        TemporaryFolder folder;
+        const std::string newOriginal =
+            folder.write("new.lgb", Header() + RandomBody(random, false));
+        const std::string oldOriginal =
+            folder.write("old.lgb", Header() + RandomBody(random, false));
+        const std::string oldDestination =
+            folder.write("dest.lgb", Header() + RandomBody(random, true));
+        RecordedMessages updateMessages;
+        TranslationDocument document(updateMessages);
+        TranslationUpdate update(codePage);
+        ASSERT_EQ(update.run(document, newOriginal, oldOriginal, oldDestination), std::nullopt);
+        RecordedMessages mergeMessages;
+        TranslationDocument merged(mergeMessages);
+        ASSERT_TRUE(merged.OpenOriginalFile(newOriginal));
+        ASSERT_TRUE(merged.OpenDestinationFile(oldDestination));
+        EXPECT_EQ(updateMessages.texts, mergeMessages.texts) << round;
+        TranslationDocument oldDocument(mergeMessages);
+        ASSERT_TRUE(oldDocument.OpenOriginalFile(oldOriginal));
+        // The old source of a row's key, found as the merge finds keys.
+        const auto oldSourceOf = [&](int row) -> std::optional<std::string_view> {
+            int sectionRow = 0;
+            int oldRow = 0;
+            if (!oldDocument.FindSectionRow(TranslationUpdate::SectionOf(document.table(), row),
+                                            sectionRow) ||
+                !oldDocument.FindItemRow(document.table().cell(TranslationTable::ItemColumn, row),
+                                         sectionRow, oldRow))
+                return std::nullopt;
+            return oldDocument.table().cell(TranslationTable::SourceColumn, oldRow);
+        };
+
+        const TranslationTable& table = document.table();
+        Counts counts;
+        for (int row = 0; row < table.rowCount(); ++row) {
+            SCOPED_TRACE(testing::Message() << "round " << round << ", row " << row);
+            const std::string_view source = table.cell(TranslationTable::SourceColumn, row);
+            const std::string_view translation =
+                table.cell(TranslationTable::TranslationColumn, row);
+            const std::string_view mergedTranslation =
+                merged.table().cell(TranslationTable::TranslationColumn, row);
+            switch (update.kind(row)) {
+            case TranslationUpdate::RowKind::Kept:
+                ++counts.kept;
+                EXPECT_FALSE(translation.empty());
+                EXPECT_EQ(translation, mergedTranslation);
+                EXPECT_EQ(oldSourceOf(row).value_or(source), source);
+                break;
+            case TranslationUpdate::RowKind::SourceChanged:
+                ++counts.sourceChanged;
+                EXPECT_FALSE(translation.empty());
+                EXPECT_EQ(translation, mergedTranslation);
+                EXPECT_EQ(update.oldItem(row), table.cell(TranslationTable::ItemColumn, row));
+                EXPECT_NE(update.oldSource(row), source);
+                EXPECT_EQ(oldSourceOf(row), update.oldSource(row));
+                break;
+            case TranslationUpdate::RowKind::Moved:
+                ++counts.moved;
+                EXPECT_TRUE(mergedTranslation.empty());
+                EXPECT_EQ(update.oldSource(row), source);
+                EXPECT_EQ(translation, update.oldTranslation(row));
+                EXPECT_FALSE(translation.empty());
+                break;
+            case TranslationUpdate::RowKind::Suggestion: {
+                ++counts.suggestions;
+                EXPECT_TRUE(translation.empty());
+                EXPECT_FALSE(update.oldTranslation(row).empty());
+                std::u16string a;
+                std::u16string b;
+                compare.normalise(source, a);
+                compare.normalise(update.oldSource(row), b);
+                const auto similarity = TextSimilarity::similarity(a, b, 0.8);
+                ASSERT_TRUE(similarity);
+                EXPECT_FLOAT_EQ(float(*similarity), float(update.similarity(row)));
+                break;
+            }
+            case TranslationUpdate::RowKind::None:
+                EXPECT_TRUE(translation.empty());
+                EXPECT_TRUE(mergedTranslation.empty());
+                EXPECT_FALSE(update.hasOldItem(row));
+                break;
+            }
+        }
+        counts.dropped = update.counts().dropped;
+        EXPECT_EQ(update.counts(), counts) << round;
+        total = {total.kept + counts.kept, total.moved + counts.moved,
+                 total.sourceChanged + counts.sourceChanged, total.suggestions + counts.suggestions,
+                 total.dropped + counts.dropped};
+    }
+    // The files are random enough to give every kind.
+    EXPECT_GT(total.kept, 0);
+    EXPECT_GT(total.moved, 0);
+    EXPECT_GT(total.sourceChanged, 0);
+    EXPECT_GT(total.suggestions, 0);
+    EXPECT_GT(total.dropped, 0);
 }
 
 } // namespace
