@@ -72,7 +72,8 @@ private:
     {
         std::uint64_t tail = 0;
         const std::size_t size = std::min<std::size_t>(text.size(), sizeof tail);
-        std::memcpy(&tail, text.data() + text.size() - size, size);
+        if (size > 0) // an empty view may have no data at all
+            std::memcpy(&tail, text.data() + text.size() - size, size);
         const std::uint64_t mixed = (tail ^ text.size()) * 0x9E3779B97F4A7C15ULL;
         return static_cast<std::size_t>(mixed >> (64 - FingerprintBits));
     }
