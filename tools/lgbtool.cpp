@@ -8,6 +8,7 @@
 #include "PoCommands.h"
 #include "TranslationChecks.h"
 #include "TranslationDocument.h"
+#include "UpdateCommand.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -31,6 +32,8 @@ constexpr std::string_view HelpText =
   or:  lgbtool export-po ORIGINAL [DESTINATION] -o OUT.po [--codepage CP]
   or:  lgbtool import-po ORIGINAL PO -o OUT.lgb [--header-from DESTINATION]
                          [--codepage CP]
+  or:  lgbtool update NEW_ORIGINAL OLD_ORIGINAL OLD_DESTINATION -o OUTPUT
+                      [--report FILE] [--codepage CP]
 Opens .lgb language files the way the translation editor does: ORIGINAL alone
 as both original and destination, or ORIGINAL and then DESTINATION merged into
 it. The loaders' messages go to standard error, one line each.
@@ -50,17 +53,24 @@ Commands:
   import-po  put the PO file's translations into ORIGINAL's table by context
              and write it as a destination; entries not taken, fuzzy ones,
              and changed source texts are reported, one line each
+  update  carry the translation OLD_DESTINATION of OLD_ORIGINAL over to
+          NEW_ORIGINAL and write it to OUTPUT: translations follow their key,
+          then their unchanged source text to renamed items; print a summary
+          (kept, moved, source changed, suggestions, dropped)
 
 Options:
-  -o, --output=FILE  the file that merge, export-po or import-po writes
+  -o, --output=FILE  the file that merge, export-po, import-po or update writes
   --codepage=CP      the Windows code page of the language files' texts by
                      number: 874, 932, 936, 949, 950 or 1250 to 1258;
-                     default: the locale's (check, export-po, import-po)
+                     default: the locale's (check, export-po, import-po, update)
   --all              check: run every check, untranslated and same-as-source
                      included
   --ignore=ID,...    check: skip these checks
   --header-from=FILE import-po takes the destination header from FILE
                      instead of ORIGINAL
+  --report=FILE      update: write a TSV line per moved, source-changed and
+                     suggested row: row, section, item, kind, old section, old
+                     item, similarity, old translation
   -h, --help         show this help and exit
   -V, --version      show the version and exit
 
@@ -102,6 +112,7 @@ struct Arguments
     std::optional<std::string> output;
     std::optional<QByteArray> codePage; // a converter name; the locale's when not given
     std::optional<std::string> headerFrom;
+    std::optional<std::string> report;
     CheckSet checks = TranslationChecks::defaultChecks();
     bool checkOptionGiven = false; // --all or --ignore
 };
@@ -139,23 +150,26 @@ void CheckFileCount(const Arguments& arguments)
     const std::string& command = arguments.command;
     const bool oneOrTwo =
         command == "dump" || command == "stats" || command == "check" || command == "export-po";
-    if (!oneOrTwo && command != "merge" && command != "import-po")
+    const bool update = command == "update";
+    if (!oneOrTwo && !update && command != "merge" && command != "import-po")
         throw UsageError{command.empty() ? "no command given" : "unknown command " + command};
     const std::size_t count = arguments.files.size();
-    if (count < (oneOrTwo ? 1 : 2) || count > 2)
+    if (count < (oneOrTwo ? 1 : update ? 3 : 2) || count > (update ? 3 : 2))
         throw UsageError{"wrong number of files for " + command};
 }
 
 void CheckOptions(const Arguments& arguments)
 {
     const std::string& command = arguments.command;
-    const bool writes = command == "merge" || command == "export-po" || command == "import-po";
+    const bool writes = command == "merge" || command == "export-po" || command == "import-po" ||
+                        command == "update";
     if (writes != arguments.output.has_value())
         throw UsageError{writes ? command + " needs -o OUTPUT"
-                                : "-o belongs to merge, export-po and import-po"};
-    if (arguments.codePage && command != "check" && command != "export-po" &&
-        command != "import-po")
-        throw UsageError{"--codepage belongs to check, export-po and import-po"};
+                                : "-o belongs to merge, export-po, import-po and update"};
+    if (arguments.codePage && (command == "dump" || command == "stats" || command == "merge"))
+        throw UsageError{"--codepage belongs to check, export-po, import-po and update"};
+    if (arguments.report && command != "update")
+        throw UsageError{"--report belongs to update"};
     if (arguments.checkOptionGiven && command != "check")
         throw UsageError{"--all and --ignore belong to check"};
     if (arguments.headerFrom && command != "import-po")
@@ -199,6 +213,8 @@ Arguments ParseArguments(int argc, char** argv)
             arguments.codePage = CodePageName(*codePage);
         } else if (const auto headerFrom = valueOf("--header-from")) {
             arguments.headerFrom = *headerFrom;
+        } else if (const auto report = valueOf("--report")) {
+            arguments.report = *report;
         } else if (const auto ids = valueOf("--ignore")) {
             ignored.push_back(*ids);
             arguments.checkOptionGiven = true;
@@ -256,6 +272,23 @@ void PrintStatistics(const DocumentStatistics& counts)
                 counts.differentFromSource);
 }
 
+int RunUpdate(const Arguments& arguments, MessageSink& messages)
+{
+    const UpdateCommand::Options options{
+        .newOriginal = arguments.files[0],
+        .oldOriginal = arguments.files[1],
+        .oldDestination = arguments.files[2],
+        .output = *arguments.output,
+        .report = arguments.report,
+        .codePage = CodePageOption::Choose(arguments.codePage).name(),
+    };
+    if (const std::optional<std::string> rejected = UpdateCommand::Run(options, messages)) {
+        messages.showError(*rejected + " is not a valid language file.");
+        return ExitNotLangFile;
+    }
+    return 0;
+}
+
 int Run(const Arguments& arguments)
 {
     if (arguments.request == Arguments::Request::Help) {
@@ -267,6 +300,8 @@ int Run(const Arguments& arguments)
         return 0;
     }
     StderrMessages messages;
+    if (arguments.command == "update")
+        return RunUpdate(arguments, messages);
     TranslationDocument document(messages);
     const bool importPo = arguments.command == "import-po";
     const std::optional<std::string> rejected =

@@ -11,6 +11,38 @@ namespace {
 
 constexpr int ItemsPerSection = 50;
 
+enum class Version
+{
+    Original,
+    Translation,
+    NewOriginal
+};
+
+// What the new original does to an item, by its number.
+enum class Change
+{
+    None,
+    RenamedKey,
+    ChangedSource,
+    RenamedKeySimilarSource
+};
+
+Change ChangeOf(Version version, int section, int item)
+{
+    if (version != Version::NewOriginal || item == 0)
+        return Change::None;
+    switch ((section * ItemsPerSection + item) % 100) {
+    case 7:
+        return Change::RenamedKey;
+    case 13:
+        return Change::ChangedSource;
+    case 29:
+        return Change::RenamedKeySimilarSource;
+    default:
+        return Change::None;
+    }
+}
+
 void AppendUserInterfaceText(std::string& content, int item, bool translated, const std::string& id)
 {
     if (!translated) {
@@ -25,32 +57,42 @@ void AppendUserInterfaceText(std::string& content, int item, bool translated, co
     content += item % 10 == 3 ? "" : ":";
 }
 
-void AppendItem(std::string& content, bool resStrings, int section, int item, bool translated,
+void AppendItem(std::string& content, Version version, bool resStrings, int section, int item,
                 Texts texts)
 {
+    const Change change = ChangeOf(version, section, item);
+    const bool renamed = change == Change::RenamedKey || change == Change::RenamedKeySimilarSource;
     const std::string id = std::to_string(section) + "_" + std::to_string(item);
     if (resStrings)
-        content += "SMessage" + id;
+        content += (renamed ? "SRenamed" : "SMessage") + id;
     else if (item == 0)
         content += ".Caption";
     else
-        content += "Control" + std::to_string(item) + "." + static_cast<char>(1 + item % 6);
+        content += (renamed ? "Renamed" : "Control") + std::to_string(item) + "." +
+                   static_cast<char>(1 + item % 6);
     if (texts == Texts::UserInterface) {
-        AppendUserInterfaceText(content, item, translated, id);
-    } else {
-        content += translated ? "=Uebersetzter Text " : "=Original text ";
-        content += id;
+        AppendUserInterfaceText(content, item, version == Version::Translation, id);
+        content += "\r\n";
+        return;
     }
+    if (version == Version::Translation)
+        content += "=Uebersetzter Text ";
+    else if (change == Change::ChangedSource)
+        content += "=Changed text ";
+    else if (change == Change::RenamedKeySimilarSource)
+        content += "=Original texts ";
+    else
+        content += "=Original text ";
+    content += id;
     content += "\r\n";
 }
 
-} // namespace
-
-std::string MakeFile(int items, bool translated, Texts texts)
+std::string MakeVersion(int items, Version version, Texts texts = Texts::Plain)
 {
     std::string header(Lang::LangFileHeaderSize, '\0');
     header.replace(0, 4, "\x3D\x25\x0B\x00", 4);
-    header.replace(Lang::LanguageField.offset, 7, translated ? "Deutsch" : "English");
+    header.replace(Lang::LanguageField.offset, 7,
+                   version == Version::Translation ? "Deutsch" : "English");
 
     std::string file = header;
     file.reserve(static_cast<std::size_t>(items) * 48);
@@ -62,21 +104,41 @@ std::string MakeFile(int items, bool translated, Texts texts)
         file += Lang::MakeSectionStart(name);
         const int count = std::min(ItemsPerSection, items - section * ItemsPerSection);
         for (int item = 0; item < count; ++item)
-            AppendItem(file, resStrings, section, item, translated, texts);
+            AppendItem(file, version, resStrings, section, item, texts);
         file += Lang::MakeSectionEnd(name);
     }
     return file;
 }
 
+void WriteFile(const std::string& fileName, const std::string& bytes)
+{
+    std::ofstream file(fileName, std::ios::binary | std::ios::trunc);
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!file)
+        throw std::runtime_error("cannot write " + fileName);
+}
+
+} // namespace
+
+std::string MakeFile(int items, bool translated, Texts texts)
+{
+    return MakeVersion(items, translated ? Version::Translation : Version::Original, texts);
+}
+
+std::string MakeNewOriginal(int items)
+{
+    return MakeVersion(items, Version::NewOriginal);
+}
+
 void WritePair(int items, const std::string& original, const std::string& destination, Texts texts)
 {
-    for (const bool translated : {false, true}) {
-        const std::string bytes = MakeFile(items, translated, texts);
-        std::ofstream file(translated ? destination : original, std::ios::binary | std::ios::trunc);
-        file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (!file)
-            throw std::runtime_error("cannot write " + (translated ? destination : original));
-    }
+    WriteFile(original, MakeFile(items, false, texts));
+    WriteFile(destination, MakeFile(items, true, texts));
+}
+
+void WriteNewOriginal(int items, const std::string& newOriginal)
+{
+    WriteFile(newOriginal, MakeNewOriginal(items));
 }
 
 } // namespace LangPairGenerator

@@ -18,6 +18,7 @@ struct ToolCase
     std::string out;
     std::string err;
     std::string written = {};     // expected content of %D/out.lgb, if any
+    std::string report = {};      // expected content of %D/report.tsv, if any
     std::string environment = {}; // variables set for the run, e.g. "LC_ALL=C"
 };
 
@@ -47,6 +48,10 @@ TEST_P(LgbToolTest, PrintsWritesAndExitsAsDocumented)
         EXPECT_FALSE(std::filesystem::exists(dir + "/out.lgb"));
     else
         EXPECT_EQ(ReadFile(dir + "/out.lgb"), test.written);
+    if (test.report.empty())
+        EXPECT_FALSE(std::filesystem::exists(dir + "/report.tsv"));
+    else
+        EXPECT_EQ(ReadFile(dir + "/report.tsv"), test.report);
 }
 
 const std::string Example = Header() + Section("FMain", {".Caption=Mail", "BtnOK.\x01=OK"}) +
@@ -82,6 +87,40 @@ const std::string Japanese =
                                            "F"});
 const std::string JapaneseOriginal = Header() + Section("FMain", {"LblName.\x01=&Name:"});
 const std::string MisreadJapanese = "1\tFMain\tLblName.Caption\tpunctuation\tmissing final \":\"\n";
+const std::string OldOriginal =
+    Header() + Section("FMain", {".Caption=Mail", "BtnOK.\x01=OK", "Lbl.\x04=Check for new mail"}) +
+    Section(".ResStrings", {"SKana=\x83\x41\x83\x43\x83\x45\x83\x47\x83\x49"});
+const std::string OldTranslation =
+    Header("Deutsch") +
+    Section("FMain", {".Caption=Post", "BtnOK.\x01=Gut", "Lbl.\x04=Nach neuer Post sehen"}) +
+    Section(".ResStrings", {"SKana=kana"});
+// A caption changed, a button renamed, a label renamed and changed, and a
+// string renamed and changed in one of five double-byte characters.
+const std::string NewOriginal =
+    Header() +
+    Section("FMain", {".Caption=Mails", "ButtonOK.\x01=OK", "Label.\x04=Check for new mails"}) +
+    Section(".ResStrings", {"SKana2=\x83\x43\x83\x43\x83\x45\x83\x47\x83\x49"});
+const std::string UpdateMessages =
+    "Can not find original item: BtnOK.Caption\n"
+    "Can not find original item: Lbl.Text\n"
+    "Can not find original item: SKana\n"
+    "kept: 0, moved: 1, source changed: 1, suggestions: 2, dropped: 2\n";
+const std::string Updated =
+    Header("Deutsch") + Section("FMain", {".Caption=Post", "ButtonOK.\x01=Gut", "Label.\x04="}) +
+    Section(".ResStrings", {"SKana2="});
+const std::string UpdateReport =
+    "1\tFMain\t.Caption\tsource-changed\tFMain\t.Caption\t0.80\tPost\n"
+    "2\tFMain\tButtonOK.Caption\tmoved\tFMain\tBtnOK.Caption\t1.00\tGut\n"
+    "3\tFMain\tLabel.Text\tsuggestion\tFMain\tLbl.Text\t0.95\t"
+    "Nach neuer Post sehen\n"
+    "4\t.ResStrings\tSKana2\tsuggestion\t.ResStrings\tSKana\t%s\tkana\n";
+
+std::string WithSimilarity(const std::string& report, const char* similarity)
+{
+    std::string text = report;
+    text.replace(text.find("%s"), 2, similarity);
+    return text;
+}
 
 const ToolCase ToolCases[] = {
     {"DumpOneFile",
@@ -186,12 +225,14 @@ const ToolCase ToolCases[] = {
      "",
      "",
      "",
+     "",
      "LC_ALL=ja_JP.UTF-8"},
     {"CheckCodePageOfGermanLocale",
      {{"en.lgb", JapaneseOriginal}, {"ja.lgb", Japanese}},
      "check %D/en.lgb %D/ja.lgb",
      1,
      MisreadJapanese,
+     "",
      "",
      "",
      "LC_ALL=de_DE.UTF-8"},
@@ -220,6 +261,49 @@ const ToolCase ToolCases[] = {
      64,
      "",
      "lgbtool: --all and --ignore belong to check\nTry 'lgbtool --help' for more "
+     "information.\n"},
+    {"UpdateWritesReportAndSummary",
+     {{"new.lgb", NewOriginal}, {"old.lgb", OldOriginal}, {"de.lgb", OldTranslation}},
+     "update %D/new.lgb %D/old.lgb %D/de.lgb -o %D/out.lgb --report %D/report.tsv --codepage 932",
+     0,
+     "",
+     UpdateMessages,
+     Updated,
+     WithSimilarity(UpdateReport, "0.80")},
+    // Read as single bytes, the double-byte strings differ in one of ten.
+    {"UpdateComparesInTheGivenCodePage",
+     {{"new.lgb", NewOriginal}, {"old.lgb", OldOriginal}, {"de.lgb", OldTranslation}},
+     "update --codepage=1252 --report=%D/report.tsv %D/new.lgb %D/old.lgb %D/de.lgb -o %D/out.lgb",
+     0,
+     "",
+     UpdateMessages,
+     Updated,
+     WithSimilarity(UpdateReport, "0.90")},
+    {"UpdateRejectsOldDestination",
+     {{"new.lgb", NewOriginal}, {"old.lgb", OldOriginal}, {"de.lgb", "not a language file"}},
+     "update %D/new.lgb %D/old.lgb %D/de.lgb -o %D/out.lgb --report %D/report.tsv",
+     2,
+     "",
+     "%D/de.lgb is not a valid language file.\n"},
+    {"UpdateUnknownCodePage",
+     {},
+     "update a b c -o d --codepage 65001",
+     64,
+     "",
+     "lgbtool: unknown code page 65001 (known: 874, 932, 936, 949, 950, 1250, 1251, 1252, 1253, "
+     "1254, 1255, 1256, 1257, 1258)\nTry 'lgbtool --help' for more information.\n"},
+    {"UpdateWithoutOutput",
+     {},
+     "update a b c",
+     64,
+     "",
+     "lgbtool: update needs -o OUTPUT\nTry 'lgbtool --help' for more information.\n"},
+    {"ReportBelongsToUpdate",
+     {},
+     "merge a b -o c --report d",
+     64,
+     "",
+     "lgbtool: --report belongs to update\nTry 'lgbtool --help' for more "
      "information.\n"},
     {"WrongUsage",
      {},
