@@ -165,7 +165,11 @@ void TF_LangMain::buildLayout()
     m_codePageField->setAutoRaise(true);
     StatusBar1->addPermanentWidget(m_codePageField);
     connect(m_codePageField, &QToolButton::clicked, this, [this] {
-        m_session->setCodePage(m_codePageField->property("suggested").toByteArray());
+        const QByteArray suggested = m_codePageField->property("suggested").toByteArray();
+        if (suggested.isEmpty())
+            M_codePage->popup(m_codePageField->mapToGlobal(QPoint(0, 0)));
+        else
+            m_session->setCodePage(suggested);
     });
     m_warnings = new QLabel(warningsText(), StatusBar1);
     StatusBar1->addPermanentWidget(m_warnings);
@@ -474,7 +478,7 @@ void TF_LangMain::showCodePage()
                     .arg(QLocale::languageToString(*language))
                     .arg(suggested->number);
     m_codePageField->setText(text);
-    m_codePageField->setEnabled(differs);
+    m_codePageField->setToolTip(differs ? QString() : QStringLiteral("Choose the code page"));
     m_codePageField->setProperty("suggested", differs ? usual : QByteArray());
     for (QAction* action : M_codePage->actions())
         action->setChecked(action->data().toByteArray() == name);

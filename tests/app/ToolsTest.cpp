@@ -95,7 +95,6 @@ void ToolsTest::headerLanguageSuggestsItsCodePage()
                                            "click to switch"));
     QTest::mouseClick(field, Qt::LeftButton);
     QCOMPARE(field->text(), QStringLiteral("1251 Cyrillic"));
-    QVERIFY(!field->isEnabled());
     QCOMPARE(fixture.cell(2, 0), QString::fromUtf8("Привет"));
 }
 
