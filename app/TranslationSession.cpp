@@ -3,11 +3,13 @@
 #include "CodePageValidator.h"
 #include "ColumnText.h"
 #include "PoExport.h"
+#include "TranslationEdit.h"
 #include "TranslationModel.h"
 
 #include <QFileInfo>
 #include <QSettings>
 #include <algorithm>
+#include <map>
 
 namespace {
 
@@ -41,21 +43,32 @@ TranslationSession::TranslationSession(const QByteArray& codePageName, QObject* 
     m_journalTimer.setSingleShot(true);
     m_journalTimer.setInterval(JournalDelayMilliseconds);
     connect(&m_journalTimer, &QTimer::timeout, this, &TranslationSession::flushRecoveryJournal);
+    connect(&m_undo, &QUndoStack::cleanChanged, this,
+            [this](bool clean) { emit modifiedChanged(!clean); });
 }
 
 TranslationSession::~TranslationSession()
 {
     // Whatever the way out, changes not saved stay recoverable.
-    if (m_modified)
+    if (isModified())
         flushRecoveryJournal();
 }
 
-void TranslationSession::setModified(bool modified)
+void TranslationSession::undo()
 {
-    if (m_modified == modified)
-        return;
-    m_modified = modified;
-    emit modifiedChanged(modified);
+    endTypingStep();
+    m_undo.undo();
+}
+
+void TranslationSession::redo()
+{
+    endTypingStep();
+    m_undo.redo();
+}
+
+void TranslationSession::endTypingStep()
+{
+    ++m_visit;
 }
 
 bool TranslationSession::isLanguageFile(const std::string& path)
@@ -109,7 +122,7 @@ void TranslationSession::documentReplaced()
     m_unjournaledRows.clear();
     const QString name = journalName(*m_document);
     m_journal = name.isEmpty() ? nullptr : std::make_unique<RecoveryJournal>(name);
-    setModified(false);
+    m_undo.clear();
     emit fileNamesChanged();
     emit statsChanged();
 }
@@ -139,7 +152,7 @@ TranslationSession::save(const TranslationDocument::FileNameRequest& askFileName
         m_journal = std::make_unique<RecoveryJournal>(journalName(*m_document));
         emit fileNamesChanged();
     }
-    setModified(false);
+    m_undo.setClean();
     return outcome;
 }
 
@@ -165,22 +178,83 @@ bool TranslationSession::setTranslation(int row, const QString& text)
     const auto bytes = m_codePage.encode(CodePageValidator::toOneLine(text));
     if (!bytes)
         return false;
-    storeTranslation(row, *bytes);
+    pushEdit(QStringLiteral("Typing"), {{row, *bytes}}, m_visit);
     return true;
 }
 
 void TranslationSession::copySourceToTranslation(int row)
 {
-    storeTranslation(row, std::string(table().cell(TranslationTable::SourceColumn, row)));
+    pushEdit(QStringLiteral("Copy Source"),
+             {{row, std::string(table().cell(TranslationTable::SourceColumn, row))}});
 }
 
-void TranslationSession::storeTranslation(int row, const std::string& bytes)
+std::pair<int, int>
+TranslationSession::replaceTranslations(const std::vector<std::pair<int, QString>>& texts,
+                                        const QString& step)
 {
-    if (table().cell(TranslationTable::TranslationColumn, row) == bytes)
+    std::vector<std::pair<int, std::string>> rows;
+    int refused = 0;
+    for (const auto& [row, text] : texts) {
+        const auto bytes = m_codePage.encode(CodePageValidator::toOneLine(text));
+        if (bytes)
+            rows.emplace_back(row, *bytes);
+        else
+            ++refused;
+    }
+    const int changed = int(rows.size());
+    pushEdit(step, std::move(rows));
+    return {changed, refused};
+}
+
+// Rows whose bytes would not change are left out; nothing at all changing
+// makes no step.
+void TranslationSession::pushEdit(const QString& step,
+                                  std::vector<std::pair<int, std::string>> rows, int visit)
+{
+    std::vector<TranslationEdit::Change> changes;
+    for (auto& [row, bytes] : rows) {
+        const std::string_view before = table().cell(TranslationTable::TranslationColumn, row);
+        if (before != bytes)
+            changes.push_back({row, std::string(before), std::move(bytes)});
+    }
+    if (changes.empty())
         return;
-    m_document->table().setCell(TranslationTable::TranslationColumn, row, bytes);
-    translationsChanged(row);
-    setModified(true);
+    if (visit < 0)
+        endTypingStep(); // typing after this starts a step of its own
+    m_undo.push(new TranslationEdit(*this, step, std::move(changes), visit));
+}
+
+void TranslationSession::applyTranslations(const std::vector<std::pair<int, std::string>>& rows,
+                                           bool show)
+{
+    for (const auto& [row, bytes] : rows) {
+        m_document->table().setCell(TranslationTable::TranslationColumn, row, bytes);
+        translationsChanged(row);
+    }
+    if (show && !rows.empty())
+        emit rowRestored(rows.front().first);
+}
+
+template <typename Change>
+void TranslationSession::recordTableChange(const QString& step, Change change)
+{
+    const TranslationTable& rows = table();
+    std::vector<std::string> before;
+    before.reserve(std::size_t(rows.rowCount()));
+    for (int row = 0; row < rows.rowCount(); ++row)
+        before.emplace_back(rows.cell(TranslationTable::TranslationColumn, row));
+    change();
+    std::vector<std::pair<int, std::string>> after;
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        const std::string_view now = rows.cell(TranslationTable::TranslationColumn, row);
+        if (now != before[std::size_t(row)]) {
+            after.emplace_back(row, std::string(now));
+            // Back as it was, so that the step itself makes the change.
+            m_document->table().setCell(TranslationTable::TranslationColumn, row,
+                                        before[std::size_t(row)]);
+        }
+    }
+    pushEdit(step, std::move(after));
 }
 
 void TranslationSession::translationsChanged(int row)
@@ -196,14 +270,15 @@ void TranslationSession::translationsChanged(int row)
 
 void TranslationSession::loadColumn(int column, const std::string& fileName)
 {
+    // The loaded translations are what the next save writes.
+    if (column == TranslationTable::TranslationColumn) {
+        recordTableChange(QStringLiteral("Load Translations"),
+                          [&] { ColumnText::LoadColumn(m_document->table(), column, fileName); });
+        return;
+    }
     ColumnText::LoadColumn(m_document->table(), column, fileName);
     reviewTable();
     m_model->columnReplaced(column);
-    // The loaded translations are what the next save writes.
-    if (column == TranslationTable::TranslationColumn) {
-        markAllRowsChanged();
-        setModified(true);
-    }
     emit statsChanged();
 }
 
@@ -263,26 +338,11 @@ PoImport::Result TranslationSession::importPo(const std::string& fileName)
     };
     m_messages.clear();
     Utf8Messages messages(m_messages);
-    const PoImport::Result result =
-        PoImport::Apply(fileName, m_document->table(), m_codePage, messages);
-    if (result.taken > 0) {
-        reviewTable();
-        m_model->columnReplaced(TranslationTable::TranslationColumn);
-        markAllRowsChanged();
-        setModified(true);
-        emit statsChanged();
-    }
+    PoImport::Result result;
+    recordTableChange(QStringLiteral("Import from PO"), [&] {
+        result = PoImport::Apply(fileName, m_document->table(), m_codePage, messages);
+    });
     return result;
-}
-
-void TranslationSession::markAllRowsChanged()
-{
-    for (int row = 0; row < table().rowCount(); ++row) {
-        if (table().hasRowKey(row))
-            m_unjournaledRows.insert(m_unjournaledRows.end(), row);
-    }
-    if (!m_journalTimer.isActive())
-        m_journalTimer.start();
 }
 
 void TranslationSession::saveColumn(int column, const std::string& fileName) const
@@ -362,23 +422,18 @@ TranslationSession::RestoreReport TranslationSession::restoreRecoveryJournal()
         return report;
     const RecoveryJournal::Contents contents = m_journal->read();
     report.damaged = contents.damaged;
-    std::set<int> restoredRows;
+    // Later changes of a row replace earlier ones.
+    std::map<int, std::string> restored;
     for (const RecoveryJournal::Change& change : contents.changes) {
         const int row = findJournalRow(change);
-        if (row < 0) {
+        if (row < 0)
             report.notPlaced << m_codePage.decode(change.section) + QStringLiteral(" / ") +
                                     m_codePage.decode(change.key);
-            continue;
-        }
-        m_document->table().setCell(TranslationTable::TranslationColumn, row, change.translation);
-        restoredRows.insert(row);
+        else
+            restored[row] = change.translation;
     }
-    report.restored = int(restoredRows.size());
-    reviewTable();
-    m_model->columnReplaced(TranslationTable::TranslationColumn);
-    if (report.restored > 0)
-        setModified(true);
-    emit statsChanged();
+    report.restored = int(restored.size());
+    pushEdit(QStringLiteral("Restore Unsaved Changes"), {restored.begin(), restored.end()});
     return report;
 }
 

@@ -16,6 +16,7 @@
 #include <QObject>
 #include <QStringList>
 #include <QTimer>
+#include <QUndoStack>
 #include <memory>
 #include <set>
 #include <string>
@@ -56,8 +57,14 @@ public:
     const RowStates& rowStates() const { return m_rowStates; }
     const TranslationFindings& findings() const { return m_findings; }
 
-    bool isModified() const { return m_modified; }
-    void setModified(bool modified);
+    // Whether the table differs from what was last opened or saved; follows
+    // the undo stack, so undoing back to the saved state clears it.
+    bool isModified() const { return !m_undo.isClean(); }
+    const QUndoStack& undoStack() const { return m_undo; }
+    void undo();
+    void redo();
+    // Typing goes into one undo step per visit of a row; this ends the visit.
+    void endTypingStep();
 
     static bool isLanguageFile(const std::string& path);
     // False when `path` is not a language file. A load that throws (a stream
@@ -76,8 +83,16 @@ public:
 
     // Stores a typed translation; false when the code page cannot hold it.
     bool setTranslation(int row, const QString& text);
-    // The source's bytes become the translation, as if typed.
+    // The source's bytes become the translation, as one undoable step.
     void copySourceToTranslation(int row);
+    // Replaces the translations of several rows as one undoable step named
+    // `step`; a row whose text the code page cannot hold is left out and
+    // counted. Returns the rows changed and the rows left out.
+    std::pair<int, int> replaceTranslations(const std::vector<std::pair<int, QString>>& texts,
+                                            const QString& step);
+    // For the undo commands: puts the bytes into the rows; `show` asks the
+    // window to go to the first of them.
+    void applyTranslations(const std::vector<std::pair<int, std::string>>& rows, bool show);
     void loadColumn(int column, const std::string& fileName);
     void saveColumn(int column, const std::string& fileName) const;
     // The table as a UTF-8 PO file; throws Lang::StreamError.
@@ -103,17 +118,22 @@ signals:
     // The row states and their counts, or the findings, changed.
     void statsChanged();
     void recoveryJournalFailed(const QString& filePath);
+    // An undo or redo changed this row: the window shows it.
+    void rowRestored(int row);
 
 private:
     void showError(const std::string& text) override;
     MessageSink& messageSink() { return *this; }
 
-    void storeTranslation(int row, const std::string& bytes);
+    void pushEdit(const QString& step, std::vector<std::pair<int, std::string>> rows,
+                  int visit = -1);
+    // Runs a change of many translations that writes the table directly, and
+    // makes it one undoable step.
+    template <typename Change> void recordTableChange(const QString& step, Change change);
     void translationsChanged(int row);
     void documentReplaced();
     std::string sectionOf(int row) const;
     int findJournalRow(const RecoveryJournal::Change& change) const;
-    void markAllRowsChanged();
     // After a change to many rows: the states and findings read it all again.
     void reviewTable();
     void useCodePage(const QByteArray& name);
@@ -121,12 +141,13 @@ private:
 
     QByteArray m_defaultCodePage;
     CodePage m_codePage;
+    TranslationChecks m_checks;
     std::unique_ptr<TranslationDocument> m_document;
     TranslationModel* m_model;
-    TranslationChecks m_checks;
     RowStates m_rowStates;
     TranslationFindings m_findings;
-    bool m_modified = false;
+    QUndoStack m_undo;
+    int m_visit = 0;
     QStringList m_messages;
 
     std::unique_ptr<RecoveryJournal> m_journal;

@@ -13,6 +13,7 @@
 #include "TranslationModel.h"
 
 #include <QActionGroup>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDockWidget>
 #include <QFile>
@@ -27,6 +28,7 @@
 #include <QStandardItemModel>
 #include <QStatusBar>
 #include <QToolButton>
+#include <QUndoStack>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <utility>
@@ -92,6 +94,7 @@ TF_LangMain::TF_LangMain(QWidget* parent)
     connect(m_session, &TranslationSession::fileNamesChanged, this, &TF_LangMain::updateTitle);
     connect(m_session, &TranslationSession::fileNamesChanged, this, &TF_LangMain::showCodePage);
     connect(m_session, &TranslationSession::codePageChanged, this, &TF_LangMain::showCodePage);
+    connect(m_session, &TranslationSession::rowRestored, this, &TF_LangMain::goToTableRow);
     connect(m_session, &TranslationSession::statsChanged, this, [this] {
         m_progress->setText(progressText());
         m_warnings->setText(warningsText());
@@ -270,6 +273,7 @@ void TF_LangMain::bindEditing()
     };
     connect(Edit1, &QLineEdit::textChanged, this, [this] { Edit1Change(); });
     Edit1->installEventFilter(this);
+    Grid->cellEditor()->installEventFilter(this);
 
     m_cellValidator = new CodePageValidator(codePage(), 0, this);
     m_cellValidator->onRefused = [this](const QString& character) { showRefused(character); };
@@ -279,6 +283,17 @@ void TF_LangMain::bindEditing()
 
 bool TF_LangMain::eventFilter(QObject* watched, QEvent* event)
 {
+    const bool inField = watched == Edit1 || watched == Grid->cellEditor();
+    if (inField && event->type() == QEvent::KeyPress) {
+        // The fields would keep Ctrl+Z to themselves; the table's steps come after theirs.
+        auto* keyEvent = static_cast<QKeyEvent*>(event);
+        const bool redo = keyEvent->matches(QKeySequence::Redo) ||
+                          keyEvent->keyCombination() == QKeyCombination(Qt::CTRL | Qt::Key_Y);
+        if (redo || keyEvent->matches(QKeySequence::Undo)) {
+            undoOrRedo(!redo);
+            return true;
+        }
+    }
     if (watched == Edit1 && event->type() == QEvent::KeyPress) {
         auto* keyEvent = static_cast<QKeyEvent*>(event);
         int key = keyEvent->key();
@@ -343,6 +358,17 @@ void TF_LangMain::buildEditMenu()
 {
     M_edit = menuBar()->addMenu(QStringLiteral("&Edit"));
     M_edit->setObjectName(QStringLiteral("M_edit"));
+    Undo1 = M_edit->addAction(QStringLiteral("&Undo"), this, [this] { undoOrRedo(true); });
+    Undo1->setShortcut(QKeySequence::Undo);
+    Redo1 = M_edit->addAction(QStringLiteral("&Redo"), this, [this] { undoOrRedo(false); });
+    Redo1->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    const QUndoStack& steps = m_session->undoStack();
+    Undo1->setEnabled(false);
+    Redo1->setEnabled(false);
+    connect(&steps, &QUndoStack::canUndoChanged, Undo1, &QAction::setEnabled);
+    connect(&steps, &QUndoStack::canRedoChanged, Redo1, &QAction::setEnabled);
+    M_edit->addSeparator();
     CopySource1 = addCommand(M_edit, "CopySource1", QStringLiteral("Copy &Source"),
                              &TF_LangMain::copySourceClick);
     CopySource1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
@@ -357,6 +383,21 @@ void TF_LangMain::buildEditMenu()
     FindPrevious1 =
         M_edit->addAction(QStringLiteral("Find Pre&vious"), this, [this] { findNext(false); });
     FindPrevious1->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3));
+}
+
+// A line being edited undoes inside itself first, as users expect of a text
+// field; then the steps of the whole table are undone.
+void TF_LangMain::undoOrRedo(bool undo)
+{
+    if (auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget())) {
+        if (field == Grid->cellEditor() || field == Edit1) {
+            if (undo ? field->isUndoAvailable() : field->isRedoAvailable()) {
+                undo ? field->undo() : field->redo();
+                return;
+            }
+        }
+    }
+    undo ? m_session->undo() : m_session->redo();
 }
 
 void TF_LangMain::buildGoMenu()
@@ -544,6 +585,8 @@ void TF_LangMain::currentRowChanged(int)
 {
     const int row = currentTableRow();
     const int left = std::exchange(m_shownTableRow, row);
+    if (left != row)
+        m_session->endTypingStep();
     // A row that stopped passing the filter while it was being edited goes
     // once the user has moved on.
     if (left != row && left >= 0)
@@ -731,7 +774,8 @@ void TF_LangMain::replaceCurrent()
         const QString translation =
             m_session->model()->cellText(TranslationTable::TranslationColumn, row);
         const QString replaced = m_search->replaced(translation, FindBar1->replacement());
-        if (replaced != translation && !m_session->setTranslation(row, replaced))
+        if (replaced != translation &&
+            m_session->replaceTranslations({{row, replaced}}, QStringLiteral("Replace")).second > 0)
             StatusBar1->showMessage(
                 QStringLiteral("The replacement cannot be written in the code page %1.")
                     .arg(QString::fromLatin1(codePage().name())),
@@ -745,21 +789,18 @@ void TF_LangMain::replaceAll()
     m_search->setQuery(FindBar1->query());
     if (m_search->isEmpty())
         return;
-    int replacedRows = 0;
-    int skipped = 0;
+    std::vector<std::pair<int, QString>> replacements;
     const QString replacement = FindBar1->replacement();
     for (int shown = 0; shown < m_rows->rowCount(); ++shown) {
         const int row = m_rows->sourceRow(shown);
         const QString translation =
             m_session->model()->cellText(TranslationTable::TranslationColumn, row);
         const QString replaced = m_search->replaced(translation, replacement);
-        if (replaced == translation)
-            continue;
-        if (m_session->setTranslation(row, replaced))
-            ++replacedRows;
-        else
-            ++skipped;
+        if (replaced != translation)
+            replacements.emplace_back(row, replaced);
     }
+    const auto [replacedRows, skipped] =
+        m_session->replaceTranslations(replacements, QStringLiteral("Replace All"));
     QString report = QStringLiteral("Replaced in %1 row(s).").arg(replacedRows);
     if (skipped > 0)
         report +=
@@ -1057,7 +1098,6 @@ void TF_LangMain::GridSelectCell(int, int ARow, bool&)
 
 void TF_LangMain::GridKeyDown(int& Key, Qt::KeyboardModifiers)
 {
-    m_session->setModified(true);
     GridTyping = true;
     EditTyping = false;
     if (isEnterKey(Key)) {
@@ -1088,7 +1128,6 @@ void TF_LangMain::Edit1Change()
 
 void TF_LangMain::Edit1KeyDown(int& Key, Qt::KeyboardModifiers)
 {
-    m_session->setModified(true);
     GridTyping = false;
     EditTyping = true;
     if (isEnterKey(Key)) {

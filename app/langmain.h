@@ -90,6 +90,7 @@ public:
         MatchingFind,
         WithWarnings,
     };
+    void undoOrRedo(bool undo);
     void goToUnfinished(bool forward);
     void goToWarning(bool forward);
     void acceptAndNext();
@@ -141,6 +142,8 @@ public:
     QAction* Save1;
     TF_binheader* F_binheader;
     QMenu* M_edit;
+    QAction* Undo1;
+    QAction* Redo1;
     QAction* CopySource1;
     QAction* Find1;
     QAction* Replace1;

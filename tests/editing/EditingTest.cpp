@@ -260,7 +260,11 @@ void EditingTest::userActions()
     const auto flags = w.main.typingFlags();
     QCOMPARE(flags.gridTyping, gridTyping);
     QCOMPARE(flags.editTyping, editTyping);
-    QVERIFY(flags.modified);
+    // Unsaved changes are changed texts, not keys pressed.
+    bool changed = false;
+    for (int row = 0; row < rows.size(); ++row)
+        changed = changed || w.main.model()->cellText(TranslationColumn, row) != rows[row];
+    QCOMPARE(flags.modified, changed);
     QCOMPARE(w.main.statusText(), expectedRow == startRow ? statusBefore : status(expectedRow, 3));
     QVERIFY(w.field(Field(focus))->hasFocus());
     // Arriving at a row in the cell editor selects all of it.
@@ -432,10 +436,11 @@ void EditingTest::typedTranslationsAreSaved()
              languageFile({"One=eins", "Two=zwei", "Three=gam\xe9", "Four=delta!"}));
     file.close();
 
-    // The Ctrl key-down alone marks the document: Ctrl+S saves again.
+    // Keys that change nothing leave nothing to save.
     QVERIFY(file.remove());
     QTest::keyClick(w.editor(), Qt::Key_S, Qt::ControlModifier);
-    QVERIFY(file.exists());
+    QVERIFY(!file.exists());
+    QVERIFY(!w.main.isWindowModified());
 }
 
 void EditingTest::visitingKeepsBytes_data()

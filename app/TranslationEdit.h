@@ -1,0 +1,36 @@
+// One undoable change of translations: the bytes of each changed row before
+// and after. Typing in a row during one visit merges into one step.
+#pragma once
+
+#include <QUndoCommand>
+#include <string>
+#include <vector>
+
+class TranslationSession;
+
+class TranslationEdit : public QUndoCommand
+{
+public:
+    struct Change
+    {
+        int row;
+        std::string before;
+        std::string after;
+    };
+
+    // `visit` >= 0 marks typing, which merges with the typing of the same
+    // visit of the same row.
+    TranslationEdit(TranslationSession& session, const QString& text, std::vector<Change> changes,
+                    int visit = -1);
+
+    void undo() override;
+    void redo() override;
+    int id() const override;
+    bool mergeWith(const QUndoCommand* other) override;
+
+private:
+    TranslationSession& m_session;
+    std::vector<Change> m_changes;
+    int m_visit;
+    bool m_done = false; // the first redo is the change itself, made where the user is
+};
