@@ -101,10 +101,13 @@ bool TranslationSession::open(OpenKind kind, const std::string& path)
             states.rebuild(fresh->table());
             TranslationFindings findings;
             findings.rebuild(m_checks, fresh->table());
+            SourceIndex sources;
+            sources.rebuild(fresh->table());
             m_model->changeTable([&] {
                 m_document.swap(fresh);
                 std::swap(m_rowStates, states);
                 std::swap(m_findings, findings);
+                std::swap(m_sources, sources);
             });
         }
     }
@@ -186,6 +189,21 @@ void TranslationSession::copySourceToTranslation(int row)
 {
     pushEdit(QStringLiteral("Copy Source"),
              {{row, std::string(table().cell(TranslationTable::SourceColumn, row))}});
+}
+
+void TranslationSession::useEarlierTranslation(int row, std::string_view translation)
+{
+    pushEdit(QStringLiteral("Use Earlier Translation"), {{row, std::string(translation)}});
+}
+
+int TranslationSession::fillIdenticalSources()
+{
+    std::vector<std::pair<int, std::string>> rows;
+    for (const auto& [row, translation] : m_sources.identicalFills(table()))
+        rows.emplace_back(row, std::string(translation));
+    const int filled = int(rows.size());
+    pushEdit(QStringLiteral("Fill Identical Sources"), std::move(rows));
+    return filled;
 }
 
 std::pair<int, int>
@@ -286,6 +304,7 @@ void TranslationSession::reviewTable()
 {
     m_rowStates.rebuild(table());
     m_findings.rebuild(m_checks, table());
+    m_sources.rebuild(table());
 }
 
 QString TranslationSession::codePageKey() const

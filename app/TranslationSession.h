@@ -9,6 +9,7 @@
 #include "PoImport.h"
 #include "RecoveryJournal.h"
 #include "RowStates.h"
+#include "SourceIndex.h"
 #include "TranslationChecks.h"
 #include "TranslationDocument.h"
 #include "TranslationFindings.h"
@@ -56,6 +57,7 @@ public:
     TranslationModel* model() const { return m_model; }
     const RowStates& rowStates() const { return m_rowStates; }
     const TranslationFindings& findings() const { return m_findings; }
+    const SourceIndex& sourceIndex() const { return m_sources; }
 
     // Whether the table differs from what was last opened or saved; follows
     // the undo stack, so undoing back to the saved state clears it.
@@ -85,6 +87,11 @@ public:
     bool setTranslation(int row, const QString& text);
     // The source's bytes become the translation, as one undoable step.
     void copySourceToTranslation(int row);
+    // Another row's translation of the same source, as one undoable step.
+    void useEarlierTranslation(int row, std::string_view translation);
+    // Fills every untranslated row whose source text has exactly one
+    // translation elsewhere, as one undoable step; returns how many.
+    int fillIdenticalSources();
     // Replaces the translations of several rows as one undoable step named
     // `step`; a row whose text the code page cannot hold is left out and
     // counted. Returns the rows changed and the rows left out.
@@ -146,6 +153,7 @@ private:
     TranslationModel* m_model;
     RowStates m_rowStates;
     TranslationFindings m_findings;
+    SourceIndex m_sources;
     QUndoStack m_undo;
     int m_visit = 0;
     QStringList m_messages;

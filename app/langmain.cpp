@@ -6,6 +6,7 @@
 #include "HeaderLanguage.h"
 #include "LangAbout.h"
 #include "QtUserDialogs.h"
+#include "ReadingPane.h"
 #include "RowFilterModel.h"
 #include "SectionListModel.h"
 #include "StringGrid.h"
@@ -98,6 +99,7 @@ TF_LangMain::TF_LangMain(QWidget* parent)
     connect(m_session, &TranslationSession::statsChanged, this, [this] {
         m_progress->setText(progressText());
         m_warnings->setText(warningsText());
+        ReadingPane1->showRow(currentTableRow());
     });
     connect(m_session, &TranslationSession::recoveryJournalFailed, this,
             [this](const QString& path) {
@@ -181,6 +183,8 @@ void TF_LangMain::buildLayout()
 
     FindBar1 = new FindBar(Panel1);
     layout->addWidget(FindBar1);
+    ReadingPane1 = new ReadingPane(*m_session, Panel1);
+    layout->addWidget(ReadingPane1);
 
     connect(Header, &QHeaderView::sectionResized, this, [this] { HeaderSectionResize(); });
 }
@@ -372,6 +376,15 @@ void TF_LangMain::buildEditMenu()
     CopySource1 = addCommand(M_edit, "CopySource1", QStringLiteral("Copy &Source"),
                              &TF_LangMain::copySourceClick);
     CopySource1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
+    FillIdentical1 = addCommand(M_edit, "FillIdentical1", QStringLiteral("Fill &Identical Sources"),
+                                &TF_LangMain::fillIdenticalClick);
+    // Ctrl+1 ... Ctrl+9 take over the reading pane's suggestions.
+    for (int index = 0; index < ReadingPane::MaxSuggestions; ++index) {
+        auto* use = new QAction(this);
+        use->setShortcut(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_1 + index)));
+        connect(use, &QAction::triggered, this, [this, index] { useSuggestion(index); });
+        addAction(use);
+    }
     M_edit->addSeparator();
     Find1 = M_edit->addAction(QStringLiteral("&Find..."), this, [this] { openFindBar(false); });
     Find1->setShortcut(QKeySequence::Find);
@@ -398,6 +411,20 @@ void TF_LangMain::undoOrRedo(bool undo)
         }
     }
     undo ? m_session->undo() : m_session->redo();
+}
+
+void TF_LangMain::useSuggestion(int index)
+{
+    const std::string translation = ReadingPane1->suggestion(index);
+    if (!translation.empty() && ReadingPane1->row() == currentTableRow())
+        m_session->useEarlierTranslation(currentTableRow(), translation);
+}
+
+void TF_LangMain::fillIdenticalClick()
+{
+    StatusBar1->showMessage(
+        QStringLiteral("Filled %1 row(s).").arg(m_session->fillIdenticalSources()),
+        StatusMessageMilliseconds);
 }
 
 void TF_LangMain::buildGoMenu()
@@ -448,6 +475,10 @@ void TF_LangMain::buildViewMenu()
     AllRows1->setChecked(true);
     M_view->addSeparator();
 
+    ReadingPaneShown1 = M_view->addAction(QStringLiteral("&Reading Pane"));
+    ReadingPaneShown1->setCheckable(true);
+    ReadingPaneShown1->setChecked(true);
+    connect(ReadingPaneShown1, &QAction::toggled, ReadingPane1, &QWidget::setVisible);
     M_codePage = M_view->addMenu(QStringLiteral("Code &Page"));
     auto* codePages = new QActionGroup(this);
     for (const CodePage::Known& known : CodePage::knownCodePages()) {
@@ -591,6 +622,7 @@ void TF_LangMain::currentRowChanged(int)
     // once the user has moved on.
     if (left != row && left >= 0)
         m_rows->dropRejected(left);
+    ReadingPane1->showRow(row);
     const int section = m_session->rowStates().sectionOf(currentTableRow());
     if (section >= 0) {
         const QModelIndex item = m_sections->index(section);

@@ -19,6 +19,7 @@ class QDockWidget;
 class QListView;
 class QMenu;
 class QToolButton;
+class ReadingPane;
 class RowFilterModel;
 class SectionListModel;
 class StringGrid;
@@ -91,6 +92,8 @@ public:
         WithWarnings,
     };
     void undoOrRedo(bool undo);
+    void useSuggestion(int index);
+    void fillIdenticalClick();
     void goToUnfinished(bool forward);
     void goToWarning(bool forward);
     void acceptAndNext();
@@ -145,6 +148,7 @@ public:
     QAction* Undo1;
     QAction* Redo1;
     QAction* CopySource1;
+    QAction* FillIdentical1;
     QAction* Find1;
     QAction* Replace1;
     QAction* FindNext1;
@@ -167,6 +171,8 @@ public:
     QAction* ExportPo1;
     QAction* ImportPo1;
     FindBar* FindBar1;
+    ReadingPane* ReadingPane1;
+    QAction* ReadingPaneShown1;
     QDockWidget* FormsPanel;
     QListView* FormsList;
 

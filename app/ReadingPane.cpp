@@ -1,0 +1,82 @@
+#include "ReadingPane.h"
+
+#include "TranslationModel.h"
+#include "TranslationSession.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+ReadingPane::ReadingPane(const TranslationSession& session, QWidget* parent)
+    : QWidget(parent), m_session(session), m_place(new QLabel(this)), m_source(new QLabel(this)),
+      m_reuse(new QLabel(this))
+{
+    setObjectName(QStringLiteral("ReadingPane"));
+    QFont bold = m_place->font();
+    bold.setBold(true);
+    m_place->setFont(bold);
+    for (QLabel* label : {m_place, m_source, m_reuse}) {
+        label->setWordWrap(true);
+        label->setTextFormat(Qt::PlainText);
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    }
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 2, 4, 2);
+    layout->setSpacing(2);
+    layout->addWidget(m_place);
+    layout->addWidget(m_source);
+    layout->addWidget(m_reuse);
+}
+
+void ReadingPane::showRow(int row)
+{
+    m_row = row;
+    m_suggestions.clear();
+    const TranslationTable& table = m_session.table();
+    if (row < 0 || !table.hasRowKey(row)) {
+        m_place->clear();
+        m_source->clear();
+        m_reuse->clear();
+        return;
+    }
+    const TranslationModel& cells = *m_session.model();
+    m_place->setText(cells.index(row, TranslationTable::SourceColumn)
+                         .data(TranslationModel::SectionNameRole)
+                         .toString() +
+                     QStringLiteral(" / ") + cells.cellText(TranslationTable::ItemColumn, row));
+    m_source->setText(cells.cellText(TranslationTable::SourceColumn, row));
+
+    QStringList lines;
+    for (const SourceIndex::Reuse& reuse : m_session.sourceIndex().translationsFor(table, row)) {
+        if (int(m_suggestions.size()) == MaxSuggestions)
+            break;
+        m_suggestions.emplace_back(reuse.translation);
+        lines << QStringLiteral("Ctrl+%1   %2   (%3 %4)")
+                     .arg(m_suggestions.size())
+                     .arg(m_session.codePage().decode(reuse.translation))
+                     .arg(reuse.rows)
+                     .arg(reuse.rows == 1 ? QStringLiteral("row") : QStringLiteral("rows"));
+    }
+    m_reuse->setText(lines.isEmpty() ? QStringLiteral("No other row has this source text.")
+                                     : lines.join(u'\n'));
+}
+
+std::string ReadingPane::suggestion(int index) const
+{
+    return index >= 0 && index < int(m_suggestions.size()) ? m_suggestions[std::size_t(index)]
+                                                           : std::string();
+}
+
+QString ReadingPane::placeText() const
+{
+    return m_place->text();
+}
+
+QString ReadingPane::sourceText() const
+{
+    return m_source->text();
+}
+
+QString ReadingPane::suggestionsText() const
+{
+    return m_reuse->text();
+}

@@ -1,0 +1,40 @@
+// The reading pane above the edit line: the current row's section and item,
+// its whole source text wrapped, and the translations that other rows with
+// the same source text have, each once, the most used first, with the keys
+// that take them over (Ctrl+1 ... Ctrl+9).
+#pragma once
+
+#include <QWidget>
+#include <string>
+#include <vector>
+
+class QLabel;
+class TranslationSession;
+
+class ReadingPane : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int MaxSuggestions = 9;
+
+    ReadingPane(const TranslationSession& session, QWidget* parent = nullptr);
+
+    // Shows a table row; -1 shows nothing.
+    void showRow(int row);
+    int row() const { return m_row; }
+    // The bytes of suggestion `index` (0 for Ctrl+1); empty when there is none.
+    std::string suggestion(int index) const;
+
+    QString placeText() const;
+    QString sourceText() const;
+    QString suggestionsText() const;
+
+private:
+    const TranslationSession& m_session;
+    int m_row = -1;
+    std::vector<std::string> m_suggestions;
+    QLabel* m_place;
+    QLabel* m_source;
+    QLabel* m_reuse;
+};
