@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QSettings>
 
 namespace {
 
@@ -17,8 +18,16 @@ std::optional<QString> runFileDialog(QWidget* owner, const UserDialogs::FileDial
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setNameFilters(request.filters);
+    // Each dialog opens where it was used last.
+    const QString folderKey = QStringLiteral("folders/") +
+                              (request.title.isEmpty() ? QStringLiteral("save") : request.title);
+    QSettings settings;
+    const QString folder = settings.value(folderKey).toString();
+    if (!folder.isEmpty())
+        dialog.setDirectory(folder);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
+    settings.setValue(folderKey, dialog.directory().absolutePath());
     return dialog.selectedFiles().constFirst();
 }
 

@@ -7,6 +7,7 @@
 #include "LangAbout.h"
 #include "QtUserDialogs.h"
 #include "ReadingPane.h"
+#include "RecentFiles.h"
 #include "RowFilterModel.h"
 #include "SectionListModel.h"
 #include "StringGrid.h"
@@ -17,6 +18,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDockWidget>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -26,6 +29,9 @@
 #include <QListView>
 #include <QLocale>
 #include <QMenuBar>
+#include <QMimeData>
+#include <QScreen>
+#include <QSettings>
 #include <QStandardItemModel>
 #include <QStatusBar>
 #include <QToolButton>
@@ -90,6 +96,8 @@ TF_LangMain::TF_LangMain(QWidget* parent)
     F_binheader = new TF_binheader(codePage(), this);
     FormCreate();
     showCodePage();
+    restoreSettings();
+    setAcceptDrops(true);
 
     connect(m_session, &TranslationSession::modifiedChanged, this, &QWidget::setWindowModified);
     connect(m_session, &TranslationSession::fileNamesChanged, this, &TF_LangMain::updateTitle);
@@ -240,6 +248,9 @@ void TF_LangMain::buildMenu()
     N3 = addSeparator(M_file, "N3", hidden);
     M_opendest = addCommand(M_file, "M_opendest", QStringLiteral("Open &Destination File..."),
                             &TF_LangMain::SB_opendestClick);
+    M_recent = M_file->addMenu(QStringLiteral("Open &Recent"));
+    M_recent->setObjectName(QStringLiteral("M_recent"));
+    connect(M_recent, &QMenu::aboutToShow, this, &TF_LangMain::showRecentFiles);
     M_destheader = addCommand(M_file, "M_destheader", QStringLiteral("D&estination File Header..."),
                               &TF_LangMain::SB_destheadClick, hidden);
     M_savedest = addCommand(M_file, "M_savedest", QStringLiteral("&Save Destination File..."),
@@ -310,6 +321,7 @@ bool TF_LangMain::eventFilter(QObject* watched, QEvent* event)
 void TF_LangMain::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
+    keepOnScreen();
     FormShow();
 }
 
@@ -318,6 +330,8 @@ void TF_LangMain::closeEvent(QCloseEvent* event)
     bool canClose = true;
     FormCloseQuery(canClose);
     event->setAccepted(canClose);
+    if (canClose)
+        saveSettings();
 }
 
 bool TF_LangMain::runCommand(const std::function<void()>& command)
@@ -940,10 +954,115 @@ void TF_LangMain::openPath(OpenKind kind, const QString& path)
     bool accepted = true;
     const bool completed = runCommand([&] { accepted = m_session->open(kind, fileName); });
     showMessages(m_session->takeMessages());
-    if (!accepted)
+    if (!accepted) {
         m_dialogs->showError(path + QStringLiteral(" is not a valid language file."));
-    else if (completed)
+    } else if (completed) {
+        // A new original alone keeps the last destination: no pair to remember yet.
+        if (kind != OpenKind::Original)
+            rememberOpenedFiles();
         offerRecovery();
+    }
+}
+
+// A file opened as original and destination at once, or the pair.
+void TF_LangMain::rememberOpenedFiles()
+{
+    const auto name = [](const std::string& fileName) {
+        return QFileInfo(QFile::decodeName(QByteArray::fromStdString(fileName))).absoluteFilePath();
+    };
+    const TranslationDocument& opened = document();
+    if (opened.FDestFileName().empty())
+        return;
+    if (opened.FOrigFileName() == opened.FDestFileName())
+        RecentFiles::add({name(opened.FOrigFileName())});
+    else
+        RecentFiles::add({name(opened.FOrigFileName()), name(opened.FDestFileName())});
+}
+
+void TF_LangMain::showRecentFiles()
+{
+    M_recent->clear();
+    const QList<QStringList> entries = RecentFiles::entries();
+    for (int index = 0; index < entries.size(); ++index) {
+        const QStringList& files = entries[index];
+        QString caption = QStringLiteral("&%1 %2").arg((index + 1) % 10).arg(files.back());
+        if (files.size() == 2)
+            caption += QStringLiteral(" (original: %1)").arg(QFileInfo(files.front()).fileName());
+        M_recent->addAction(caption, this, [this, files] { openRecent(files); });
+    }
+    M_recent->setEnabled(!entries.isEmpty());
+}
+
+void TF_LangMain::openRecent(const QStringList& files)
+{
+    for (const QString& file : files) {
+        if (!QFileInfo::exists(file)) {
+            RecentFiles::remove(files);
+            StatusBar1->showMessage(
+                QStringLiteral("%1 no longer exists; it was taken off the recent files.").arg(file),
+                StatusMessageMilliseconds);
+            return;
+        }
+    }
+    openFiles(files);
+}
+
+void TF_LangMain::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void TF_LangMain::dropEvent(QDropEvent* event)
+{
+    QStringList files;
+    for (const QUrl& url : event->mimeData()->urls()) {
+        if (url.isLocalFile() && TranslationSession::isLanguageFile(toFileName(url.toLocalFile())))
+            files << url.toLocalFile();
+    }
+    event->acceptProposedAction();
+    if (files.isEmpty() || files.size() != event->mimeData()->urls().size() || files.size() > 2) {
+        m_dialogs->showError(QStringLiteral(
+            "Drop one language file, or an original and its destination language file."));
+        return;
+    }
+    openFiles(files);
+}
+
+void TF_LangMain::restoreSettings()
+{
+    QSettings settings;
+    restoreGeometry(settings.value(QStringLiteral("window/geometry")).toByteArray());
+    restoreState(settings.value(QStringLiteral("window/panels")).toByteArray());
+    Header->restoreState(settings.value(QStringLiteral("window/columns")).toByteArray());
+    ReadingPaneShown1->setChecked(
+        settings.value(QStringLiteral("window/readingPane"), true).toBool());
+}
+
+void TF_LangMain::saveSettings() const
+{
+    QSettings settings;
+    settings.setValue(QStringLiteral("window/geometry"), saveGeometry());
+    settings.setValue(QStringLiteral("window/panels"), saveState());
+    settings.setValue(QStringLiteral("window/columns"), Header->saveState());
+    settings.setValue(QStringLiteral("window/readingPane"), ReadingPaneShown1->isChecked());
+}
+
+// Whatever the font scale or the screens, the whole window starts on a screen.
+void TF_LangMain::keepOnScreen()
+{
+    if (!screen())
+        return;
+    const QRect available = screen()->availableGeometry();
+    const QRect frame = frameGeometry();
+    const QSize margins = frame.size() - size();
+    resize(size().boundedTo(available.size() - margins));
+    QRect placed = frameGeometry();
+    placed.moveLeft(std::clamp(placed.left(), available.left(),
+                               std::max(available.left(), available.right() - placed.width())));
+    placed.moveTop(std::clamp(placed.top(), available.top(),
+                              std::max(available.top(), available.bottom() - placed.height())));
+    move(placed.topLeft());
 }
 
 void TF_LangMain::openFiles(const QStringList& paths)

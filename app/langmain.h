@@ -128,6 +128,7 @@ public:
     QAction* M_origheader;
     QAction* N1;
     QAction* M_opendest;
+    QMenu* M_recent;
     QAction* M_destheader;
     QAction* M_savedest;
     QAction* M_savedestas;
@@ -179,6 +180,8 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -190,6 +193,12 @@ private:
     void buildGoMenu();
     void buildViewMenu();
     void buildToolsMenu();
+    void showRecentFiles();
+    void openRecent(const QStringList& files);
+    void rememberOpenedFiles();
+    void restoreSettings();
+    void saveSettings() const;
+    void keepOnScreen();
     void showCodePage();
     void exportPoClick();
     void importPoClick();

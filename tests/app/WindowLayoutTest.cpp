@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 
 using Widths = QList<int>;
@@ -120,7 +121,11 @@ void WindowLayoutTest::menuShowsTheVisibleItems()
     QCOMPARE(window.M_file->title(), QStringLiteral("&File"));
     QCOMPARE(shownCaptions(window.M_file),
              QStringList({"&Open lgb File", "&Save", "-", "&Open Original File...",
-                          "Open &Destination File...", "-", "E&xit"}));
+                          "Open &Destination File...", "Open &Recent", "-", "E&xit"}));
+    QStringList menus;
+    for (QAction* menu : window.menuBar()->actions())
+        menus << menu->text();
+    QCOMPARE(menus, QStringList({"&File", "&Edit", "&Go", "&View", "&Tools", "&Help"}));
     QCOMPARE(window.M_help->title(), QStringLiteral("&Help"));
     QCOMPARE(shownCaptions(window.M_help), QStringList({"&About..."}));
     QCOMPARE(window.Save1->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
