@@ -61,6 +61,7 @@ constexpr int HeaderSectionWidths[TranslationTable::ColumnCount] = {100, 128, 25
 constexpr int InitialColumnWidth = 128;
 constexpr int HeaderHeight = 17;
 constexpr int StatusMessageMilliseconds = 5000;
+constexpr int MinimumTranslationWidth = 120;
 
 std::string toFileName(const QString& path)
 {
@@ -194,7 +195,12 @@ void TF_LangMain::buildLayout()
     ReadingPane1 = new ReadingPane(*m_session, Panel1);
     layout->addWidget(ReadingPane1);
 
-    connect(Header, &QHeaderView::sectionResized, this, [this] { HeaderSectionResize(); });
+    connect(Header, &QHeaderView::sectionResized, this, [this](int section) {
+        if (section != TranslationTable::TranslationColumn)
+            stretchTranslationColumn();
+        HeaderSectionResize();
+    });
+    Grid->viewport()->installEventFilter(this);
 }
 
 QAction* TF_LangMain::addCommand(QMenu* menu, const char* name, const QString& caption,
@@ -298,6 +304,8 @@ void TF_LangMain::bindEditing()
 
 bool TF_LangMain::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == Grid->viewport() && event->type() == QEvent::Resize)
+        stretchTranslationColumn();
     const bool inField = watched == Edit1 || watched == Grid->cellEditor();
     if (inField && event->type() == QEvent::KeyPress) {
         // The fields would keep Ctrl+Z to themselves; the table's steps come after theirs.
@@ -582,6 +590,8 @@ void TF_LangMain::buildFormsPanel()
     FormsPanel->setWidget(FormsList);
     addDockWidget(Qt::LeftDockWidgetArea, FormsPanel);
     resizeDocks({FormsPanel}, {170}, Qt::Horizontal);
+    // Shown from View, and remembered from then on; the grid keeps its width.
+    FormsPanel->hide();
     QAction* toggle = FormsPanel->toggleViewAction();
     toggle->setText(QStringLiteral("&Forms Panel"));
     M_view->addAction(toggle);
@@ -888,6 +898,16 @@ void TF_LangMain::HeaderSectionResize()
         const int inset = column == 0 ? 3 : 1;
         Grid->setColumnWidth(column, qMax(0, Header->sectionSize(column) - inset));
     }
+}
+
+// The translation column takes the width the others leave in the grid.
+void TF_LangMain::stretchTranslationColumn()
+{
+    constexpr int TranslationColumn = TranslationTable::TranslationColumn;
+    const int left = Grid->viewport()->width() - Header->sectionPosition(TranslationColumn) + 1;
+    const int width = std::max(MinimumTranslationWidth, left);
+    if (Header->sectionSize(TranslationColumn) != width)
+        Header->resizeSection(TranslationColumn, width);
 }
 
 void TF_LangMain::FormDestroy()

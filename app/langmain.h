@@ -65,6 +65,7 @@ public:
     void FormCloseQuery(bool& CanClose);
     void FormDestroy();
     void HeaderSectionResize();
+    void stretchTranslationColumn();
 
     // Menu commands.
     void OpenlgbFile1Click();

@@ -16,7 +16,9 @@ void FixedCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     header.palette = option.palette;
     header.fontMetrics = option.fontMetrics;
     header.state = QStyle::State_Enabled | QStyle::State_Raised;
-    header.text = index.data(Qt::DisplayRole).toString();
+    // A clipped text ends in an ellipsis; the grid shows it whole as a tooltip.
+    header.text = option.fontMetrics.elidedText(index.data(Qt::DisplayRole).toString(),
+                                                Qt::ElideRight, option.rect.width() - 6);
     header.textAlignment = Qt::AlignLeft | Qt::AlignVCenter;
     QStyle* style = option.widget ? option.widget->style() : QApplication::style();
     if (index.row() == m_currentRow()) {

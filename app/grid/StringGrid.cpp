@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QToolTip>
 #include <algorithm>
 
 namespace {
@@ -148,6 +149,30 @@ bool StringGrid::event(QEvent* event)
         return true;
     }
     return QTableView::event(event);
+}
+
+bool StringGrid::viewportEvent(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QTableView::viewportEvent(event);
+    // A clipped text is shown whole, before whatever the model says of the cell.
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QModelIndex cell = indexAt(help->pos());
+    QStringList tip;
+    if (cell.isValid()) {
+        const QString text = cell.data(Qt::DisplayRole).toString();
+        if (fontMetrics().horizontalAdvance(text) > visualRect(cell).width() - 6)
+            tip << text;
+        const QString note = cell.data(Qt::ToolTipRole).toString();
+        if (!note.isEmpty())
+            tip << note;
+    }
+    if (tip.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(help->globalPos(), tip.join(QStringLiteral("\n\n")), viewport(),
+                           visualRect(cell));
+    return true;
 }
 
 bool StringGrid::eventFilter(QObject* watched, QEvent* event)

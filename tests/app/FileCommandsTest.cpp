@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QTest>
 
@@ -138,7 +139,7 @@ void FileCommandsTest::openCommandsFillTheDocument()
     QVERIFY(!fixture.window().typingFlags().modified);
     // A load keeps the column widths that the header set.
     QCOMPARE(window.grid()->columnWidth(0), 97);
-    QCOMPARE(window.grid()->columnWidth(3), 299);
+    QCOMPARE(window.grid()->columnWidth(3), window.Header->sectionSize(3) - 1);
 }
 
 void FileCommandsTest::rejectedOrCancelledOpenChangesNothing_data()

@@ -7,9 +7,25 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QSettings>
 #include <QTest>
 
-WindowFixture::WindowFixture() : m_window(std::make_unique<TF_LangMain>())
+namespace {
+
+// What an earlier run of the same tests remembered must not shape this one.
+std::unique_ptr<TF_LangMain> freshWindow()
+{
+    static const bool cleared = [] {
+        QSettings().clear();
+        return true;
+    }();
+    Q_UNUSED(cleared);
+    return std::make_unique<TF_LangMain>();
+}
+
+} // namespace
+
+WindowFixture::WindowFixture() : m_window(freshWindow())
 {
     m_window->setUserDialogs(dialogs);
     m_window->show();

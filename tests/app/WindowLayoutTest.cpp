@@ -32,6 +32,13 @@ QStringList shownCaptions(const QMenu* menu)
     return captions;
 }
 
+// The translation section fills the grid's width after the other three, but
+// keeps a width to type in.
+int widthLeft(const TF_LangMain& window)
+{
+    return std::max(120, window.Grid->viewport()->width() - window.Header->sectionPosition(3) + 1);
+}
+
 } // namespace
 
 class WindowLayoutTest : public QObject
@@ -63,7 +70,7 @@ void WindowLayoutTest::startsWithOneEmptyRowUnderTheHeader()
     QVERIFY(window.statusText().isEmpty());
 
     const QStringList captions{"Forms", "Items", "Original Text", "Translate To"};
-    const Widths sections{100, 128, 250, 300};
+    const Widths sections{100, 128, 250, widthLeft(window)};
     QCOMPARE(window.Header->count(), 4);
     for (int section = 0; section < 4; ++section) {
         QCOMPARE(window.Header->model()->headerData(section, Qt::Horizontal).toString(),
@@ -72,7 +79,7 @@ void WindowLayoutTest::startsWithOneEmptyRowUnderTheHeader()
     }
     QVERIFY(!window.Header->sectionsMovable());
     QVERIFY(!window.Header->sectionsClickable());
-    QCOMPARE(columnWidths(window), Widths({97, 127, 249, 299}));
+    QCOMPARE(columnWidths(window), Widths({97, 127, 249, widthLeft(window) - 1}));
     // Header above the grid above the edit line.
     QVERIFY(window.Header->geometry().bottom() <= window.Grid->geometry().top());
     QVERIFY(window.Grid->geometry().bottom() <= window.Edit1->geometry().top());
@@ -82,12 +89,14 @@ void WindowLayoutTest::columnsFollowTheHeaderSections_data()
 {
     QTest::addColumn<int>("section");
     QTest::addColumn<int>("width");
-    QTest::addColumn<Widths>("columns");
-    QTest::newRow("Forms to 150") << 0 << 150 << Widths{147, 127, 249, 299};
-    QTest::newRow("Items to 200") << 1 << 200 << Widths{97, 199, 249, 299};
+    QTest::addColumn<Widths>("columns"); // -1: the translation column takes the width left
+    QTest::newRow("Forms to 150") << 0 << 150 << Widths{147, 127, 249, -1};
+    QTest::newRow("Items to 200") << 1 << 200 << Widths{97, 199, 249, -1};
     QTest::newRow("Translate To to 10000") << 3 << 10000 << Widths{97, 127, 249, 9999};
-    QTest::newRow("Forms narrower than 3") << 0 << 2 << Widths{0, 127, 249, 299};
-    QTest::newRow("Original Text to 0") << 2 << 0 << Widths{97, 127, 0, 299};
+    QTest::newRow("Forms narrower than 3") << 0 << 2 << Widths{0, 127, 249, -1};
+    QTest::newRow("Original Text to 0") << 2 << 0 << Widths{97, 127, 0, -1};
+    QTest::newRow("Original Text too wide for the window")
+        << 2 << 2000 << Widths{97, 127, 1999, 119};
 }
 
 void WindowLayoutTest::columnsFollowTheHeaderSections()
@@ -97,6 +106,8 @@ void WindowLayoutTest::columnsFollowTheHeaderSections()
     QFETCH(Widths, columns);
     WindowFixture fixture;
     fixture.window().Header->resizeSection(section, width);
+    if (columns[3] < 0)
+        columns[3] = widthLeft(fixture.window()) - 1;
     QCOMPARE(columnWidths(fixture.window()), columns);
 }
 
@@ -110,8 +121,9 @@ void WindowLayoutTest::resizingTheWindowGivesTheRoomToGridAndEditLine()
     QCOMPARE(window.Grid->width(), gridBefore.width() + 300);
     QCOMPARE(window.Grid->height(), gridBefore.height() + 200);
     QCOMPARE(window.Edit1->width(), window.Panel1->width());
-    QCOMPARE(columnWidths(window), Widths({97, 127, 249, 299}));
-    QCOMPARE(window.Header->sectionSize(3), 300);
+    QCOMPARE(columnWidths(window), Widths({97, 127, 249, widthLeft(window) - 1}));
+    QCOMPARE(window.Header->sectionSize(3), widthLeft(window));
+    QVERIFY(window.Header->sectionSize(3) > 300 + 250);
 }
 
 void WindowLayoutTest::menuShowsTheVisibleItems()

@@ -302,6 +302,8 @@ void WorkbenchTest::formsPanelFollowsAndLeads()
 {
     Workbench w;
     QListView* forms = w.window().FormsList;
+    QVERIFY(!w.window().FormsPanel->isVisible());
+    w.window().FormsPanel->toggleViewAction()->trigger();
     QVERIFY(w.window().FormsPanel->isVisible());
     QCOMPARE(forms->model()->rowCount(), 3);
     QCOMPARE(forms->model()->index(0, 0).data().toString(), QStringLiteral("FMain    1 / 3"));
