@@ -169,7 +169,7 @@ void TranslationDocument::ReadOriginalRows()
             table.raiseRowCount(row + 1);
             if (row == firstRow)
                 table.setCell(TranslationTable::SectionColumn, row, section.name);
-            const std::string_view key = line.substr(0, line.find('='));
+            const std::string_view key = Lang::DecodedItemKey(line, value);
             // Pair and dot lines show their key; only compact lines need a copy.
             table.setCell(TranslationTable::ItemColumn, row,
                           itemName == key ? key : std::string_view(itemName));

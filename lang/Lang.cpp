@@ -426,4 +426,9 @@ bool DecodeItemLine(std::string_view sectionName, std::string_view line, std::st
     return true;
 }
 
+std::string_view DecodedItemKey(std::string_view line, std::string_view value)
+{
+    return line.substr(0, static_cast<std::size_t>(value.data() - line.data()) - 1);
+}
+
 } // namespace Lang
