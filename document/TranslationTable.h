@@ -40,8 +40,8 @@ public:
     // Requires 0 <= row < rowCount().
     void setCell(int column, int row, std::string_view text);
 
-    // A row's RowKey: the key part of its original item line, the text before
-    // the first "=", written back in front of the translation.
+    // A row's RowKey: the key part of its original item line as the decoder
+    // took it, written back in front of "=" and the translation.
     using RowKey = std::string_view;
     bool hasRowKey(int row) const;
     RowKey rowKey(int row) const; // empty when the row has none
