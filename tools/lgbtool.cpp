@@ -5,8 +5,10 @@
 #include "OutputEscaper.h"
 #include "TranslationDocument.h"
 
+#include <csignal>
 #include <cstdio>
 #include <exception>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +18,7 @@ namespace {
 
 constexpr int ExitStreamError = 1;
 constexpr int ExitNotLangFile = 2;
+constexpr int ExitDoneWithMessages = 3;
 constexpr int ExitUsage = 64;
 
 constexpr std::string_view HelpText =
@@ -41,8 +44,9 @@ Options:
 Bytes are printed as they are, except \\, \t, \r, \n and \xHH for the other
 control bytes and DEL.
 
-Exit status: 0 done, 1 a file could not be read or written, 2 a file is not a
-language file, 64 wrong usage.
+Exit status: 0 done, 1 a file could not be read or written or memory ran out,
+2 a file is not a language file, 3 done but a load or merge gave messages,
+64 wrong usage.
 )";
 
 // Writes one escaped line per call to standard error.
@@ -54,7 +58,12 @@ public:
         std::string line = OutputEscaper::Escaped(text);
         line += '\n';
         std::fwrite(line.data(), 1, line.size(), stderr);
+        ++m_count;
     }
+    int count() const { return m_count; }
+
+private:
+    int m_count = 0;
 };
 
 struct Arguments
@@ -115,6 +124,8 @@ Arguments ParseArguments(int argc, char** argv)
         throw UsageError{"wrong number of files for " + arguments.command};
     if (merge != arguments.output.has_value())
         throw UsageError{merge ? "merge needs -o OUTPUT" : "-o belongs to merge"};
+    if (merge && arguments.output->empty())
+        throw UsageError{"the OUTPUT file name is empty"};
     return arguments;
 }
 
@@ -183,21 +194,29 @@ int Run(const Arguments& arguments)
     }
     if (std::fflush(stdout) != 0 || std::ferror(stdout))
         throw Lang::StreamError("Stream write error");
-    return 0;
+    // A script must notice that items were lost or skipped.
+    return messages.count() > 0 ? ExitDoneWithMessages : 0;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    // Past a file size limit a write then fails with an error that is
+    // reported, instead of killing the program half-way.
+    std::signal(SIGXFSZ, SIG_IGN);
     try {
         return Run(ParseArguments(argc, argv));
     } catch (const UsageError& error) {
         std::fprintf(stderr, "lgbtool: %s\nTry 'lgbtool --help' for more information.\n",
                      error.text.c_str());
         return ExitUsage;
+    } catch (const std::bad_alloc&) {
+        // Nothing was written: the writer replaces a file only once it holds
+        // the whole new content.
+        StderrMessages().showError("Out of memory");
+        return ExitStreamError;
     } catch (const std::exception& error) {
-        // Stream errors, and running out of memory on a file too big.
         StderrMessages().showError(error.what());
         return ExitStreamError;
     }
