@@ -162,19 +162,6 @@ private:
     int m_fd = -1;
 };
 
-bool WriteAll(int fd, std::string_view content)
-{
-    while (!content.empty()) {
-        const ssize_t written = ::write(fd, content.data(), content.size());
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        content.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
 void SyncFolder(const fs::path& folder)
 {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -188,6 +175,11 @@ void SyncFolder(const fs::path& folder)
 
 void ReplaceFile(const std::string& fileName, std::string_view content)
 {
+    ReplaceFile(fileName, [content](OutputBuffer& buffer) { buffer.append(content); });
+}
+
+void ReplaceFile(const std::string& fileName, const std::function<void(OutputBuffer&)>& compose)
+{
     const std::optional<fs::path> target = ResolveLinks(fileName);
     if (!target)
         CannotCreate(fileName);
@@ -196,7 +188,10 @@ void ReplaceFile(const std::string& fileName, std::string_view content)
     NewFile file(folder, mode);
     if (!file.isOpen())
         CannotCreate(fileName);
-    if (!WriteAll(file.fd(), content) || ::fsync(file.fd()) != 0 || !file.placeAs(*target))
+    OutputBuffer buffer(file.fd());
+    compose(buffer);
+    buffer.flush();
+    if (::fsync(file.fd()) != 0 || !file.placeAs(*target))
         WriteError();
     SyncFolder(folder);
 }

@@ -3,6 +3,9 @@
 // which is synced and only then takes the destination's name.
 #pragma once
 
+#include "OutputBuffer.h"
+
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -16,5 +19,9 @@ namespace SafeFileWriter {
 // file <fileName>" when the destination is refused or no new file can be
 // created, "Stream write error" when writing, syncing or renaming fails.
 void ReplaceFile(const std::string& fileName, std::string_view content);
+
+// The same with the content composed piece by piece: `compose` appends the
+// pieces, in order, to the buffer it is given.
+void ReplaceFile(const std::string& fileName, const std::function<void(OutputBuffer&)>& compose);
 
 } // namespace SafeFileWriter

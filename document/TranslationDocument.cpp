@@ -257,8 +257,10 @@ TranslationDocument::SB_savedestClick(const FileNameRequest& askFileName)
             return SaveOutcome::Cancelled;
         m_destFileName = WithDefaultExtension(*chosen);
     }
-    const FileImage image = DestinationImage();
-    SafeFileWriter::ReplaceFile(m_destFileName, std::string_view(image.data(), image.size()));
+    SafeFileWriter::ReplaceFile(m_destFileName, [this](OutputBuffer& buffer) {
+        ComposeImage(m_destHeader, m_table,
+                     [&buffer](std::string_view piece) { buffer.append(piece); });
+    });
     return SaveOutcome::Written;
 }
 
