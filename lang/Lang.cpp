@@ -274,7 +274,10 @@ void BuildSectionIndex(const LangBody& body, SectionIndex& sections)
         if (end == BoundedSearch::npos)
             return;
         sections.push_back({std::string(name), SectionRef(contentStart, end - contentStart)});
-        position = end;
+        // The end marker belongs to this section: a start marker inside its
+        // name opens none, as one inside the content does not. Otherwise a
+        // name holding a whole section would read as two sections once written.
+        position = end + endMarker.size();
     }
 }
 
