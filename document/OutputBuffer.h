@@ -19,10 +19,10 @@ public:
     {
         if (piece.size() > Capacity - m_used) {
             appendLarge(piece);
-            return;
+        } else if (!piece.empty()) { // an empty view may have no bytes for memcpy
+            std::memcpy(m_buffer.get() + m_used, piece.data(), piece.size());
+            m_used += piece.size();
         }
-        std::memcpy(m_buffer.get() + m_used, piece.data(), piece.size());
-        m_used += piece.size();
     }
     // Writes what is left; throws as append does.
     void flush();
