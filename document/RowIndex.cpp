@@ -24,7 +24,9 @@ RowIndex::RowIndex(const TranslationTable& table) : m_table(table), m_stamp(tabl
     std::size_t slots = 0;
     for (std::size_t i = 0; i < starts.size(); ++i) {
         const int end = i + 1 < starts.size() ? starts[i + 1] : table.rowCount();
-        const std::size_t count = std::bit_ceil(static_cast<std::size_t>(end - starts[i]) * 2);
+        // Filled to at most 80 %: short probe runs, and always an empty slot.
+        const auto rows = static_cast<std::size_t>(end - starts[i]);
+        const std::size_t count = std::bit_ceil(rows + rows / 4 + 1);
         m_blocks.push_back({starts[i], end, slots, count});
         slots += count;
     }
