@@ -84,7 +84,11 @@ std::string_view TranslationTable::cell(int column, int row) const
 
 void TranslationTable::setCell(int column, int row, std::string_view text)
 {
-    storeCell(column, row, keep(text));
+    // Item names repeat across sections: "BtnOK.Caption" in many forms.
+    if (column == ItemColumn && !isShared(text))
+        storeCell(column, row, m_arena.storeRepeated(text));
+    else
+        storeCell(column, row, keep(text));
 }
 
 bool TranslationTable::hasRowKey(int row) const

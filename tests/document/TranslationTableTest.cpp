@@ -4,6 +4,7 @@
 #include "LangFixtures.h"
 
 #include <gtest/gtest.h>
+#include <set>
 
 using namespace LangFixtures;
 using Strings = std::vector<std::string>;
@@ -85,6 +86,28 @@ TEST(TranslationTableTest, TextsOfAnyLengthComeBackWhole)
     std::fill(body->begin(), body->end(), '#');
     EXPECT_EQ(table.rowKey(1), std::string(1 << 20, 's'));
     EXPECT_EQ(table.cell(TranslationTable::TranslationColumn, 0), std::string(1 << 20, 't'));
+}
+
+// Item names repeat in many sections and are stored once while they recur;
+// every name still reads back as set.
+TEST(TranslationTableTest, RepeatedItemNamesShareTheirCopy)
+{
+    TranslationTable table;
+    const int rows = 20000;
+    table.raiseRowCount(rows);
+    for (int row = 0; row < rows; ++row)
+        table.setCell(TranslationTable::ItemColumn, row,
+                      "Name" + std::to_string(row % 7 ? 7 : row));
+    for (int row = 0; row < rows; ++row)
+        ASSERT_EQ(table.cell(TranslationTable::ItemColumn, row),
+                  "Name" + std::to_string(row % 7 ? 7 : row));
+    // A distinct name may evict the recurring one from the cache now and then.
+    std::set<const char*> copies;
+    for (int row = 0; row < rows; ++row) {
+        if (row % 7)
+            copies.insert(table.cell(TranslationTable::ItemColumn, row).data());
+    }
+    EXPECT_LT(copies.size(), 10u);
 }
 
 TEST(DocumentStatisticsTest, CountsEachItemOnce)
