@@ -83,10 +83,16 @@ std::optional<int> RowIndex::findItem(std::string_view itemName, int sectionRow)
 
 const RowIndex::Block* RowIndex::blockStartingAt(int row) const
 {
+    // A merge asks for the items of one section after another.
+    if (m_lastBlock && m_lastBlock->firstRow == row)
+        return m_lastBlock;
     const auto found =
         std::lower_bound(m_blocks.begin(), m_blocks.end(), row,
                          [](const Block& block, int r) { return block.firstRow < r; });
-    return found != m_blocks.end() && found->firstRow == row ? &*found : nullptr;
+    if (found == m_blocks.end() || found->firstRow != row)
+        return nullptr;
+    m_lastBlock = &*found;
+    return m_lastBlock;
 }
 
 // The position of the slot holding the item, or of the empty slot where it
