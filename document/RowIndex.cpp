@@ -1,14 +1,15 @@
 #include "RowIndex.h"
 
+#include "ShortTextHash.h"
+
 #include <algorithm>
 #include <bit>
-#include <functional>
 
 namespace {
 
 std::uint32_t ItemHash(std::string_view itemName)
 {
-    const std::size_t hash = std::hash<std::string_view>{}(itemName);
+    const std::uint64_t hash = ShortTextHash(itemName);
     return static_cast<std::uint32_t>(hash ^ (hash >> 32));
 }
 

@@ -1,7 +1,8 @@
 #include "TextArena.h"
 
+#include "ShortTextHash.h"
+
 #include <algorithm>
-#include <functional>
 
 std::string_view TextArena::store(std::string_view text)
 {
@@ -30,7 +31,7 @@ std::string_view TextArena::storeRepeated(std::string_view text)
 {
     if (!m_recent)
         m_recent = std::make_unique<std::string_view[]>(RecentSize);
-    std::string_view& recent = m_recent[std::hash<std::string_view>{}(text) & (RecentSize - 1)];
+    std::string_view& recent = m_recent[ShortTextHash(text) & (RecentSize - 1)];
     if (recent != text)
         recent = store(text);
     return recent;
