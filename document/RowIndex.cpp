@@ -1,14 +1,15 @@
 #include "RowIndex.h"
 
+#include "ShortTextHash.h"
+
 #include <algorithm>
 #include <bit>
-#include <functional>
 
 namespace {
 
 std::uint32_t ItemHash(std::string_view itemName)
 {
-    const std::size_t hash = std::hash<std::string_view>{}(itemName);
+    const std::uint64_t hash = ShortTextHash(itemName);
     return static_cast<std::uint32_t>(hash ^ (hash >> 32));
 }
 
@@ -24,7 +25,9 @@ RowIndex::RowIndex(const TranslationTable& table) : m_table(table), m_stamp(tabl
     std::size_t slots = 0;
     for (std::size_t i = 0; i < starts.size(); ++i) {
         const int end = i + 1 < starts.size() ? starts[i + 1] : table.rowCount();
-        const std::size_t count = std::bit_ceil(static_cast<std::size_t>(end - starts[i]) * 2);
+        // Filled to at most 80 %: short probe runs, and always an empty slot.
+        const auto rows = static_cast<std::size_t>(end - starts[i]);
+        const std::size_t count = std::bit_ceil(rows + rows / 4 + 1);
         m_blocks.push_back({starts[i], end, slots, count});
         slots += count;
     }
@@ -81,10 +84,16 @@ std::optional<int> RowIndex::findItem(std::string_view itemName, int sectionRow)
 
 const RowIndex::Block* RowIndex::blockStartingAt(int row) const
 {
+    // A merge asks for the items of one section after another.
+    if (m_lastBlock && m_lastBlock->firstRow == row)
+        return m_lastBlock;
     const auto found =
         std::lower_bound(m_blocks.begin(), m_blocks.end(), row,
                          [](const Block& block, int r) { return block.firstRow < r; });
-    return found != m_blocks.end() && found->firstRow == row ? &*found : nullptr;
+    if (found == m_blocks.end() || found->firstRow != row)
+        return nullptr;
+    m_lastBlock = &*found;
+    return m_lastBlock;
 }
 
 // The position of the slot holding the item, or of the empty slot where it

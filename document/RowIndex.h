@@ -54,6 +54,7 @@ private:
     const TranslationTable& m_table;
     std::uint64_t m_stamp;
     std::unordered_map<std::string_view, int> m_sections;
-    std::vector<Block> m_blocks; // in row order
+    std::vector<Block> m_blocks;                // in row order
+    mutable const Block* m_lastBlock = nullptr; // the block of the latest search
     std::vector<Slot, LargeAllocator<Slot>> m_slots;
 };

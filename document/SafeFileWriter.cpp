@@ -5,12 +5,16 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
+#include <optional>
+#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace SafeFileWriter {
 
 namespace {
+
+namespace fs = std::filesystem;
 
 [[noreturn]] void CannotCreate(const std::string& fileName)
 {
@@ -22,71 +26,27 @@ namespace {
     throw Lang::StreamError("Stream write error");
 }
 
-// A symbolic link is replaced through its target, so the link survives.
-std::filesystem::path ResolveTarget(const std::string& fileName)
+fs::path FolderOf(const fs::path& file)
 {
-    std::error_code error;
-    if (std::filesystem::is_symlink(fileName, error)) {
-        const std::filesystem::path target = std::filesystem::canonical(fileName, error);
-        if (!error)
-            return target;
-    }
-    return fileName;
+    return file.has_parent_path() ? file.parent_path() : fs::path(".");
 }
 
-// The temporary file until it is renamed into place; removed on every other
-// way out.
-class TemporaryFile
+// The file that a chain of symbolic links names, whether it exists or not,
+// so that the links survive; nullopt for a loop or an unreadable link.
+std::optional<fs::path> ResolveLinks(const std::string& fileName)
 {
-public:
-    explicit TemporaryFile(const std::filesystem::path& destination)
-    {
-        const std::filesystem::path folder =
-            destination.has_parent_path() ? destination.parent_path() : ".";
-        m_path = (folder / ("." + destination.filename().string() + ".XXXXXX")).string();
-        m_fd = ::mkstemp(m_path.data());
+    constexpr int MaxLinks = 40; // as the kernel allows
+    fs::path path = fileName;
+    for (int links = 0; links <= MaxLinks; ++links) {
+        std::error_code error;
+        if (!fs::is_symlink(path, error))
+            return path;
+        const fs::path target = fs::read_symlink(path, error);
+        if (error)
+            return std::nullopt;
+        path = target.is_absolute() ? target : FolderOf(path) / target;
     }
-    ~TemporaryFile()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        if (!m_renamed)
-            ::unlink(m_path.c_str());
-    }
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
-
-    bool isOpen() const { return m_fd >= 0; }
-    int fd() const { return m_fd; }
-    bool closeFile()
-    {
-        const int fd = m_fd;
-        m_fd = -1;
-        return ::close(fd) == 0;
-    }
-    bool renameTo(const std::filesystem::path& destination)
-    {
-        m_renamed = ::rename(m_path.c_str(), destination.c_str()) == 0;
-        return m_renamed;
-    }
-
-private:
-    std::string m_path;
-    int m_fd = -1;
-    bool m_renamed = false;
-};
-
-bool WriteAll(int fd, std::string_view content)
-{
-    while (!content.empty()) {
-        const ssize_t written = ::write(fd, content.data(), content.size());
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        content.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
+    return std::nullopt;
 }
 
 mode_t CurrentUmask()
@@ -96,9 +56,114 @@ mode_t CurrentUmask()
     return mask;
 }
 
-void SyncFolder(const std::filesystem::path& file)
+// The permission bits of the new file: the old file's, never with setuid or
+// setgid, which belong to whoever made the old file so; a new file's default
+// when there is none. Refuses a destination that the effective user may not
+// write or that is no regular file.
+mode_t NewFileMode(const fs::path& target, const std::string& fileName)
 {
-    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+    struct stat old
+    {
+    };
+    if (::stat(target.c_str(), &old) != 0) {
+        if (errno != ENOENT)
+            CannotCreate(fileName);
+        return 0666 & ~CurrentUmask();
+    }
+    if (!S_ISREG(old.st_mode) || ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+        CannotCreate(fileName);
+    return old.st_mode & 07777 & ~(S_ISUID | S_ISGID);
+}
+
+// A short hidden name in `folder`, free of the destination's own name so that
+// a destination name of any allowed length still fits.
+fs::path RandomTemporaryName(const fs::path& folder)
+{
+    static std::mt19937_64 random{std::random_device{}()};
+    constexpr char Digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    std::string name = ".lgb-";
+    for (int i = 0; i < 10; ++i)
+        name += Digits[random() % (sizeof(Digits) - 1)];
+    return folder / name;
+}
+
+// The new content until it takes the destination's name. Where the file system
+// can, it is an unnamed file (O_TMPFILE) that gets a name only once written
+// and synced, so that a process killed at any point leaves no name behind.
+// Elsewhere it is a hidden temporary file, removed on every other way out.
+class NewFile
+{
+public:
+    NewFile(const fs::path& folder, mode_t mode) : m_folder(folder)
+    {
+#ifdef O_TMPFILE
+        m_fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+#endif
+        if (m_fd < 0) {
+            m_name = (folder / ".lgb-XXXXXX").string();
+            m_fd = ::mkstemp(m_name.data());
+            if (m_fd < 0)
+                m_name.clear();
+        }
+        if (m_fd >= 0)
+            ::fchmod(m_fd, mode); // failing, the file stays private to its owner
+    }
+    ~NewFile()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        if (!m_name.empty())
+            ::unlink(m_name.c_str());
+    }
+    NewFile(const NewFile&) = delete;
+    NewFile& operator=(const NewFile&) = delete;
+
+    bool isOpen() const
+    {
+        return m_fd >= 0;
+    }
+    int fd() const
+    {
+        return m_fd;
+    }
+
+    // Gives the written and synced file the name `target`.
+    bool placeAs(const fs::path& target)
+    {
+        if ((m_name.empty() && !linkUnnamed()) || ::rename(m_name.c_str(), target.c_str()) != 0)
+            return false;
+        m_name.clear();
+        return true;
+    }
+
+private:
+    // Gives the unnamed file a temporary name, by its /proc link or, without
+    // /proc, by its descriptor (which needs a privilege).
+    bool linkUnnamed()
+    {
+        const std::string procLink = "/proc/self/fd/" + std::to_string(m_fd);
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            const fs::path name = RandomTemporaryName(m_folder);
+            if (::linkat(AT_FDCWD, procLink.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) ==
+                    0 ||
+                (errno == ENOENT &&
+                 ::linkat(m_fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0)) {
+                m_name = name.string();
+                return true;
+            }
+            if (errno != EEXIST)
+                return false;
+        }
+        return false;
+    }
+
+    fs::path m_folder;
+    std::string m_name; // empty while the file has no name
+    int m_fd = -1;
+};
+
+void SyncFolder(const fs::path& folder)
+{
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
         ::fsync(fd); // the rename is done; a folder that cannot sync still holds it
@@ -110,28 +175,25 @@ void SyncFolder(const std::filesystem::path& file)
 
 void ReplaceFile(const std::string& fileName, std::string_view content)
 {
-    const std::filesystem::path target = ResolveTarget(fileName);
-    struct stat old
-    {
-    };
-    mode_t mode = 0666 & ~CurrentUmask();
-    const bool exists = ::stat(target.c_str(), &old) == 0;
-    if (exists) {
-        if (!S_ISREG(old.st_mode) || !(old.st_mode & S_IWUSR))
-            CannotCreate(fileName);
-        mode = old.st_mode & 07777;
-    } else if (errno != ENOENT) {
-        CannotCreate(fileName);
-    }
+    ReplaceFile(fileName, [content](OutputBuffer& buffer) { buffer.append(content); });
+}
 
-    TemporaryFile temporary(target);
-    if (!temporary.isOpen())
+void ReplaceFile(const std::string& fileName, const std::function<void(OutputBuffer&)>& compose)
+{
+    const std::optional<fs::path> target = ResolveLinks(fileName);
+    if (!target)
         CannotCreate(fileName);
-    ::fchmod(temporary.fd(), mode); // failing, the file stays private to its owner
-    if (!WriteAll(temporary.fd(), content) || ::fsync(temporary.fd()) != 0 ||
-        !temporary.closeFile() || !temporary.renameTo(target))
+    const mode_t mode = NewFileMode(*target, fileName);
+    const fs::path folder = FolderOf(*target);
+    NewFile file(folder, mode);
+    if (!file.isOpen())
+        CannotCreate(fileName);
+    OutputBuffer buffer(file.fd());
+    compose(buffer);
+    buffer.flush();
+    if (::fsync(file.fd()) != 0 || !file.placeAs(*target))
         WriteError();
-    SyncFolder(target);
+    SyncFolder(folder);
 }
 
 } // namespace SafeFileWriter

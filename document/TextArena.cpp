@@ -1,5 +1,7 @@
 #include "TextArena.h"
 
+#include "ShortTextHash.h"
+
 #include <algorithm>
 
 std::string_view TextArena::store(std::string_view text)
@@ -23,4 +25,14 @@ std::string_view TextArena::store(std::string_view text)
     m_free += text.size();
     m_freeSize -= text.size();
     return {copy, text.size()};
+}
+
+std::string_view TextArena::storeRepeated(std::string_view text)
+{
+    if (!m_recent)
+        m_recent = std::make_unique<std::string_view[]>(RecentSize);
+    std::string_view& recent = m_recent[ShortTextHash(text) & (RecentSize - 1)];
+    if (recent != text)
+        recent = store(text);
+    return recent;
 }

@@ -179,7 +179,7 @@ void TranslationDocument::ReadOriginalRows()
             table.raiseRowCount(row + 1);
             if (row == firstRow)
                 table.setCell(TranslationTable::SectionColumn, row, section.name);
-            const std::string_view key = line.substr(0, line.find('='));
+            const std::string_view key = Lang::DecodedItemKey(line, value);
             // Pair and dot lines show their key; only compact lines need a copy.
             table.setCell(TranslationTable::ItemColumn, row,
                           itemName == key ? key : std::string_view(itemName));
@@ -273,8 +273,10 @@ TranslationDocument::SB_savedestClick(const FileNameRequest& askFileName)
             return SaveOutcome::Cancelled;
         m_destFileName = WithDefaultExtension(*chosen);
     }
-    const FileImage image = DestinationImage();
-    SafeFileWriter::ReplaceFile(m_destFileName, std::string_view(image.data(), image.size()));
+    SafeFileWriter::ReplaceFile(m_destFileName, [this](OutputBuffer& buffer) {
+        ComposeImage(m_destHeader, m_table,
+                     [&buffer](std::string_view piece) { buffer.append(piece); });
+    });
     return SaveOutcome::Written;
 }
 

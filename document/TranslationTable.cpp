@@ -72,11 +72,11 @@ std::string_view TranslationTable::cell(int column, int row) const
         return m_sectionNames[static_cast<std::size_t>(found - m_sectionRows.begin())];
     }
     case ItemColumn:
-        return r.item;
+        return unpack(r.item);
     case SourceColumn:
-        return r.source;
+        return unpack(r.source);
     case TranslationColumn:
-        return r.translation;
+        return unpack(r.translation);
     default:
         return {};
     }
@@ -84,23 +84,28 @@ std::string_view TranslationTable::cell(int column, int row) const
 
 void TranslationTable::setCell(int column, int row, std::string_view text)
 {
-    storeCell(column, row, keep(text));
+    // Item names repeat across sections: "BtnOK.Caption" in many forms.
+    if (column == ItemColumn && !isShared(text))
+        storeCell(column, row, m_arena.storeRepeated(text));
+    else
+        storeCell(column, row, keep(text));
 }
 
 bool TranslationTable::hasRowKey(int row) const
 {
-    return row >= 0 && row < rowCount() && m_rows[static_cast<std::size_t>(row)].key.data();
+    return row >= 0 && row < rowCount() && unpack(m_rows[static_cast<std::size_t>(row)].key).data();
 }
 
 TranslationTable::RowKey TranslationTable::rowKey(int row) const
 {
-    return hasRowKey(row) ? m_rows[static_cast<std::size_t>(row)].key : RowKey();
+    return hasRowKey(row) ? unpack(m_rows[static_cast<std::size_t>(row)].key) : RowKey();
 }
 
 void TranslationTable::setRowKey(int row, std::string_view key)
 {
     const std::string_view kept = keep(key);
-    m_rows.at(static_cast<std::size_t>(row)).key = kept.data() ? kept : std::string_view(EmptyKey);
+    m_rows.at(static_cast<std::size_t>(row)).key =
+        pack(kept.data() ? kept : std::string_view(EmptyKey));
 }
 
 void TranslationTable::shareBuffer(std::shared_ptr<const Lang::LangBody> buffer)
@@ -137,14 +142,14 @@ void TranslationTable::storeCell(int column, int row, std::string_view text)
         storeSectionName(row, text);
         break;
     case ItemColumn:
-        r.item = text;
+        r.item = pack(text);
         touchStructure();
         break;
     case SourceColumn:
-        r.source = text;
+        r.source = pack(text);
         break;
     case TranslationColumn:
-        r.translation = text;
+        r.translation = pack(text);
         break;
     default:
         break;
@@ -184,11 +189,18 @@ bool TranslationTable::isShared(std::string_view text) const
 
 template <typename Visit> void TranslationTable::forEachText(Visit visit)
 {
+    const auto visitPacked = [this, &visit](PackedText& packed) {
+        std::string_view text = unpack(packed);
+        const char* before = text.data();
+        visit(text);
+        if (text.data() != before)
+            packed = pack(text);
+    };
     for (Row& row : m_rows) {
-        visit(row.item);
-        visit(row.source);
-        visit(row.translation);
-        visit(row.key);
+        visitPacked(row.item);
+        visitPacked(row.source);
+        visitPacked(row.translation);
+        visitPacked(row.key);
     }
     for (std::string_view& name : m_sectionNames)
         visit(name);

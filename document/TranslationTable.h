@@ -4,6 +4,7 @@
 
 #include "Lang.h"
 #include "LargeAllocator.h"
+#include "PackedText.h"
 #include "TextArena.h"
 
 #include <cstdint>
@@ -40,8 +41,8 @@ public:
     // Requires 0 <= row < rowCount().
     void setCell(int column, int row, std::string_view text);
 
-    // A row's RowKey: the key part of its original item line, the text before
-    // the first "=", written back in front of the translation.
+    // A row's RowKey: the key part of its original item line as the decoder
+    // took it, written back in front of "=" and the translation.
     using RowKey = std::string_view;
     bool hasRowKey(int row) const;
     RowKey rowKey(int row) const; // empty when the row has none
@@ -64,16 +65,18 @@ public:
 private:
     struct Row
     {
-        std::string_view item;
-        std::string_view source;
-        std::string_view translation;
-        std::string_view key; // null data: the row has no key
+        PackedText item;
+        PackedText source;
+        PackedText translation;
+        PackedText key; // a null view: the row has no key
     };
 
     using Rows = std::vector<Row, LargeAllocator<Row>>;
 
     explicit TranslationTable(Rows rows);
     std::string_view keep(std::string_view text);
+    PackedText pack(std::string_view text) { return PackedText::pack(text, m_longTexts); }
+    std::string_view unpack(PackedText text) const { return text.unpack(m_longTexts); }
     void storeCell(int column, int row, std::string_view text);
     void storeSectionName(int row, std::string_view name);
     void touchStructure();
@@ -85,5 +88,6 @@ private:
     std::vector<std::string_view> m_sectionNames; // parallel to m_sectionRows
     std::vector<std::shared_ptr<const Lang::LangBody>> m_sharedBuffers;
     TextArena m_arena;
+    PackedText::LongTexts m_longTexts; // the cell texts that do not fit a PackedText
     std::uint64_t m_structureStamp = 0;
 };

@@ -3,48 +3,14 @@
 // the sanitizers, the index is checked against the markers it claims to have
 // found, and the line splitter against a byte-at-a-time version of its rule.
 #include "Lang.h"
+#include "MemoryFile.h"
+#include "Require.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <string>
-#include <sys/mman.h>
-#include <unistd.h>
 
 namespace {
-
-// One in-memory file, reused for every input, reached through its /proc path
-// so that the library opens it like any other file.
-class MemoryFile
-{
-public:
-    MemoryFile() : m_fd(::memfd_create("fuzz_lang.lgb", MFD_CLOEXEC))
-    {
-        if (m_fd < 0)
-            std::abort();
-        m_path = "/proc/self/fd/" + std::to_string(m_fd);
-    }
-    ~MemoryFile() { ::close(m_fd); }
-    MemoryFile(const MemoryFile&) = delete;
-    MemoryFile& operator=(const MemoryFile&) = delete;
-
-    const std::string& write(const std::uint8_t* data, std::size_t size)
-    {
-        if (::ftruncate(m_fd, 0) != 0 ||
-            ::pwrite(m_fd, data, size, 0) != static_cast<ssize_t>(size))
-            std::abort();
-        return m_path;
-    }
-
-private:
-    int m_fd;
-    std::string m_path;
-};
-
-void Require(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
 
 // Every entry must sit between a start marker and an end marker of its name.
 void CheckEntry(const Lang::LangBody& body, const Lang::SectionEntry& entry)
@@ -109,8 +75,8 @@ void CheckLoadedFile(const Lang::LangBody& body, const Lang::SectionIndex& secti
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static MemoryFile file;
-    const std::string& path = file.write(data, size);
+    static MemoryFile file("fuzz_lang.lgb");
+    const std::string& path = file.write({reinterpret_cast<const char*>(data), size});
 
     Lang::LangFileHeader header{};
     const bool isLangFile = Lang::IsLangFile(path, header);

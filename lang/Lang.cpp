@@ -274,7 +274,10 @@ void BuildSectionIndex(const LangBody& body, SectionIndex& sections)
         if (end == BoundedSearch::npos)
             return;
         sections.push_back({std::string(name), SectionRef(contentStart, end - contentStart)});
-        position = end;
+        // The end marker belongs to this section: a start marker inside its
+        // name opens none, as one inside the content does not. Otherwise a
+        // name holding a whole section would read as two sections once written.
+        position = end + endMarker.size();
     }
 }
 
@@ -424,6 +427,11 @@ bool DecodeItemLine(std::string_view sectionName, std::string_view line, std::st
     itemName.push_back('.');
     itemName.append(propertyName);
     return true;
+}
+
+std::string_view DecodedItemKey(std::string_view line, std::string_view value)
+{
+    return line.substr(0, static_cast<std::size_t>(value.data() - line.data()) - 1);
 }
 
 } // namespace Lang

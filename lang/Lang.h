@@ -104,6 +104,10 @@ bool ParseCompactLine(std::string_view line, std::string_view& component,
                       std::string_view& propertyName, std::string_view& value);
 bool DecodeItemLine(std::string_view sectionName, std::string_view line, std::string& itemName,
                     std::string_view& value, bool& hasEquals);
+// The key part of a line that DecodeItemLine took, whose `value` it gave:
+// everything before the "=" that the value follows. Written back as
+// key + "=" + value, the line decodes to the same item.
+std::string_view DecodedItemKey(std::string_view line, std::string_view value);
 
 // The one line-splitting rule of the project: CR LF, a lone CR and a lone LF
 // each end a line; a final line end adds no empty line; a NUL ends the text.

@@ -11,8 +11,10 @@
 #include "UpdateCommand.h"
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <exception>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +24,7 @@ namespace {
 
 constexpr int ExitStreamError = 1;
 constexpr int ExitNotLangFile = 2;
+constexpr int ExitDoneWithMessages = 3;
 constexpr int ExitUsage = 64;
 
 constexpr std::string_view HelpText =
@@ -79,9 +82,9 @@ control bytes and DEL.
 
 Exit status:
   0   done; check: no findings
-  1   a file could not be read or written; check: findings
+  1   a file could not be read or written, or memory ran out; check: findings
   2   a file is not a language file
-  3   import-po reported entries
+  3   done, but a load or merge gave messages, or import-po reported entries
   4   the PO file is not valid PO
   64  wrong usage
 )";
@@ -95,7 +98,12 @@ public:
         std::string line = OutputEscaper::Escaped(text);
         line += '\n';
         std::fwrite(line.data(), 1, line.size(), stderr);
+        ++m_count;
     }
+    int count() const { return m_count; }
+
+private:
+    int m_count = 0;
 };
 
 struct Arguments
@@ -166,6 +174,8 @@ void CheckOptions(const Arguments& arguments)
     if (writes != arguments.output.has_value())
         throw UsageError{writes ? command + " needs -o OUTPUT"
                                 : "-o belongs to merge, export-po, import-po and update"};
+    if (writes && arguments.output->empty())
+        throw UsageError{"the OUTPUT file name is empty"};
     if (arguments.codePage && (command == "dump" || command == "stats" || command == "merge"))
         throw UsageError{"--codepage belongs to check, export-po, import-po and update"};
     if (arguments.report && command != "update")
@@ -289,19 +299,8 @@ int RunUpdate(const Arguments& arguments, MessageSink& messages)
     return 0;
 }
 
-int Run(const Arguments& arguments)
+int RunOnDocument(const Arguments& arguments, MessageSink& messages)
 {
-    if (arguments.request == Arguments::Request::Help) {
-        std::fwrite(HelpText.data(), 1, HelpText.size(), stdout);
-        return 0;
-    }
-    if (arguments.request == Arguments::Request::Version) {
-        std::printf("lgbtool %s\n", LGB_VERSION);
-        return 0;
-    }
-    StderrMessages messages;
-    if (arguments.command == "update")
-        return RunUpdate(arguments, messages);
     TranslationDocument document(messages);
     const bool importPo = arguments.command == "import-po";
     const std::optional<std::string> rejected =
@@ -334,18 +333,42 @@ int Run(const Arguments& arguments)
     return status;
 }
 
+int Run(const Arguments& arguments)
+{
+    if (arguments.request == Arguments::Request::Help) {
+        std::fwrite(HelpText.data(), 1, HelpText.size(), stdout);
+        return 0;
+    }
+    if (arguments.request == Arguments::Request::Version) {
+        std::printf("lgbtool %s\n", LGB_VERSION);
+        return 0;
+    }
+    StderrMessages messages;
+    const int status = arguments.command == "update" ? RunUpdate(arguments, messages)
+                                                     : RunOnDocument(arguments, messages);
+    // A script must notice that items were lost or skipped.
+    return status != 0 ? status : messages.count() > 0 ? ExitDoneWithMessages : 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    // Past a file size limit a write then fails with an error that is
+    // reported, instead of killing the program half-way.
+    std::signal(SIGXFSZ, SIG_IGN);
     try {
         return Run(ParseArguments(argc, argv));
     } catch (const UsageError& error) {
         std::fprintf(stderr, "lgbtool: %s\nTry 'lgbtool --help' for more information.\n",
                      error.text.c_str());
         return ExitUsage;
+    } catch (const std::bad_alloc&) {
+        // Nothing was written: the writer replaces a file only once it holds
+        // the whole new content.
+        StderrMessages().showError("Out of memory");
+        return ExitStreamError;
     } catch (const std::exception& error) {
-        // Stream errors, and running out of memory on a file too big.
         StderrMessages().showError(error.what());
         return ExitStreamError;
     }

@@ -55,10 +55,17 @@ TEST(ColumnTextTest, SaveThatFailsKeepsTheOldText)
 {
     TemporaryFolder folder;
     const std::string file = folder.write("column.txt", "old");
-    std::filesystem::permissions(file, std::filesystem::perms::owner_read);
-    EXPECT_THROW(
-        ColumnText::SaveColumn(ThreeRows({"a", "b", "c"}), TranslationTable::SourceColumn, file),
-        Lang::StreamError);
+    bool failed = false;
+    {
+        const FileSizeLimit limit(4);
+        try {
+            ColumnText::SaveColumn(ThreeRows({"a", "b", "c"}), TranslationTable::SourceColumn,
+                                   file);
+        } catch (const Lang::StreamError&) {
+            failed = true;
+        }
+    }
+    EXPECT_TRUE(failed);
     EXPECT_EQ(ReadFile(file), "old");
 }
 

@@ -1,5 +1,6 @@
 #include "LangFixtures.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -78,6 +79,22 @@ std::string TemporaryFolder::write(std::string_view name, std::string_view bytes
     const std::string path = file(name);
     WriteFile(path, bytes);
     return path;
+}
+
+FileSizeLimit::FileSizeLimit(std::size_t bytes) : m_savedHandler(std::signal(SIGXFSZ, SIG_IGN))
+{
+    if (::getrlimit(RLIMIT_FSIZE, &m_saved) != 0)
+        throw std::runtime_error("cannot read the file size limit");
+    rlimit limited = m_saved;
+    limited.rlim_cur = bytes;
+    if (::setrlimit(RLIMIT_FSIZE, &limited) != 0)
+        throw std::runtime_error("cannot set the file size limit");
+}
+
+FileSizeLimit::~FileSizeLimit()
+{
+    ::setrlimit(RLIMIT_FSIZE, &m_saved);
+    std::signal(SIGXFSZ, m_savedHandler);
 }
 
 } // namespace LangFixtures

@@ -3,9 +3,15 @@
 #include "LangFixtures.h"
 #include "ProgramRun.h"
 
+#include <algorithm>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace LangFixtures;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -20,6 +26,7 @@ struct ToolCase
     std::string written = {};     // expected content of %D/out.lgb, if any
     std::string report = {};      // expected content of %D/report.tsv, if any
     std::string environment = {}; // variables set for the run, e.g. "LC_ALL=C"
+    std::optional<ResourceLimit> limit = {};
 };
 
 void PrintTo(const ToolCase& test, std::ostream* out)
@@ -34,24 +41,38 @@ class LgbToolTest : public testing::TestWithParam<ToolCase>
 TEST_P(LgbToolTest, PrintsWritesAndExitsAsDocumented)
 {
     const ToolCase& test = GetParam();
+#ifdef __SANITIZE_ADDRESS__
+    if (test.limit && test.limit->resource == RLIMIT_AS)
+        GTEST_SKIP() << "AddressSanitizer needs more address space than any small limit";
+#endif
     TemporaryFolder folder;
     const std::string dir = folder.path().string();
     for (const auto& [name, bytes] : test.files)
         folder.write(name, bytes);
 
-    const ProgramRun run = RunProgram(LGBTOOL_PATH, test.arguments, dir, test.environment);
+    const ProgramRun run =
+        RunProgram(LGBTOOL_PATH, test.arguments, dir, test.environment, test.limit);
 
     EXPECT_EQ(run.exitStatus, test.exitStatus);
     EXPECT_EQ(run.out, test.out);
     EXPECT_EQ(run.err, Expand(test.err, dir));
-    if (test.written.empty())
-        EXPECT_FALSE(std::filesystem::exists(dir + "/out.lgb"));
-    else
+    if (!test.written.empty()) {
         EXPECT_EQ(ReadFile(dir + "/out.lgb"), test.written);
-    if (test.report.empty())
-        EXPECT_FALSE(std::filesystem::exists(dir + "/report.tsv"));
-    else
+    }
+    if (!test.report.empty()) {
         EXPECT_EQ(ReadFile(dir + "/report.tsv"), test.report);
+    }
+    // Nothing else is left behind, no temporary file in particular.
+    std::vector<std::string> expected = {"stderr", "stdout"};
+    for (const auto& file : test.files)
+        expected.push_back(file.first);
+    if (!test.written.empty())
+        expected.push_back("out.lgb");
+    if (!test.report.empty())
+        expected.push_back("report.tsv");
+    std::sort(expected.begin(), expected.end());
+    expected.erase(std::unique(expected.begin(), expected.end()), expected.end());
+    EXPECT_EQ(FolderEntries(dir), expected);
 }
 
 const std::string Example = Header() + Section("FMain", {".Caption=Mail", "BtnOK.\x01=OK"}) +
@@ -122,6 +143,16 @@ std::string WithSimilarity(const std::string& report, const char* similarity)
     return text;
 }
 
+// A .ResStrings section of `count` items "a=", 4 bytes each.
+std::string ManyItems(int count)
+{
+    std::string lines;
+    for (int i = 0; i < count; ++i)
+        lines += "a=\r\n";
+    return Header() + Lang::MakeSectionStart(".ResStrings") + lines +
+           Lang::MakeSectionEnd(".ResStrings");
+}
+
 const ToolCase ToolCases[] = {
     {"DumpOneFile",
      {{"ex.lgb", Example}},
@@ -135,14 +166,14 @@ const ToolCase ToolCases[] = {
      {{"esc.lgb",
        Header() + Section(".ResStrings", {"S=a\\b\tc\x1b\x7f\xe4"}) + Section("F", {".D"})}},
      "dump %D/esc.lgb",
-     0,
+     3,
      ".ResStrings\tS\ta\\\\b\\tc\\x1b\\x7f\xe4\ta\\\\b\\tc\\x1b\\x7f\xe4\tS\n",
      "Invalid lang file item: \\r\\nIn: \\r\\nF\\r\\n.D\n"
      "Can not find \"F\" in original file\n"},
     {"DumpMergedWithMessagesInOrder",
      {{"ex.lgb", Example}, {"de.lgb", Translation}},
      "dump %D/ex.lgb %D/de.lgb",
-     0,
+     3,
      "FMain\t.Caption\tMail\t\t.Caption\n"
      "\tBtnOK.Caption\tOK\tGut\tBtnOK.\\x01\n"
      ".ResStrings\tSHello\tHello\t\tSHello\n",
@@ -152,7 +183,7 @@ const ToolCase ToolCases[] = {
     {"MergeWritesDestinationHeaderAndTranslations",
      {{"ex.lgb", Example}, {"de.lgb", Translation}},
      "merge %D/ex.lgb %D/de.lgb -o %D/out.lgb",
-     0,
+     3,
      "",
      "Can not find original item: \n"
      "Can not find original item: X.Hint\n"
@@ -253,7 +284,8 @@ const ToolCase ToolCases[] = {
      "check %D/en.lgb --codepage 65001",
      64,
      "",
-     "lgbtool: unknown code page 65001 (known: 874, 932, 936, 949, 950, 1250, 1251, 1252, 1253, "
+     "lgbtool: unknown code page 65001 (known: 874, 932, 936, 949, 950, 1250, 1251, 1252, "
+     "1253, "
      "1254, 1255, 1256, 1257, 1258)\nTry 'lgbtool --help' for more information.\n"},
     {"CheckOptionsElsewhere",
      {{"en.lgb", Unchecked}},
@@ -264,8 +296,9 @@ const ToolCase ToolCases[] = {
      "information.\n"},
     {"UpdateWritesReportAndSummary",
      {{"new.lgb", NewOriginal}, {"old.lgb", OldOriginal}, {"de.lgb", OldTranslation}},
-     "update %D/new.lgb %D/old.lgb %D/de.lgb -o %D/out.lgb --report %D/report.tsv --codepage 932",
-     0,
+     "update %D/new.lgb %D/old.lgb %D/de.lgb -o %D/out.lgb --report %D/report.tsv --codepage "
+     "932",
+     3, // the merge's messages, as the merge exits
      "",
      UpdateMessages,
      Updated,
@@ -273,8 +306,9 @@ const ToolCase ToolCases[] = {
     // Read as single bytes, the double-byte strings differ in one of ten.
     {"UpdateComparesInTheGivenCodePage",
      {{"new.lgb", NewOriginal}, {"old.lgb", OldOriginal}, {"de.lgb", OldTranslation}},
-     "update --codepage=1252 --report=%D/report.tsv %D/new.lgb %D/old.lgb %D/de.lgb -o %D/out.lgb",
-     0,
+     "update --codepage=1252 --report=%D/report.tsv %D/new.lgb %D/old.lgb %D/de.lgb -o "
+     "%D/out.lgb",
+     3, // the merge's messages, as the merge exits
      "",
      UpdateMessages,
      Updated,
@@ -290,7 +324,8 @@ const ToolCase ToolCases[] = {
      "update a b c -o d --codepage 65001",
      64,
      "",
-     "lgbtool: unknown code page 65001 (known: 874, 932, 936, 949, 950, 1250, 1251, 1252, 1253, "
+     "lgbtool: unknown code page 65001 (known: 874, 932, 936, 949, 950, 1250, 1251, 1252, "
+     "1253, "
      "1254, 1255, 1256, 1257, 1258)\nTry 'lgbtool --help' for more information.\n"},
     {"UpdateWithoutOutput",
      {},
@@ -305,15 +340,107 @@ const ToolCase ToolCases[] = {
      "",
      "lgbtool: --report belongs to update\nTry 'lgbtool --help' for more "
      "information.\n"},
+    {"HeaderOnlyOriginalWritesHeaderWithMessages",
+     {{"hdr.lgb", Header()}, {"de.lgb", Translation}},
+     "merge %D/hdr.lgb %D/de.lgb -o %D/out.lgb",
+     3,
+     "",
+     "Can not find \"FMain\" in original file\n"
+     "Can not find \"Other\" in original file\n",
+     Header("Deutsch")},
+    {"FileSizeLimitStopsTheWriteWithAnError",
+     {{"big.lgb", Header() + Section(".ResStrings", {"S=" + std::string(64 * 1024, 'x')})}},
+     "merge %D/big.lgb %D/big.lgb -o %D/out.lgb",
+     1,
+     "",
+     "Stream write error\n",
+     "",
+     "",
+     "",
+     ResourceLimit{RLIMIT_FSIZE, 16 * 1024}},
+    // 3,000,000 rows need far more than the limit; the file itself is 12 MB, and
+    // the program with its libraries starts in about 60 MB.
+    {"OutOfMemoryWritesNothing",
+     {{"many.lgb", ManyItems(3000000)}},
+     "merge %D/many.lgb %D/many.lgb -o %D/out.lgb",
+     1,
+     "",
+     "Out of memory\n",
+     "",
+     "",
+     "",
+     ResourceLimit{RLIMIT_AS, 96 * 1024 * 1024}},
     {"WrongUsage",
      {},
      "merge a b",
      64,
      "",
      "lgbtool: merge needs -o OUTPUT\nTry 'lgbtool --help' for more information.\n"},
+    {"EmptyOutputName",
+     {},
+     "merge a b -o ''",
+     64,
+     "",
+     "lgbtool: the OUTPUT file name is empty\nTry 'lgbtool --help' for more information.\n"},
+    {"EmptyOutputNameInLongOption",
+     {},
+     "merge a b --output=",
+     64,
+     "",
+     "lgbtool: the OUTPUT file name is empty\nTry 'lgbtool --help' for more information.\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Commands, LgbToolTest, testing::ValuesIn(ToolCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Whether `pid` has a file open in `folder` other than the ones named: the
+// output being written.
+bool WritesInto(pid_t pid, const fs::path& folder, const std::vector<std::string>& known)
+{
+    std::error_code error;
+    for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
+        const fs::path target = fs::read_symlink(fd.path(), error);
+        if (!error && target.parent_path() == folder &&
+            std::find(known.begin(), known.end(), target.filename()) == known.end())
+            return true;
+    }
+    return false;
+}
+
+// A merge killed while it writes leaves the old or the new file, whole, and
+// no other name: an unfinished file has none.
+TEST(LgbToolKillTest, KilledWhileWritingLeavesNoTemporaryFile)
+{
+    TemporaryFolder folder;
+    std::string lines;
+    for (int i = 0; i < 2000; ++i)
+        lines += ".Item" + std::to_string(i) + "=" + std::string(8 * 1024, 'x') + "\r\n";
+    const std::string big =
+        Header() + Lang::MakeSectionStart("F") + lines + Lang::MakeSectionEnd("F");
+    const std::string input = folder.write("big.lgb", big);
+    const std::string output = folder.write("out.lgb", "old");
+    const std::vector<std::string> known = {"big.lgb", "out.lgb", "stderr", "stdout"};
+    const std::string command = std::string("exec '") + LGBTOOL_PATH + "' merge '" + input + "' '" +
+                                input + "' -o '" + output + "' >'" + folder.file("stdout") +
+                                "' 2>'" + folder.file("stderr") + "'";
+    int killed = 0;
+    for (int round = 0; round < 5; ++round) {
+        const pid_t child = StartShell(command);
+        int status = 0;
+        while (::waitpid(child, &status, WNOHANG) == 0) {
+            if (WritesInto(child, folder.path(), known)) {
+                ::kill(child, SIGKILL);
+                status = WaitFor(child);
+                killed += WIFSIGNALED(status);
+                break;
+            }
+            std::this_thread::yield();
+        }
+        EXPECT_EQ(FolderEntries(folder.path()), known) << "round " << round;
+        const std::string written = ReadFile(output);
+        EXPECT_TRUE(written == "old" || written == big) << "round " << round;
+    }
+    EXPECT_GT(killed, 0); // at least one kill landed while the output was open
+}
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "LangFixtures.h"
 
 #include <gtest/gtest.h>
+#include <set>
 
 using namespace LangFixtures;
 using Strings = std::vector<std::string>;
@@ -61,6 +62,52 @@ TEST(TranslationTableTest, TextsOfAReleasedBufferAreKept)
     body.reset();
 
     EXPECT_EQ(Rows(table), Strings{"|||val|key"});
+}
+
+// Cells keep their texts in a packed form with a side list for long ones;
+// texts around that limit, shared or copied, come back whole.
+TEST(TranslationTableTest, TextsOfAnyLengthComeBackWhole)
+{
+    TranslationTable table;
+    table.raiseRowCount(2);
+    const std::size_t lengths[] = {0, 1, 65534, 65535, 65536, 1 << 20};
+    auto body = std::make_shared<Lang::LangBody>((1 << 20) + 1, 's');
+    table.shareBuffer(body);
+    for (const std::size_t length : lengths) {
+        const std::string typed(length, 't');
+        table.setCell(TranslationTable::TranslationColumn, 0, typed);
+        table.setCell(TranslationTable::SourceColumn, 1, std::string_view(body->data(), length));
+        table.setRowKey(1, std::string_view(body->data() + 1, length));
+        EXPECT_EQ(table.cell(TranslationTable::TranslationColumn, 0), typed);
+        EXPECT_EQ(table.cell(TranslationTable::SourceColumn, 1), std::string(length, 's'));
+        EXPECT_EQ(table.rowKey(1), std::string(length, 's'));
+    }
+    table.releaseBuffer(body.get());
+    std::fill(body->begin(), body->end(), '#');
+    EXPECT_EQ(table.rowKey(1), std::string(1 << 20, 's'));
+    EXPECT_EQ(table.cell(TranslationTable::TranslationColumn, 0), std::string(1 << 20, 't'));
+}
+
+// Item names repeat in many sections and are stored once while they recur;
+// every name still reads back as set.
+TEST(TranslationTableTest, RepeatedItemNamesShareTheirCopy)
+{
+    TranslationTable table;
+    const int rows = 20000;
+    table.raiseRowCount(rows);
+    for (int row = 0; row < rows; ++row)
+        table.setCell(TranslationTable::ItemColumn, row,
+                      "Name" + std::to_string(row % 7 ? 7 : row));
+    for (int row = 0; row < rows; ++row)
+        ASSERT_EQ(table.cell(TranslationTable::ItemColumn, row),
+                  "Name" + std::to_string(row % 7 ? 7 : row));
+    // A distinct name may evict the recurring one from the cache now and then.
+    std::set<const char*> copies;
+    for (int row = 0; row < rows; ++row) {
+        if (row % 7)
+            copies.insert(table.cell(TranslationTable::ItemColumn, row).data());
+    }
+    EXPECT_LT(copies.size(), 10u);
 }
 
 TEST(DocumentStatisticsTest, CountsEachItemOnce)

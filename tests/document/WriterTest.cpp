@@ -5,9 +5,13 @@
 
 #include <csignal>
 #include <filesystem>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <random>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace LangFixtures;
 namespace fs = std::filesystem;
@@ -60,6 +64,10 @@ const ImageCase ImageCases[] = {
      Section("F", {"BtnOK.\x01=OK"}),
      {{0, "Gut"}},
      Section("F", {"BtnOK.\x01=Gut"})},
+    {"CompactKeyWithEqualsInItsComponent",
+     Section("F", {"a=b.\x01=Text"}),
+     {{0, "Neu"}},
+     Section("F", {"a=b.\x01=Neu"})},
     {"SectionWithoutRowsIsNotWritten",
      Section("A", {".a=1"}) + Section("B", {}),
      {{0, "x"}},
@@ -223,6 +231,52 @@ protected:
         return "saved";
     }
 
+    // Saves in a child process that runs as `Nobody` when the tests run as
+    // root, so that the system's access rules apply to it as to any user.
+    std::string saveErrorUnprivileged()
+    {
+        int pipeEnds[2];
+        if (::pipe(pipeEnds) != 0)
+            return "no pipe";
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::close(pipeEnds[0]);
+            if (::geteuid() == 0 &&
+                (::setgroups(0, nullptr) != 0 || ::setresgid(Nobody, Nobody, Nobody) != 0 ||
+                 ::setresuid(Nobody, Nobody, Nobody) != 0))
+                ::_exit(1);
+            const std::string outcome = saveError();
+            const bool sent = ::write(pipeEnds[1], outcome.data(), outcome.size()) ==
+                              static_cast<ssize_t>(outcome.size());
+            ::_exit(sent ? 0 : 1);
+        }
+        ::close(pipeEnds[1]);
+        std::string outcome;
+        char buffer[256];
+        for (ssize_t got; (got = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+            outcome.append(buffer, static_cast<std::size_t>(got));
+        ::close(pipeEnds[0]);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? outcome : "child failed";
+    }
+
+    // Lets the unprivileged child into the folder and makes `file` belong to
+    // it, as far as the tests' user can.
+    void handToNobody(const std::string& file)
+    {
+        fs::permissions(folder.path(), fs::perms::all);
+        if (::geteuid() == 0) {
+            ASSERT_EQ(::chown(file.c_str(), Nobody, Nobody), 0);
+        }
+    }
+
+    std::string newImage() const
+    {
+        const TranslationDocument::FileImage image = document.DestinationImage();
+        return {image.begin(), image.end()};
+    }
+
     std::vector<std::string> folderEntries() const
     {
         std::vector<std::string> names;
@@ -237,12 +291,14 @@ protected:
     TranslationDocument document{messages};
     const std::string original = Image(Section("F", {".A=1"}));
     const std::string oldBytes = "the user's old file";
+    static constexpr uid_t Nobody = 65534;
 };
 
 TEST_F(SafeReplacementTest, ReadOnlyDestinationIsKept)
 {
+    handToNobody(document.FDestFileName());
     fs::permissions(document.FDestFileName(), fs::perms::owner_read | fs::perms::group_read);
-    EXPECT_EQ(saveError(), "Cannot create file " + document.FDestFileName());
+    EXPECT_EQ(saveErrorUnprivileged(), "Cannot create file " + document.FDestFileName());
     EXPECT_EQ(ReadFile(document.FDestFileName()), oldBytes);
     EXPECT_EQ(folderEntries(), (std::vector<std::string>{"dest.lgb", "orig.lgb"}));
 }
@@ -266,15 +322,11 @@ TEST_F(SafeReplacementTest, FolderAsDestinationIsRefused)
 // disk does.
 TEST_F(SafeReplacementTest, WriteStoppedPartWayKeepsTheOldFile)
 {
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    rlimit limited = saved;
-    limited.rlim_cur = 1024;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
-    const std::string error = saveError();
-    setrlimit(RLIMIT_FSIZE, &saved);
-
+    std::string error;
+    {
+        const FileSizeLimit limit(1024);
+        error = saveError();
+    }
     EXPECT_EQ(error, "Stream write error");
     EXPECT_EQ(ReadFile(document.FDestFileName()), oldBytes);
     EXPECT_EQ(folderEntries(), (std::vector<std::string>{"dest.lgb", "orig.lgb"}));
@@ -296,8 +348,79 @@ TEST_F(SafeReplacementTest, SymbolicLinkIsWrittenThrough)
     document.setDestFileName(link);
     EXPECT_EQ(saveError(), "saved");
     EXPECT_TRUE(fs::is_symlink(link));
-    const TranslationDocument::FileImage image = document.DestinationImage();
-    EXPECT_EQ(ReadFile(folder.file("dest.lgb")), std::string(image.begin(), image.end()));
+    EXPECT_EQ(ReadFile(folder.file("dest.lgb")), newImage());
+}
+
+// What the system lets the user write decides, not the owner's bits alone:
+// in a folder open to everyone, another user's file is replaced exactly when
+// the user may write it.
+TEST_F(SafeReplacementTest, AnotherUsersFileIsReplacedOnlyWhenWritable)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to own a file that another user saves over";
+    fs::permissions(folder.path(), fs::perms::all);
+    const std::string destination = document.FDestFileName();
+    const std::pair<fs::perms, bool> cases[] = {
+        {fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+             fs::perms::others_read,
+         false},
+        {fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+             fs::perms::group_write | fs::perms::others_read | fs::perms::others_write,
+         true},
+    };
+    for (const auto& [mode, writable] : cases) {
+        WriteFile(destination, oldBytes);
+        ASSERT_EQ(::chown(destination.c_str(), 0, 0), 0);
+        fs::permissions(destination, mode);
+        const std::string outcome = saveErrorUnprivileged();
+        EXPECT_EQ(outcome, writable ? "saved" : "Cannot create file " + destination);
+        EXPECT_EQ(ReadFile(destination), writable ? newImage() : oldBytes);
+        EXPECT_EQ(folderEntries(), (std::vector<std::string>{"dest.lgb", "orig.lgb"}));
+    }
+}
+
+TEST_F(SafeReplacementTest, SetuidAndSetgidBitsAreNotCarriedOver)
+{
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(document.FDestFileName().c_str(), Nobody, Nobody), 0);
+    }
+    ASSERT_EQ(::chmod(document.FDestFileName().c_str(), 06755), 0);
+    EXPECT_EQ(saveError(), "saved");
+    struct stat written
+    {
+    };
+    ASSERT_EQ(::stat(document.FDestFileName().c_str(), &written), 0);
+    EXPECT_EQ(written.st_mode & 07777, 0755u);
+}
+
+TEST_F(SafeReplacementTest, DanglingSymbolicLinkCreatesItsTarget)
+{
+    const std::string link = folder.file("link.lgb");
+    fs::create_symlink("missing.lgb", link);
+    document.setDestFileName(link);
+    EXPECT_EQ(saveError(), "saved");
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(ReadFile(folder.file("missing.lgb")), newImage());
+}
+
+TEST_F(SafeReplacementTest, HardLinkKeepsTheOldContent)
+{
+    fs::create_hard_link(document.FDestFileName(), folder.file("other.lgb"));
+    EXPECT_EQ(saveError(), "saved");
+    EXPECT_EQ(ReadFile(document.FDestFileName()), newImage());
+    EXPECT_EQ(ReadFile(folder.file("other.lgb")), oldBytes);
+}
+
+// The longest name a folder entry may have, new and replaced.
+TEST_F(SafeReplacementTest, LongestFileNameIsWritten)
+{
+    const std::string longest = folder.file(std::string(NAME_MAX - 4, 'n') + ".lgb");
+    document.setDestFileName(longest);
+    for (int save = 0; save < 2; ++save) {
+        EXPECT_EQ(saveError(), "saved") << "save " << save;
+        EXPECT_EQ(ReadFile(longest), newImage());
+    }
+    EXPECT_EQ(folderEntries().size(), 3u);
 }
 
 } // namespace

@@ -95,6 +95,11 @@ TEST_P(ItemLineDecode, GivesItemNameValueAndEqualsFlag)
         EXPECT_EQ(itemName, c.itemName);
         EXPECT_EQ(value, c.value);
     }
+    // The key and the value make the line again, so a writer keeps the item.
+    if (c.decodes && c.hasEquals) {
+        EXPECT_EQ(std::string(Lang::DecodedItemKey(c.line, value)) + "=" + std::string(value),
+                  c.line);
+    }
 }
 
 constexpr std::string_view Res = ".ResStrings";
@@ -121,6 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
                     DecodeCase{"FMain", "C.\x04=a", true, "C.Text", "a", true},
                     DecodeCase{"FMain", "C.\x05=a", true, "C.Lines", "a", true},
                     DecodeCase{"FMain", "C.\x06=a", true, "C.Sections", "a", true},
+                    DecodeCase{"FMain", "a=b.\x01=T", true, "a=b.Caption", "T", true},
                     DecodeCase{"FMain", "C.\x07=a", false, "", "", true},
                     DecodeCase{"FMain", "C.\0=a"sv, false, "", "", true},
                     DecodeCase{"FMain", "C.\xFF=a", false, "", "", true},

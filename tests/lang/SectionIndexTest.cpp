@@ -75,6 +75,18 @@ const IndexCase IndexCases[] = {
             "Bz\x01"
             "B\xFD\xFE\xFF"},
       {"B", "y=2\r\n"}}},
+    // Nor does one inside a listed section's end marker, as part of the name.
+    {"StartMarkerInsideEndMarkerName",
+     Section("A\xFF\xFE\xFD\x01"
+             "B\x01"
+             "B",
+             "x=1\r\n") +
+         B,
+     {{"A\xFF\xFE\xFD\x01"
+       "B\x01"
+       "B",
+       "x=1\r\n"},
+      {"B", "y=2\r\n"}}},
     {"LongestName", Section(std::string(255, 'n'), "k=v"), {{std::string(255, 'n'), "k=v"}}},
 };
 

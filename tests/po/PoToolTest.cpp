@@ -42,9 +42,11 @@ TEST_P(PoRoundTripTest, ImportOfTheExportEqualsTheMerge)
     folder.write("dest.lgb", test.destination);
     const std::string codePage = std::string(" --codepage ") + test.codePage;
 
-    ASSERT_EQ(RunTool("merge %D/orig.lgb %D/dest.lgb -o %D/merged.lgb", dir).exitStatus, 0);
-    ASSERT_EQ(RunTool("export-po %D/orig.lgb %D/dest.lgb -o %D/out.po" + codePage, dir).exitStatus,
-              0);
+    // Done, perhaps with the merge's messages about repeated items (status 3).
+    const auto done = [](int status) { return status == 0 || status == 3; };
+    ASSERT_PRED1(done, RunTool("merge %D/orig.lgb %D/dest.lgb -o %D/merged.lgb", dir).exitStatus);
+    ASSERT_PRED1(
+        done, RunTool("export-po %D/orig.lgb %D/dest.lgb -o %D/out.po" + codePage, dir).exitStatus);
     const ProgramRun check = RunProgram(MSGFMT_PATH, "--check -o /dev/null %D/out.po", dir);
     EXPECT_EQ(check.exitStatus, 0);
     EXPECT_EQ(check.err, "");
