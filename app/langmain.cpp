@@ -8,6 +8,7 @@
 #include "QtUserDialogs.h"
 #include "RowFilterModel.h"
 #include "SectionListModel.h"
+#include "SteadyCaret.h"
 #include "StringGrid.h"
 #include "TextSearch.h"
 #include "TranslationModel.h"
@@ -29,6 +30,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 TF_LangMain* F_LangMain = nullptr;
@@ -155,6 +157,8 @@ void TF_LangMain::buildLayout()
     layout->addWidget(Grid, 1);
 
     Edit1 = new QLineEdit(Panel1);
+    Edit1->setMaxLength(std::numeric_limits<int>::max()); // cells have no length limit
+    SteadyCaret::watch(Edit1);
     setTabOrder(Grid, Edit1);
 
     StatusBar1 = statusBar();
