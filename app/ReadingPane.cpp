@@ -4,6 +4,7 @@
 #include "TranslationSession.h"
 
 #include <QLabel>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 ReadingPane::ReadingPane(const TranslationSession& session, QWidget* parent)
@@ -14,16 +15,22 @@ ReadingPane::ReadingPane(const TranslationSession& session, QWidget* parent)
     QFont bold = m_place->font();
     bold.setBold(true);
     m_place->setFont(bold);
+    m_source->setWordWrap(true);
     for (QLabel* label : {m_place, m_source, m_reuse}) {
-        label->setWordWrap(true);
         label->setTextFormat(Qt::PlainText);
         label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     }
+    // A long source scrolls inside a few lines instead of pushing the grid away.
+    auto* sourceArea = new QScrollArea(this);
+    sourceArea->setWidget(m_source);
+    sourceArea->setWidgetResizable(true);
+    sourceArea->setFrameShape(QFrame::NoFrame);
+    sourceArea->setMaximumHeight(fontMetrics().lineSpacing() * SourceLines + 4);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 2, 4, 2);
     layout->setSpacing(2);
     layout->addWidget(m_place);
-    layout->addWidget(m_source);
+    layout->addWidget(sourceArea);
     layout->addWidget(m_reuse);
 }
 
@@ -43,7 +50,9 @@ void ReadingPane::showRow(int row)
                          .data(TranslationModel::SectionNameRole)
                          .toString() +
                      QStringLiteral(" / ") + cells.cellText(TranslationTable::ItemColumn, row));
-    m_source->setText(cells.cellText(TranslationTable::SourceColumn, row));
+    // As much of a long text as a cell shows; the pane scrolls the rest of it.
+    m_source->setText(
+        cells.index(row, TranslationTable::SourceColumn).data(Qt::DisplayRole).toString());
 
     QStringList lines;
     for (const SourceIndex::Reuse& reuse : m_session.sourceIndex().translationsFor(table, row)) {
@@ -52,7 +61,8 @@ void ReadingPane::showRow(int row)
         m_suggestions.emplace_back(reuse.translation);
         lines << QStringLiteral("Ctrl+%1   %2   (%3 %4)")
                      .arg(m_suggestions.size())
-                     .arg(m_session.codePage().decode(reuse.translation))
+                     .arg(m_session.codePage().decode(
+                         reuse.translation.substr(0, TranslationModel::ShownLength)))
                      .arg(reuse.rows)
                      .arg(reuse.rows == 1 ? QStringLiteral("row") : QStringLiteral("rows"));
     }

@@ -17,6 +17,7 @@ class ReadingPane : public QWidget
 
 public:
     static constexpr int MaxSuggestions = 9;
+    static constexpr int SourceLines = 4; // shown at once; a longer source scrolls
 
     ReadingPane(const TranslationSession& session, QWidget* parent = nullptr);
 

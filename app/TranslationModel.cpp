@@ -45,6 +45,7 @@ QVariant TranslationModel::data(const QModelIndex& index, int role) const
         return {};
     switch (role) {
     case Qt::DisplayRole:
+        return shownText(index.column(), index.row());
     case Qt::EditRole:
         return cellText(index.column(), index.row());
     case Qt::BackgroundRole:
@@ -115,6 +116,14 @@ Qt::ItemFlags TranslationModel::flags(const QModelIndex& index) const
 QString TranslationModel::cellText(int column, int row) const
 {
     return m_session.codePage().decode(m_session.table().cell(column, row));
+}
+
+QString TranslationModel::shownText(int column, int row) const
+{
+    // No code page spends more than four bytes on a character, so the bytes
+    // kept hold at least ShownLength whole characters.
+    const std::string_view bytes = m_session.table().cell(column, row).substr(0, ShownLength * 4);
+    return m_session.codePage().decode(bytes).left(ShownLength);
 }
 
 void TranslationModel::changeTable(const std::function<void()>& change)

@@ -19,6 +19,11 @@ public:
         SectionNameRole = Qt::UserRole,
     };
 
+    // The display role gives at most this many characters of a cell: more
+    // than the widest cell can show, and little enough that a long text costs
+    // no more than a short one each time its cell is painted.
+    static constexpr qsizetype ShownLength = 2048;
+
     TranslationModel(TranslationSession& session, QObject* parent);
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -30,6 +35,8 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
     QString cellText(int column, int row) const;
+    // The start of a cell's text, as much as any cell can show.
+    QString shownText(int column, int row) const;
 
     // For the session: a change that may touch every row (a file load), run
     // as one reset, also when the change throws.

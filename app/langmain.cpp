@@ -10,6 +10,7 @@
 #include "RecentFiles.h"
 #include "RowFilterModel.h"
 #include "SectionListModel.h"
+#include "SteadyCaret.h"
 #include "StringGrid.h"
 #include "TextSearch.h"
 #include "TranslationModel.h"
@@ -38,6 +39,7 @@
 #include <QUndoStack>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 TF_LangMain* F_LangMain = nullptr;
@@ -169,6 +171,8 @@ void TF_LangMain::buildLayout()
     layout->addWidget(Grid, 1);
 
     Edit1 = new QLineEdit(Panel1);
+    Edit1->setMaxLength(std::numeric_limits<int>::max()); // cells have no length limit
+    SteadyCaret::watch(Edit1);
     setTabOrder(Grid, Edit1);
 
     StatusBar1 = statusBar();

@@ -1,6 +1,7 @@
 #include "StringGrid.h"
 
 #include "FixedCellDelegate.h"
+#include "SteadyCaret.h"
 
 #include <QCoreApplication>
 #include <QHeaderView>
@@ -11,6 +12,7 @@
 #include <QScrollBar>
 #include <QToolTip>
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -75,7 +77,12 @@ StringGrid::StringGrid(QWidget* parent) : QTableView(parent), m_editor(new QLine
         setItemDelegateForColumn(column, fixedCells);
 
     m_editor->setFrame(false);
+    m_editor->setMaxLength(std::numeric_limits<int>::max()); // cells have no length limit
+    // Filling its own background, the editor repaints without the cell
+    // beneath it being painted first.
+    m_editor->setAutoFillBackground(true);
     showEditorAsCurrent();
+    SteadyCaret::watch(m_editor);
     m_editor->installEventFilter(this);
     viewport()->installEventFilter(this);
     setFocusProxy(m_editor);

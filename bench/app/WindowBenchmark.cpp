@@ -2,6 +2,8 @@
 // File" command against loading the same file into a bare document, the
 // response of the cell editor at the end of that table, and a find that
 // matches nothing and a filter switched on and off there, against the load.
+// Beside them, a window left alone and a whole repaint, with a short and
+// with a 1 MB translation in the current row.
 //
 //   window_bench [--benchmark_filter=...]   (runs offscreen unless told otherwise)
 
@@ -219,6 +221,69 @@ void BM_FilterOnAndOff(benchmark::State& state)
     reportAgainstLoad(state, total, opened.documentSeconds);
 }
 BENCHMARK(BM_FilterOnAndOff)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// A window whose current translation is `length` characters long, active,
+// with the caret at the start of its cell editor.
+struct OpenedLongText
+{
+    explicit OpenedLongText(std::size_t length)
+    {
+        const std::string words = "lorem ipsum dolor sit amet ";
+        std::string text;
+        while (text.size() < length)
+            text += words;
+        text.resize(length);
+        LangFileBuilder file;
+        file.section("FMain").line(".Caption=" + text).line(".Hint=short");
+        const QString path = dir.filePath("long.lgb");
+        file.writeTo(path);
+        window.setUserDialogs(dialogs);
+        window.show();
+        window.openFiles({path});
+        QApplication::setActiveWindow(&window);
+        if (!QTest::qWaitForWindowActive(&window))
+            qFatal("window not active");
+        QLineEdit* editor = window.grid()->cellEditor();
+        editor->setFocus();
+        editor->home(false);
+        QTest::qWait(500); // what opening left to paint
+    }
+
+    QTemporaryDir dir;
+    ScriptedDialogs dialogs;
+    TF_LangMain window;
+};
+
+// One second of the event loop with nothing to do: the CPU column is the
+// process's processor time in that second.
+void BM_IdleSecond(benchmark::State& state)
+{
+    OpenedLongText opened(std::size_t(state.range(0)));
+    for (auto _ : state)
+        QTest::qWait(1000);
+}
+BENCHMARK(BM_IdleSecond)
+    ->ArgName("chars")
+    ->Arg(20)
+    ->Arg(1 << 20)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Iterations(3);
+
+// The whole window painted again, as when it is activated or uncovered.
+void BM_RepaintWindow(benchmark::State& state)
+{
+    OpenedLongText opened(std::size_t(state.range(0)));
+    for (auto _ : state)
+        opened.window.repaint();
+}
+BENCHMARK(BM_RepaintWindow)
+    ->ArgName("chars")
+    ->Arg(20)
+    ->Arg(1 << 20)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 
 } // namespace
 
