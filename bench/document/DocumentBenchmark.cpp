@@ -3,6 +3,7 @@
 // highest so far, and both relative to the two files' combined size
 // (x_files).
 #include "LangPairGenerator.h"
+#include "SourceIndex.h"
 #include "TranslationChecks.h"
 #include "TranslationDocument.h"
 
@@ -163,12 +164,44 @@ void BM_CheckTable(benchmark::State& state)
     ReportMemory(state, pair);
 }
 
+// Grouping the rows by source text, once per load, against BM_LoadForChecks;
+// and finding the rows that Fill Identical Sources fills.
+void BM_SourceIndex(benchmark::State& state)
+{
+    const Pair& pair = PairOf(static_cast<int>(state.range(0)));
+    SilentMessages messages;
+    TranslationDocument document(messages);
+    document.OpenOriginalFile(pair.original);
+    document.OpenDestinationFile(pair.destination);
+    SourceIndex index;
+    for (auto _ : state)
+        index.rebuild(document.table());
+    ReportMemory(state, pair);
+}
+
+void BM_IdenticalFills(benchmark::State& state)
+{
+    const Pair& pair = PairOf(static_cast<int>(state.range(0)));
+    SilentMessages messages;
+    TranslationDocument document(messages);
+    document.OpenOriginalFile(pair.original);
+    document.OpenDestinationFile(pair.destination);
+    SourceIndex index;
+    index.rebuild(document.table());
+    std::size_t fills = 0;
+    for (auto _ : state)
+        fills = index.identicalFills(document.table()).size();
+    state.counters["fills"] = double(fills);
+}
+
 BENCHMARK(BM_LoadOriginal)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadDestination)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Writer)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 // Second argument: the kind of text, 0 plain, 1 user interface.
 BENCHMARK(BM_LoadForChecks)->Args({1000000, 0})->Args({1000000, 1})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CheckTable)->Args({1000000, 0})->Args({1000000, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SourceIndex)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IdenticalFills)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -140,8 +140,28 @@ void BM_WorkbenchKeysFiltered(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * KeysPerRun);
 }
 
+// A character typed into a row, then Ctrl+Z and Ctrl+Shift+Z in turn.
+void BM_UndoRedoTyping(benchmark::State& state)
+{
+    TF_LangMain& window = windowWithRows(int(state.range(0)));
+    QLineEdit* editor = window.grid()->cellEditor();
+    editor->setFocus();
+    QTest::keyClick(editor, Qt::Key_X);
+    QTest::keyClick(editor, Qt::Key_Down); // the typing step ends with the visit
+    for (auto _ : state) {
+        for (int key = 0; key < KeysPerRun; ++key) {
+            QTest::keyClick(editor, Qt::Key_Z,
+                            key % 2 == 0 ? Qt::ControlModifier
+                                         : Qt::ControlModifier | Qt::ShiftModifier);
+            QCoreApplication::processEvents();
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * KeysPerRun);
+}
+
 } // namespace
 
+BENCHMARK(BM_UndoRedoTyping)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WorkbenchKeysFiltered)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TypeInCellEditor)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TypeInEditLine)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond);
