@@ -33,9 +33,9 @@ inline std::string Section(std::string_view name, std::string_view content)
     return bytes;
 }
 
-// The 277-byte example file with the sections FMain and .ResStrings, byte for
-// byte from offset 188 on.
-inline std::string WorkedExample()
+// A 277-byte file of a form section FMain (a dot line and a compact line)
+// and a .ResStrings section of one pair line.
+inline std::string FormAndResourceStrings()
 {
     using namespace std::string_view_literals;
     constexpr std::string_view body = "\xFF\xFE\xFD\x05"

@@ -47,15 +47,15 @@ std::string WithByte(std::string bytes, std::size_t at, char value)
 }
 
 const FileCase FileCases[] = {
-    {"WorkedExample", WorkedExample(), true, true},
+    {"FormAndResourceStrings", FormAndResourceStrings(), true, true},
     {"HeaderOnly188Bytes", FileHeader(), true, false},
     {"Short187Bytes", FileHeader().substr(0, 187), false, false},
     {"OneBodyByte", FileHeader() + "x", true, true},
     {"Empty", "", false, false},
-    {"MagicLastByteWrong", WithByte(WorkedExample(), 3, '\x01'), false, false},
-    {"MagicBigEndian", std::string("\x00\x0B\x25\x3D", 4) + WorkedExample().substr(4), false,
-     false},
-    {"MagicOnly", WorkedExample().substr(0, 4), false, false},
+    {"MagicLastByteWrong", WithByte(FormAndResourceStrings(), 3, '\x01'), false, false},
+    {"MagicBigEndian", std::string("\x00\x0B\x25\x3D", 4) + FormAndResourceStrings().substr(4),
+     false, false},
+    {"MagicOnly", FormAndResourceStrings().substr(0, 4), false, false},
 };
 
 class LangFileCheck : public testing::TestWithParam<FileCase>
@@ -136,7 +136,7 @@ private:
 TEST(LangFile, ExistingFileThatCannotBeOpened)
 {
     TempDir dir;
-    const std::string file = dir.write("locked.lgb", WorkedExample());
+    const std::string file = dir.write("locked.lgb", FormAndResourceStrings());
     LoadTarget target;
     bool isLangFile = true;
     std::exception_ptr raised;
@@ -164,11 +164,11 @@ TEST(LangFile, ExistingFileThatCannotBeOpened)
     EXPECT_EQ(target.header[0], 0x55);
 }
 
-TEST(LangFile, WorkedExampleLoadsBothSections)
+TEST(LangFile, FormAndResourceStringsLoadBothSections)
 {
     TempDir dir;
-    const std::string file = dir.write("example.lgb", WorkedExample());
-    ASSERT_EQ(WorkedExample().size(), 277u);
+    const std::string file = dir.write("example.lgb", FormAndResourceStrings());
+    ASSERT_EQ(FormAndResourceStrings().size(), 277u);
     LoadTarget target;
     ASSERT_TRUE(target.load(file));
 

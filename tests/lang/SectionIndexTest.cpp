@@ -25,8 +25,8 @@ const std::string B = Section("B", "y=2\r\n");
 const IndexCase IndexCases[] = {
     {"NoStartMarker", "just some bytes\r\n", {}},
     {"EmptyBody", "", {}},
-    {"WorkedExample",
-     WorkedExample().substr(188),
+    {"FormAndResourceStrings",
+     FormAndResourceStrings().substr(188),
      {{"FMain", ".Caption=Mail\r\nBtnOK.\x01=OK\r\n"}, {".ResStrings", "SHello=Hello\r\n"}}},
     {"BytesBeforeAndBetweenAreSkipped",
      "lead\r\n" + A + "\xFF\xFE gap" + B + "tail",
