@@ -6,10 +6,11 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <algorithm>
 
 ReadingPane::ReadingPane(const TranslationSession& session, QWidget* parent)
-    : QWidget(parent), m_session(session), m_place(new QLabel(this)), m_source(new QLabel(this)),
-      m_reuse(new QLabel(this))
+    : QWidget(parent), m_session(session), m_place(new QLabel(this)),
+      m_sourceArea(new QScrollArea(this)), m_source(new QLabel(this)), m_reuse(new QLabel(this))
 {
     setObjectName(QStringLiteral("ReadingPane"));
     QFont bold = m_place->font();
@@ -21,16 +22,15 @@ ReadingPane::ReadingPane(const TranslationSession& session, QWidget* parent)
         label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     }
     // A long source scrolls inside a few lines instead of pushing the grid away.
-    auto* sourceArea = new QScrollArea(this);
-    sourceArea->setWidget(m_source);
-    sourceArea->setWidgetResizable(true);
-    sourceArea->setFrameShape(QFrame::NoFrame);
-    sourceArea->setMaximumHeight(fontMetrics().lineSpacing() * SourceLines + 4);
+    m_sourceArea->setWidget(m_source);
+    m_sourceArea->setWidgetResizable(true);
+    m_sourceArea->setFrameShape(QFrame::NoFrame);
+    m_source->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 2, 4, 2);
     layout->setSpacing(2);
     layout->addWidget(m_place);
-    layout->addWidget(sourceArea);
+    layout->addWidget(m_sourceArea);
     layout->addWidget(m_reuse);
 }
 
@@ -53,6 +53,9 @@ void ReadingPane::showRow(int row)
     // As much of a long text as a cell shows; the pane scrolls the rest of it.
     m_source->setText(
         cells.index(row, TranslationTable::SourceColumn).data(Qt::DisplayRole).toString());
+    const int textHeight = m_source->heightForWidth(m_sourceArea->viewport()->width());
+    m_sourceArea->setFixedHeight(
+        std::min(textHeight, m_source->fontMetrics().lineSpacing() * SourceLines) + 2);
 
     QStringList lines;
     for (const SourceIndex::Reuse& reuse : m_session.sourceIndex().translationsFor(table, row)) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 class QLabel;
+class QScrollArea;
 class TranslationSession;
 
 class ReadingPane : public QWidget
@@ -36,6 +37,7 @@ private:
     int m_row = -1;
     std::vector<std::string> m_suggestions;
     QLabel* m_place;
+    QScrollArea* m_sourceArea;
     QLabel* m_source;
     QLabel* m_reuse;
 };
