@@ -1,5 +1,7 @@
 #include "SourceIndex.h"
 
+#include "ShortTextHash.h"
+
 #include <algorithm>
 #include <unordered_map>
 
@@ -20,14 +22,6 @@ bool isIndexed(const TranslationTable& table, int row)
     return table.hasRowKey(row) && !sourceOf(table, row).empty();
 }
 
-std::uint64_t hashOf(std::string_view text)
-{
-    std::uint64_t hash = 0xcbf29ce484222325u; // FNV-1a
-    for (const char byte : text)
-        hash = (hash ^ static_cast<unsigned char>(byte)) * 0x100000001b3u;
-    return hash;
-}
-
 } // namespace
 
 void SourceIndex::rebuild(const TranslationTable& table)
@@ -44,7 +38,7 @@ void SourceIndex::rebuild(const TranslationTable& table)
         if (!isIndexed(table, row))
             continue;
         const std::string_view source = sourceOf(table, row);
-        std::size_t slot = hashOf(source) & (slots - 1);
+        std::size_t slot = ShortTextHash(source) & (slots - 1);
         while (lastRow[slot] != NoRow && sourceOf(table, int(lastRow[slot])) != source)
             slot = (slot + 1) & (slots - 1);
         const std::uint32_t last = lastRow[slot];

@@ -2,6 +2,7 @@
 // thousand and with a million rows loaded. The work per key must not depend
 // on the row count, so each pair of figures should be close.
 #include "LangFileBuilder.h"
+#include "ScriptedDialogs.h"
 #include "StringGrid.h"
 #include "TranslationModel.h"
 #include "langmain.h"
@@ -42,7 +43,11 @@ TF_LangMain& windowWithRows(int rows, bool filtered = false)
         const QString stem = folder.filePath(QString::number(rows));
         original.writeTo(stem + "-original.lgb");
         destination.writeTo(stem + "-destination.lgb");
+        // No question may wait for an answer; a journal left by an earlier
+        // window on the same files is given up.
+        static ScriptedDialogs noAnswers;
         window = std::make_unique<TF_LangMain>();
+        window->setUserDialogs(noAnswers);
         window->openFiles({stem + "-original.lgb", stem + "-destination.lgb"});
         if (filtered)
             window->UnfinishedRows1->trigger();
