@@ -1,7 +1,5 @@
 #include "SourceIndex.h"
 
-#include "ShortTextHash.h"
-
 #include <algorithm>
 #include <unordered_map>
 
@@ -22,6 +20,14 @@ bool isIndexed(const TranslationTable& table, int row)
     return table.hasRowKey(row) && !sourceOf(table, row).empty();
 }
 
+std::uint64_t hashOf(std::string_view text)
+{
+    std::uint64_t hash = 0xcbf29ce484222325u; // FNV-1a
+    for (const char byte : text)
+        hash = (hash ^ static_cast<unsigned char>(byte)) * 0x100000001b3u;
+    return hash;
+}
+
 } // namespace
 
 void SourceIndex::rebuild(const TranslationTable& table)
@@ -29,26 +35,36 @@ void SourceIndex::rebuild(const TranslationTable& table)
     const int rows = table.rowCount();
     m_next.assign(std::size_t(rows), NoRow);
     // Open addressing over twice as many slots as rows: each slot holds the
-    // last row of one source so far, whose ring the next row joins.
-    std::size_t slots = 16;
-    while (slots < std::size_t(rows) * 2)
-        slots *= 2;
-    std::vector<std::uint32_t> lastRow(slots, NoRow);
+    // last row of one source so far, whose ring the next row joins, beside
+    // the upper half of the source's hash, so that a probe reads a cell only
+    // when the hashes agree.
+    std::size_t slotCount = 16;
+    while (slotCount < std::size_t(rows) * 2)
+        slotCount *= 2;
+    struct Slot
+    {
+        std::uint32_t tag;
+        std::uint32_t lastRow;
+    };
+    std::vector<Slot> slots(slotCount, Slot{0, NoRow});
     for (int row = 0; row < rows; ++row) {
         if (!isIndexed(table, row))
             continue;
         const std::string_view source = sourceOf(table, row);
-        std::size_t slot = ShortTextHash(source) & (slots - 1);
-        while (lastRow[slot] != NoRow && sourceOf(table, int(lastRow[slot])) != source)
-            slot = (slot + 1) & (slots - 1);
-        const std::uint32_t last = lastRow[slot];
-        if (last == NoRow) {
+        const std::uint64_t hash = hashOf(source);
+        const auto tag = std::uint32_t(hash >> 32);
+        std::size_t at = hash & (slotCount - 1);
+        while (slots[at].lastRow != NoRow &&
+               (slots[at].tag != tag || sourceOf(table, int(slots[at].lastRow)) != source))
+            at = (at + 1) & (slotCount - 1);
+        Slot& slot = slots[at];
+        if (slot.lastRow == NoRow) {
             m_next[std::size_t(row)] = std::uint32_t(row); // a ring of one
         } else {
-            m_next[std::size_t(row)] = m_next[last];
-            m_next[last] = std::uint32_t(row);
+            m_next[std::size_t(row)] = m_next[slot.lastRow];
+            m_next[slot.lastRow] = std::uint32_t(row);
         }
-        lastRow[slot] = std::uint32_t(row);
+        slot = {tag, std::uint32_t(row)};
     }
 }
 
