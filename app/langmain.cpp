@@ -3,6 +3,7 @@
 #include "CodePageValidator.h"
 #include "Fbinhead.h"
 #include "FindBar.h"
+#include "FrozenHeader.h"
 #include "HeaderLanguage.h"
 #include "LangAbout.h"
 #include "QtUserDialogs.h"
@@ -32,6 +33,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSettings>
 #include <QStandardItemModel>
 #include <QStatusBar>
@@ -142,7 +144,7 @@ void TF_LangMain::buildLayout()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    Header = new QHeaderView(Qt::Horizontal, Panel1);
+    Header = new FrozenHeader(TranslationTable::TranslationColumn, Panel1);
     auto* captions = new QStandardItemModel(0, TranslationTable::ColumnCount, Header);
     captions->setHorizontalHeaderLabels({QStringLiteral("Forms"), QStringLiteral("Items"),
                                          QStringLiteral("Original Text"),
@@ -199,6 +201,9 @@ void TF_LangMain::buildLayout()
     ReadingPane1 = new ReadingPane(*m_session, Panel1);
     layout->addWidget(ReadingPane1);
 
+    // The header scrolls sideways with the grid.
+    connect(Grid->horizontalScrollBar(), &QScrollBar::valueChanged, Header,
+            &QHeaderView::setOffset);
     connect(Header, &QHeaderView::sectionResized, this, [this](int section) {
         if (section != TranslationTable::TranslationColumn)
             stretchTranslationColumn();

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScrollBar>
 #include <QTest>
 
 using Widths = QList<int>;
@@ -50,6 +51,7 @@ private slots:
     void columnsFollowTheHeaderSections_data();
     void columnsFollowTheHeaderSections();
     void resizingTheWindowGivesTheRoomToGridAndEditLine();
+    void headerScrollsSidewaysWithTheGrid();
     void menuShowsTheVisibleItems();
     void hiddenItemsExistButAreNeverShown_data();
     void hiddenItemsExistButAreNeverShown();
@@ -124,6 +126,31 @@ void WindowLayoutTest::resizingTheWindowGivesTheRoomToGridAndEditLine()
     QCOMPARE(columnWidths(window), Widths({97, 127, 249, widthLeft(window) - 1}));
     QCOMPARE(window.Header->sectionSize(3), widthLeft(window));
     QVERIFY(window.Header->sectionSize(3) > 300 + 250);
+}
+
+void WindowLayoutTest::headerScrollsSidewaysWithTheGrid()
+{
+    WindowFixture fixture;
+    TF_LangMain& window = fixture.window();
+    window.Header->resizeSection(2, 600); // the columns no longer fit
+    QCoreApplication::processEvents();
+    QScrollBar* sideways = window.Grid->horizontalScrollBar();
+    QVERIFY(sideways->maximum() > 0);
+    const int fixedWidth = window.Header->sectionPosition(3);
+    const auto fixedPart = [&] {
+        return window.Header->grab().toImage().copy(0, 0, fixedWidth, window.Header->height());
+    };
+    const QImage before = fixedPart();
+    const int gap =
+        window.Header->sectionViewportPosition(3) - window.Grid->columnViewportPosition(3);
+
+    sideways->setValue(sideways->maximum());
+    QCoreApplication::processEvents();
+    QCOMPARE(window.Header->offset(), sideways->maximum());
+    // The translation section moves with its column; the fixed ones stay.
+    QCOMPARE(window.Header->sectionViewportPosition(3) - window.Grid->columnViewportPosition(3),
+             gap);
+    QCOMPARE(fixedPart(), before);
 }
 
 void WindowLayoutTest::menuShowsTheVisibleItems()
