@@ -47,11 +47,23 @@ void SourceIndex::rebuild(const TranslationTable& table)
         std::uint32_t lastRow;
     };
     std::vector<Slot> slots(slotCount, Slot{0, NoRow});
+    // The hashes first, in one sequential pass, so that the slots of rows
+    // a little ahead can be fetched while a row is placed: the table is too
+    // large for the caches, and waiting for each slot in turn was most of the
+    // time.
+    std::vector<std::uint64_t> hashes(std::size_t(rows), 0);
     for (int row = 0; row < rows; ++row) {
-        if (!isIndexed(table, row))
+        if (isIndexed(table, row))
+            hashes[std::size_t(row)] = hashOf(sourceOf(table, row)) | 1; // 0: not indexed
+    }
+    constexpr int Ahead = 16;
+    for (int row = 0; row < rows; ++row) {
+        if (row + Ahead < rows)
+            __builtin_prefetch(&slots[hashes[std::size_t(row + Ahead)] & (slotCount - 1)], 1);
+        const std::uint64_t hash = hashes[std::size_t(row)];
+        if (hash == 0)
             continue;
         const std::string_view source = sourceOf(table, row);
-        const std::uint64_t hash = hashOf(source);
         const auto tag = std::uint32_t(hash >> 32);
         std::size_t at = hash & (slotCount - 1);
         while (slots[at].lastRow != NoRow &&
