@@ -37,6 +37,7 @@
 #include <QSettings>
 #include <QStandardItemModel>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QUndoStack>
 #include <QVBoxLayout>
@@ -324,6 +325,11 @@ bool TF_LangMain::eventFilter(QObject* watched, QEvent* event)
         if (redo || keyEvent->matches(QKeySequence::Undo)) {
             undoOrRedo(!redo);
             return true;
+        }
+        // A paste is a step of its own, apart from the typing around it.
+        if (keyEvent->matches(QKeySequence::Paste)) {
+            m_session->endTypingStep();
+            QTimer::singleShot(0, m_session, &TranslationSession::endTypingStep);
         }
     }
     if (watched == Edit1 && event->type() == QEvent::KeyPress) {

@@ -6,6 +6,8 @@
 #include "WindowFixture.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -62,6 +64,7 @@ private slots:
     void typingIsOneStepPerVisit();
     void newEditDropsTheRedo();
     void replaceAllAndColumnLoadAreOneStepEach();
+    void pasteIsAStepOfItsOwn();
 };
 
 void UndoTest::typingIsOneStepPerVisit()
@@ -139,6 +142,26 @@ void UndoTest::replaceAllAndColumnLoadAreOneStepEach()
     w.key(Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(w.translations(), Saved);
     QVERIFY(!w.window().isWindowModified());
+}
+
+void UndoTest::pasteIsAStepOfItsOwn()
+{
+    Opened w;
+    QApplication::clipboard()->setText(QStringLiteral(" und mehr"));
+    w.editor()->end(false);
+    QTest::keyClicks(w.editor(), "!");
+    w.key(Qt::Key_V, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    QTest::keyClicks(w.editor(), "?");
+    QCOMPARE(w.translation(0), QStringLiteral("Post! und mehr?"));
+    w.key(Qt::Key_Down); // the line's own undo is left behind with the row
+
+    w.key(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(w.translation(0), QStringLiteral("Post! und mehr"));
+    w.key(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(w.translation(0), QStringLiteral("Post!"));
+    w.key(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(w.translation(0), QStringLiteral("Post"));
 }
 
 QTEST_MAIN(UndoTest)
