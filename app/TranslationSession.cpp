@@ -8,7 +8,6 @@
 
 #include <QFileInfo>
 #include <QSettings>
-#include <algorithm>
 #include <map>
 
 namespace {
@@ -383,11 +382,9 @@ void TranslationSession::setDestinationHeader(const Lang::LangFileHeader& header
 
 std::string TranslationSession::sectionOf(int row) const
 {
-    const std::vector<int>& starts = table().sectionRows();
-    const auto next = std::upper_bound(starts.begin(), starts.end(), row);
-    if (next == starts.begin())
-        return {};
-    return std::string(table().cell(TranslationTable::SectionColumn, *std::prev(next)));
+    // Rows before every section get the first row's empty section cell.
+    const int first = TranslationChecks::sectionOf(table(), row).first;
+    return std::string(table().cell(TranslationTable::SectionColumn, first));
 }
 
 void TranslationSession::flushRecoveryJournal()
@@ -424,9 +421,7 @@ int TranslationSession::findJournalRow(const RecoveryJournal::Change& change) co
     int sectionRow = 0;
     if (!m_document->FindSectionRow(change.section, sectionRow))
         return -1;
-    const std::vector<int>& starts = rows.sectionRows();
-    const auto next = std::upper_bound(starts.begin(), starts.end(), sectionRow);
-    const int end = next == starts.end() ? rows.rowCount() : *next;
+    const int end = TranslationChecks::sectionOf(rows, sectionRow).end;
     for (int row = sectionRow; row < end; ++row) {
         if (rows.hasRowKey(row) && rows.rowKey(row) == change.key)
             return row;

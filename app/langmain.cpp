@@ -786,7 +786,6 @@ void TF_LangMain::openFindBar(bool replacing)
 void TF_LangMain::searchChanged()
 {
     m_search->setQuery(FindBar1->query());
-    std::vector<int> matches;
     const int rows = m_session->table().rowCount();
     int before = 0;
     const int current = currentTableRow();

@@ -95,6 +95,19 @@ void ReportMemory(benchmark::State& state, const Pair& pair)
         benchmark::Counter(double(state.range(0)), benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// A document holding a pair: the original opened, the destination merged.
+struct MergedPair
+{
+    explicit MergedPair(const Pair& pair)
+    {
+        document.OpenOriginalFile(pair.original);
+        document.OpenDestinationFile(pair.destination);
+    }
+
+    SilentMessages messages;
+    TranslationDocument document{messages};
+};
+
 void BM_LoadOriginal(benchmark::State& state)
 {
     const Pair& pair = PairOf(static_cast<int>(state.range(0)));
@@ -123,10 +136,8 @@ void BM_LoadDestination(benchmark::State& state)
 void BM_Writer(benchmark::State& state)
 {
     const Pair& pair = PairOf(static_cast<int>(state.range(0)));
-    SilentMessages messages;
-    TranslationDocument document(messages);
-    document.OpenOriginalFile(pair.original);
-    document.OpenDestinationFile(pair.destination);
+    MergedPair merged(pair);
+    TranslationDocument& document = merged.document;
     document.setDestFileName(pair.output);
     for (auto _ : state)
         document.SB_savedestClick(nullptr);
@@ -151,15 +162,12 @@ void BM_LoadForChecks(benchmark::State& state)
 void BM_CheckTable(benchmark::State& state)
 {
     const Pair& pair = PairOf(static_cast<int>(state.range(0)), Texts(state.range(1)));
-    SilentMessages messages;
-    TranslationDocument document(messages);
-    document.OpenOriginalFile(pair.original);
-    document.OpenDestinationFile(pair.destination);
+    const MergedPair merged(pair);
     const CodePage codePage("windows-1252");
     const TranslationChecks checks(codePage);
     std::size_t findings = 0;
     for (auto _ : state)
-        findings = checks.checkTable(document.table()).size();
+        findings = checks.checkTable(merged.document.table()).size();
     state.counters["findings"] = double(findings);
     ReportMemory(state, pair);
 }
@@ -169,28 +177,21 @@ void BM_CheckTable(benchmark::State& state)
 void BM_SourceIndex(benchmark::State& state)
 {
     const Pair& pair = PairOf(static_cast<int>(state.range(0)));
-    SilentMessages messages;
-    TranslationDocument document(messages);
-    document.OpenOriginalFile(pair.original);
-    document.OpenDestinationFile(pair.destination);
+    const MergedPair merged(pair);
     SourceIndex index;
     for (auto _ : state)
-        index.rebuild(document.table());
+        index.rebuild(merged.document.table());
     ReportMemory(state, pair);
 }
 
 void BM_IdenticalFills(benchmark::State& state)
 {
-    const Pair& pair = PairOf(static_cast<int>(state.range(0)));
-    SilentMessages messages;
-    TranslationDocument document(messages);
-    document.OpenOriginalFile(pair.original);
-    document.OpenDestinationFile(pair.destination);
+    const MergedPair merged(PairOf(static_cast<int>(state.range(0))));
     SourceIndex index;
-    index.rebuild(document.table());
+    index.rebuild(merged.document.table());
     std::size_t fills = 0;
     for (auto _ : state)
-        fills = index.identicalFills(document.table()).size();
+        fills = index.identicalFills(merged.document.table()).size();
     state.counters["fills"] = double(fills);
 }
 

@@ -13,18 +13,6 @@ namespace {
 
 const QStringList LanguageFilters{"Language File(*.lgb)", "All Files(*.*)"};
 
-// Three items in two sections; the translations equal the source texts.
-LangFileBuilder sampleFile(std::string_view firstTranslation = "Mail")
-{
-    LangFileBuilder file("English");
-    file.section("FMain")
-        .line(".Caption=" + std::string(firstTranslation))
-        .line("BtnOK.\x01=OK")
-        .section(".ResStrings")
-        .line("SHello=Hello");
-    return file;
-}
-
 std::string destinationFile()
 {
     LangFileBuilder file("Deutsch");
@@ -110,7 +98,7 @@ void FileCommandsTest::openCommandsFillTheDocument()
     QFETCH(QStringList, translations);
 
     WindowFixture fixture;
-    fixture.writeFile("sample.lgb", sampleFile().bytes());
+    fixture.writeFile("sample.lgb", LangFileBuilder::sample().bytes());
     fixture.writeFile("dest.lgb", destinationFile());
     TF_LangMain& window = fixture.window();
     for (const QString& step : steps) {
@@ -148,7 +136,8 @@ void FileCommandsTest::rejectedOrCancelledOpenChangesNothing_data()
     QTest::addColumn<QByteArray>("content"); // null: the file does not exist
     QTest::addColumn<bool>("cancel");
 
-    const QByteArray wrongMagic = QByteArray(sampleFile().bytes().data(), 300).replace(0, 1, "X");
+    const QByteArray wrongMagic =
+        QByteArray(LangFileBuilder::sample().bytes().data(), 300).replace(0, 1, "X");
     QTest::newRow("lgb: shorter than a header") << "OpenlgbFile1" << QByteArray(187, '\0') << false;
     QTest::newRow("lgb: wrong magic") << "OpenlgbFile1" << wrongMagic << false;
     QTest::newRow("lgb: missing file") << "OpenlgbFile1" << QByteArray() << false;
@@ -165,7 +154,7 @@ void FileCommandsTest::rejectedOrCancelledOpenChangesNothing()
 
     WindowFixture fixture;
     TF_LangMain& window = fixture.window();
-    const QString sample = fixture.writeFile("sample.lgb", sampleFile().bytes());
+    const QString sample = fixture.writeFile("sample.lgb", LangFileBuilder::sample().bytes());
     fixture.runWithFile(window.OpenlgbFile1, sample);
     fixture.typeTranslation("Post");
 
@@ -200,7 +189,7 @@ enum class Setup
 // first row's translation.
 void prepare(WindowFixture& fixture, Setup setup, bool typed)
 {
-    const QString sample = fixture.writeFile("sample.lgb", sampleFile().bytes());
+    const QString sample = fixture.writeFile("sample.lgb", LangFileBuilder::sample().bytes());
     TF_LangMain& window = fixture.window();
     if (setup == Setup::LgbFile)
         fixture.runWithFile(window.OpenlgbFile1, sample);
@@ -242,13 +231,14 @@ void FileCommandsTest::save_data()
     QTest::addColumn<bool>("modifiedAfter");
     QTest::addColumn<QStringList>("errors");
 
-    const QByteArray unchanged = QByteArray::fromStdString(sampleFile().bytes());
+    const QByteArray unchanged = QByteArray::fromStdString(LangFileBuilder::sample().bytes());
     QTest::newRow("unmodified: nothing happens")
         << Setup::LgbFile << false << QString() << 0 << "sample.lgb" << unchanged << false
         << QStringList{};
     QTest::newRow("modified: written in place")
         << Setup::LgbFile << true << QString() << 0 << "sample.lgb"
-        << QByteArray::fromStdString(sampleFile("Post").bytes()) << false << QStringList{};
+        << QByteArray::fromStdString(LangFileBuilder::sample("Post").bytes()) << false
+        << QStringList{};
     QTest::newRow("original only, dialog cancelled: stays modified")
         << Setup::OriginalOnly << true << QString() << 1 << "sample.lgb" << unchanged << true
         << QStringList{};
@@ -348,7 +338,7 @@ void FileCommandsTest::closeQuestion()
              QStringList(answers.size(), "Confirm|Do you want to save the changes?"));
     QCOMPARE(fixture.window().typingFlags().modified, modifiedAfter);
     QCOMPARE(fixture.readFile(fixture.path("sample.lgb")),
-             sampleFile(savedTranslation.toStdString()).bytes());
+             LangFileBuilder::sample(savedTranslation.toStdString()).bytes());
     if (!saveAnswer.isNull())
         QCOMPARE(fixture.readFile(fixture.path(saveAnswer)), sampleTranslatedFromOriginalOnly());
 }
@@ -361,7 +351,7 @@ void FileCommandsTest::saveAsAsksForANewName()
 
     fixture.runWithFile(window.M_savedestas, fixture.path("copy"));
     QCOMPARE(window.document().FDestFileName(), fixture.path("copy.lgb").toStdString());
-    QCOMPARE(fixture.readFile(fixture.path("copy.lgb")), sampleFile().bytes());
+    QCOMPARE(fixture.readFile(fixture.path("copy.lgb")), LangFileBuilder::sample().bytes());
     QVERIFY(fixture.dialogs.fileRequests.back().save);
     QVERIFY(!fixture.window().typingFlags().modified);
 
@@ -372,8 +362,8 @@ void FileCommandsTest::saveAsAsksForANewName()
     const std::size_t asked = fixture.dialogs.fileRequests.size();
     fixture.runWithFile(window.Save1, fixture.path("again.lgb"));
     QCOMPARE(fixture.dialogs.fileRequests.size(), asked + 1);
-    QCOMPARE(fixture.readFile(fixture.path("again.lgb")), sampleFile("Post").bytes());
-    QCOMPARE(fixture.readFile(fixture.path("copy.lgb")), sampleFile().bytes());
+    QCOMPARE(fixture.readFile(fixture.path("again.lgb")), LangFileBuilder::sample("Post").bytes());
+    QCOMPARE(fixture.readFile(fixture.path("copy.lgb")), LangFileBuilder::sample().bytes());
     QVERIFY(fixture.dialogs.errors.isEmpty());
 }
 

@@ -14,6 +14,17 @@ LangFileBuilder::LangFileBuilder(std::string_view language)
     m_bytes.assign(header.begin(), header.end());
 }
 
+LangFileBuilder LangFileBuilder::sample(std::string_view firstTranslation)
+{
+    LangFileBuilder file("English");
+    file.section("FMain")
+        .line(".Caption=" + std::string(firstTranslation))
+        .line("BtnOK.\x01=OK")
+        .section(".ResStrings")
+        .line("SHello=Hello");
+    return file;
+}
+
 LangFileBuilder& LangFileBuilder::section(std::string_view name)
 {
     closeSection();

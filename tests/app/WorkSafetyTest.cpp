@@ -28,13 +28,7 @@ const QString Confirm = QStringLiteral("Confirm|Do you want to save the changes?
 
 std::string sampleFile(std::string_view firstTranslation = "Mail")
 {
-    LangFileBuilder file("English");
-    file.section("FMain")
-        .line(".Caption=" + std::string(firstTranslation))
-        .line("BtnOK.\x01=OK")
-        .section(".ResStrings")
-        .line("SHello=Hello");
-    return file.bytes();
+    return LangFileBuilder::sample(firstTranslation).bytes();
 }
 
 std::string otherFile()
