@@ -10,14 +10,16 @@
 
 ReadingPane::ReadingPane(const TranslationSession& session, QWidget* parent)
     : QWidget(parent), m_session(session), m_place(new QLabel(this)),
-      m_sourceArea(new QScrollArea(this)), m_source(new QLabel(this)), m_reuse(new QLabel(this))
+      m_sourceArea(new QScrollArea(this)), m_source(new QLabel(this)),
+      m_sourceChange(new QLabel(this)), m_reuse(new QLabel(this))
 {
     setObjectName(QStringLiteral("ReadingPane"));
     QFont bold = m_place->font();
     bold.setBold(true);
     m_place->setFont(bold);
     m_source->setWordWrap(true);
-    for (QLabel* label : {m_place, m_source, m_reuse}) {
+    m_sourceChange->setWordWrap(true);
+    for (QLabel* label : {m_place, m_source, m_sourceChange, m_reuse}) {
         label->setTextFormat(Qt::PlainText);
         label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     }
@@ -31,6 +33,8 @@ ReadingPane::ReadingPane(const TranslationSession& session, QWidget* parent)
     layout->setSpacing(2);
     layout->addWidget(m_place);
     layout->addWidget(m_sourceArea);
+    layout->addWidget(m_sourceChange);
+    m_sourceChange->hide();
     layout->addWidget(m_reuse);
 }
 
@@ -42,6 +46,7 @@ void ReadingPane::showRow(int row)
     if (row < 0 || !table.hasRowKey(row)) {
         m_place->clear();
         m_source->clear();
+        m_sourceChange->hide();
         m_reuse->clear();
         return;
     }
@@ -57,17 +62,50 @@ void ReadingPane::showRow(int row)
     m_sourceArea->setFixedHeight(
         std::min(textHeight, m_source->fontMetrics().lineSpacing() * SourceLines) + 2);
 
+    showSourceChange(row);
+    showSuggestions(row);
+}
+
+QString ReadingPane::shown(std::string_view bytes) const
+{
+    return m_session.codePage().decode(bytes.substr(0, TranslationModel::ShownLength));
+}
+
+void ReadingPane::showSourceChange(int row)
+{
+    const std::optional<std::string_view> oldSource = m_session.oldSourceOf(row);
+    m_sourceChange->setVisible(oldSource.has_value());
+    m_sourceChange->setText(
+        oldSource ? QStringLiteral("Source changed; the translation was made for: %1\n"
+                                   "Ctrl+Enter accepts it for the new source.")
+                        .arg(shown(*oldSource))
+                  : QString());
+}
+
+void ReadingPane::showSuggestions(int row)
+{
+    const TranslationSession::SimilarSource* similar = m_session.similarSourceOf(row);
+    const int identicalRoom = MaxSuggestions - (similar ? 1 : 0);
     QStringList lines;
-    for (const SourceIndex::Reuse& reuse : m_session.sourceIndex().translationsFor(table, row)) {
-        if (int(m_suggestions.size()) == MaxSuggestions)
+    for (const SourceIndex::Reuse& reuse :
+         m_session.sourceIndex().translationsFor(m_session.table(), row)) {
+        if (int(m_suggestions.size()) == identicalRoom)
             break;
         m_suggestions.emplace_back(reuse.translation);
         lines << QStringLiteral("Ctrl+%1   %2   (%3 %4)")
                      .arg(m_suggestions.size())
-                     .arg(m_session.codePage().decode(
-                         reuse.translation.substr(0, TranslationModel::ShownLength)))
+                     .arg(shown(reuse.translation))
                      .arg(reuse.rows)
                      .arg(reuse.rows == 1 ? QStringLiteral("row") : QStringLiteral("rows"));
+    }
+    if (similar) {
+        m_suggestions.push_back(similar->translation);
+        lines << QStringLiteral("Ctrl+%1   %2   (%3% similar: %4 / %5 of the older version)")
+                     .arg(m_suggestions.size())
+                     .arg(shown(similar->translation))
+                     .arg(int(similar->similarity * 100))
+                     .arg(shown(similar->oldSection))
+                     .arg(shown(similar->oldItem));
     }
     m_reuse->setText(lines.isEmpty() ? QStringLiteral("No other row has this source text.")
                                      : lines.join(u'\n'));
@@ -87,6 +125,11 @@ QString ReadingPane::placeText() const
 QString ReadingPane::sourceText() const
 {
     return m_source->text();
+}
+
+QString ReadingPane::sourceChangeText() const
+{
+    return m_sourceChange->isHidden() ? QString() : m_sourceChange->text();
 }
 
 QString ReadingPane::suggestionsText() const

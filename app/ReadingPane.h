@@ -1,11 +1,14 @@
 // The reading pane above the edit line: the current row's section and item,
-// its whole source text wrapped, and the translations that other rows with
-// the same source text have, each once, the most used first, with the keys
-// that take them over (Ctrl+1 ... Ctrl+9).
+// its whole source text wrapped, the source its translation was made for
+// when that changed, and the translations that other rows with the same
+// source text have, each once, the most used first, then the one an update
+// found for a similar source, with the keys that take them over
+// (Ctrl+1 ... Ctrl+9).
 #pragma once
 
 #include <QWidget>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class QLabel;
@@ -30,14 +33,20 @@ public:
 
     QString placeText() const;
     QString sourceText() const;
+    QString sourceChangeText() const;
     QString suggestionsText() const;
 
 private:
+    void showSourceChange(int row);
+    void showSuggestions(int row);
+    QString shown(std::string_view bytes) const;
+
     const TranslationSession& m_session;
     int m_row = -1;
     std::vector<std::string> m_suggestions;
     QLabel* m_place;
     QScrollArea* m_sourceArea;
     QLabel* m_source;
+    QLabel* m_sourceChange;
     QLabel* m_reuse;
 };

@@ -13,6 +13,7 @@
 namespace {
 
 constexpr std::string_view Magic = "LGBJRNL1";
+constexpr std::uint32_t SourceChangedFlag = 1;
 
 constexpr std::array<std::uint32_t, 256> makeCrcTable()
 {
@@ -113,10 +114,24 @@ std::optional<RecoveryJournal::Change> parseChange(std::string_view payload)
     const auto section = reader.text();
     const auto key = reader.text();
     const auto translation = reader.text();
-    if (!row || !section || !key || !translation || !reader.atEnd() || *row > INT32_MAX)
+    if (!row || !section || !key || !translation || *row > INT32_MAX)
         return std::nullopt;
-    return RecoveryJournal::Change{static_cast<int>(*row), std::string(*section), std::string(*key),
-                                   std::string(*translation)};
+    RecoveryJournal::Change change{static_cast<int>(*row),
+                                   std::string(*section),
+                                   std::string(*key),
+                                   std::string(*translation),
+                                   false,
+                                   {}};
+    // Records of journals written before the marks existed end here.
+    if (reader.atEnd())
+        return change;
+    const auto flags = reader.number();
+    const auto oldSource = reader.text();
+    if (!flags || !oldSource || !reader.atEnd())
+        return std::nullopt;
+    change.sourceChanged = (*flags & SourceChangedFlag) != 0;
+    change.oldSource = *oldSource;
+    return change;
 }
 
 QString journalFolder()
@@ -161,6 +176,8 @@ bool RecoveryJournal::append(const std::vector<Change>& changes)
         putText(payload, change.section);
         putText(payload, change.key);
         putText(payload, change.translation);
+        putNumber(payload, change.sourceChanged ? SourceChangedFlag : 0);
+        putText(payload, change.oldSource);
         putRecord(out, payload);
     }
     const bool written = file.write(out.data(), qint64(out.size())) == qint64(out.size());

@@ -18,6 +18,8 @@ public:
         std::string section; // the name of the row's section
         std::string key;     // the row's key
         std::string translation;
+        bool sourceChanged = false; // the translation awaits review
+        std::string oldSource;      // what a marked row's translation was made for
 
         bool operator==(const Change&) const = default;
     };

@@ -15,7 +15,7 @@ TranslationEdit::TranslationEdit(TranslationSession& session, const QString& tex
 
 void TranslationEdit::undo()
 {
-    std::vector<std::pair<int, std::string>> rows;
+    std::vector<std::pair<int, RowText>> rows;
     for (const Change& change : m_changes)
         rows.emplace_back(change.row, change.before);
     m_session.applyTranslations(rows, true);
@@ -23,7 +23,7 @@ void TranslationEdit::undo()
 
 void TranslationEdit::redo()
 {
-    std::vector<std::pair<int, std::string>> rows;
+    std::vector<std::pair<int, RowText>> rows;
     for (const Change& change : m_changes)
         rows.emplace_back(change.row, change.after);
     m_session.applyTranslations(rows, m_done);

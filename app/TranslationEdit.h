@@ -1,5 +1,6 @@
 // One undoable change of translations: the bytes of each changed row before
-// and after. Typing in a row during one visit merges into one step.
+// and after, with its source-changed mark. Typing in a row during one visit
+// merges into one step.
 #pragma once
 
 #include <QUndoCommand>
@@ -11,11 +12,18 @@ class TranslationSession;
 class TranslationEdit : public QUndoCommand
 {
 public:
+    struct RowText
+    {
+        std::string translation;
+        bool sourceChanged = false; // the translation awaits review
+        bool operator==(const RowText&) const = default;
+    };
+
     struct Change
     {
         int row;
-        std::string before;
-        std::string after;
+        RowText before;
+        RowText after;
     };
 
     // `visit` >= 0 marks typing, which merges with the typing of the same

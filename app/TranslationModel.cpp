@@ -11,13 +11,11 @@
 
 namespace {
 
-// A tint of the palette's base towards another of its colours, so that the
-// marks read in light and dark themes alike.
-QColor tint(QPalette::ColorRole towards, double share)
+// A tint of the palette's base towards another colour, so that the marks
+// read in light and dark themes alike.
+QColor tint(const QColor& other, double share)
 {
-    const QPalette palette = QGuiApplication::palette();
-    const QColor base = palette.color(QPalette::Base);
-    const QColor other = palette.color(towards);
+    const QColor base = QGuiApplication::palette().color(QPalette::Base);
     const auto mix = [share](int from, int to) { return int(from + (to - from) * share); };
     return QColor(mix(base.red(), other.red()), mix(base.green(), other.green()),
                   mix(base.blue(), other.blue()));
@@ -71,9 +69,12 @@ QVariant TranslationModel::rowStateBackground(int row) const
 {
     switch (m_session.rowStates().state(row)) {
     case RowState::Untranslated:
-        return QBrush(tint(QPalette::Highlight, 0.25));
+        return QBrush(tint(QGuiApplication::palette().color(QPalette::Highlight), 0.25));
     case RowState::SameAsSource:
-        return QBrush(tint(QPalette::LinkVisited, 0.2));
+        return QBrush(tint(QGuiApplication::palette().color(QPalette::LinkVisited), 0.2));
+    case RowState::SourceChanged:
+        // Amber: a translation to look at again, not one missing.
+        return QBrush(tint(QColor(230, 140, 0), 0.3));
     default:
         return {};
     }

@@ -84,6 +84,9 @@ bool TranslationSession::open(OpenKind kind, const std::string& path)
         // The merge itself leaves the table as it was when it fails.
         m_model->changeTable([&] {
             accepted = m_document->OpenDestinationFile(path);
+            // Other translations: the marks of an earlier update no longer apply.
+            if (accepted)
+                m_rowStates.clearSourceChanged();
             reviewTable();
         });
     } else {
@@ -93,30 +96,112 @@ bool TranslationSession::open(OpenKind kind, const std::string& path)
         fresh->setDestFileName(m_document->FDestFileName());
         accepted =
             kind == OpenKind::Both ? fresh->OpenLgbFile(path) : fresh->OpenOriginalFile(path);
-        if (accepted) {
-            // Views ask for rows as soon as the reset ends: the states must
-            // be the new table's by then.
-            RowStates states;
-            states.rebuild(fresh->table());
-            TranslationFindings findings;
-            findings.rebuild(m_checks, fresh->table());
-            SourceIndex sources;
-            sources.rebuild(fresh->table());
-            m_model->changeTable([&] {
-                m_document.swap(fresh);
-                std::swap(m_rowStates, states);
-                std::swap(m_findings, findings);
-                std::swap(m_sources, sources);
-            });
-        }
+        if (accepted)
+            replaceDocument(std::move(fresh));
     }
     if (accepted)
         documentReplaced();
     return accepted;
 }
 
+void TranslationSession::replaceDocument(std::unique_ptr<TranslationDocument> fresh)
+{
+    // Views ask for rows as soon as the reset ends: the states must be the
+    // new table's by then.
+    RowStates states;
+    states.rebuild(fresh->table());
+    TranslationFindings findings;
+    findings.rebuild(m_checks, fresh->table());
+    SourceIndex sources;
+    sources.rebuild(fresh->table());
+    m_model->changeTable([&] {
+        m_document.swap(fresh);
+        std::swap(m_rowStates, states);
+        std::swap(m_findings, findings);
+        std::swap(m_sources, sources);
+    });
+}
+
+TranslationSession::UpdateResult
+TranslationSession::updateFromOlderVersion(const std::string& oldOriginal,
+                                           const std::string& oldDestination)
+{
+    m_messages.clear();
+    UpdateResult result;
+    auto fresh = std::make_unique<TranslationDocument>(messageSink());
+    TranslationUpdate update(m_codePage);
+    if (const auto refused =
+            update.run(*fresh, m_document->FOrigFileName(), oldOriginal, oldDestination)) {
+        result.notLanguageFile = *refused;
+        return result;
+    }
+    // What opens is the plain merge; the moves and marks come on top of it as
+    // one step, so that they show as unsaved changes and can be undone.
+    TranslationTable& table = fresh->table();
+    std::vector<std::pair<int, TranslationEdit::RowText>> step;
+    for (int row = 0; row < table.rowCount(); ++row) {
+        const TranslationUpdate::RowKind kind = update.kind(row);
+        if (kind != TranslationUpdate::RowKind::Moved &&
+            kind != TranslationUpdate::RowKind::SourceChanged)
+            continue;
+        const bool moved = kind == TranslationUpdate::RowKind::Moved;
+        step.push_back(
+            {row, {std::string(table.cell(TranslationTable::TranslationColumn, row)), !moved}});
+        if (moved)
+            table.setCell(TranslationTable::TranslationColumn, row, {});
+    }
+    replaceDocument(std::move(fresh));
+    documentReplaced();
+    keepUpdateNotes(update);
+    pushRowTexts(QStringLiteral("Update from Older Version"), std::move(step));
+    result.counts = update.counts();
+    return result;
+}
+
+void TranslationSession::keepUpdateNotes(const TranslationUpdate& update)
+{
+    for (int row = 0; row < table().rowCount(); ++row) {
+        switch (update.kind(row)) {
+        case TranslationUpdate::RowKind::SourceChanged:
+            m_oldSources.emplace(row, update.oldSource(row));
+            break;
+        case TranslationUpdate::RowKind::Suggestion:
+            m_similarSources.emplace(row, SimilarSource{std::string(update.oldTranslation(row)),
+                                                        update.similarity(row),
+                                                        std::string(update.oldSection(row)),
+                                                        std::string(update.oldItem(row))});
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+std::optional<std::string_view> TranslationSession::oldSourceOf(int row) const
+{
+    const auto found = m_oldSources.find(row);
+    if (found == m_oldSources.end() || !m_rowStates.isSourceChanged(row))
+        return std::nullopt;
+    return found->second;
+}
+
+const TranslationSession::SimilarSource* TranslationSession::similarSourceOf(int row) const
+{
+    const auto found = m_similarSources.find(row);
+    return found == m_similarSources.end() ? nullptr : &found->second;
+}
+
+void TranslationSession::acceptSourceChange(int row)
+{
+    if (m_rowStates.isSourceChanged(row))
+        pushEdit(QStringLiteral("Accept Translation"),
+                 {{row, std::string(table().cell(TranslationTable::TranslationColumn, row))}});
+}
+
 void TranslationSession::documentReplaced()
 {
+    m_oldSources.clear();
+    m_similarSources.clear();
     // A file opens in the code page chosen for it, else in the default one.
     const QVariant chosen = QSettings().value(codePageKey());
     useCodePage(chosen.isValid() ? chosen.toByteArray() : m_defaultCodePage);
@@ -228,11 +313,24 @@ TranslationSession::replaceTranslations(const std::vector<std::pair<int, QString
 void TranslationSession::pushEdit(const QString& step,
                                   std::vector<std::pair<int, std::string>> rows, int visit)
 {
+    std::vector<std::pair<int, TranslationEdit::RowText>> texts;
+    texts.reserve(rows.size());
+    for (auto& [row, bytes] : rows)
+        texts.push_back({row, {std::move(bytes), false}});
+    pushRowTexts(step, std::move(texts), visit);
+}
+
+void TranslationSession::pushRowTexts(const QString& step,
+                                      std::vector<std::pair<int, TranslationEdit::RowText>> rows,
+                                      int visit)
+{
     std::vector<TranslationEdit::Change> changes;
-    for (auto& [row, bytes] : rows) {
-        const std::string_view before = table().cell(TranslationTable::TranslationColumn, row);
-        if (before != bytes)
-            changes.push_back({row, std::string(before), std::move(bytes)});
+    for (auto& [row, after] : rows) {
+        TranslationEdit::RowText before{
+            std::string(table().cell(TranslationTable::TranslationColumn, row)),
+            m_rowStates.isSourceChanged(row)};
+        if (before != after)
+            changes.push_back({row, std::move(before), std::move(after)});
     }
     if (changes.empty())
         return;
@@ -241,11 +339,12 @@ void TranslationSession::pushEdit(const QString& step,
     m_undo.push(new TranslationEdit(*this, step, std::move(changes), visit));
 }
 
-void TranslationSession::applyTranslations(const std::vector<std::pair<int, std::string>>& rows,
-                                           bool show)
+void TranslationSession::applyTranslations(
+    const std::vector<std::pair<int, TranslationEdit::RowText>>& rows, bool show)
 {
-    for (const auto& [row, bytes] : rows) {
-        m_document->table().setCell(TranslationTable::TranslationColumn, row, bytes);
+    for (const auto& [row, text] : rows) {
+        m_document->table().setCell(TranslationTable::TranslationColumn, row, text.translation);
+        m_rowStates.setSourceChanged(table(), row, text.sourceChanged);
         translationsChanged(row);
     }
     if (show && !rows.empty())
@@ -397,8 +496,10 @@ void TranslationSession::flushRecoveryJournal()
     for (const int row : m_unjournaledRows) {
         if (!table().hasRowKey(row))
             continue;
+        const std::optional<std::string_view> oldSource = oldSourceOf(row);
         changes.push_back({row, sectionOf(row), std::string(table().rowKey(row)),
-                           std::string(table().cell(TranslationTable::TranslationColumn, row))});
+                           std::string(table().cell(TranslationTable::TranslationColumn, row)),
+                           m_rowStates.isSourceChanged(row), std::string(oldSource.value_or(""))});
     }
     m_unjournaledRows.clear();
     if (!m_journal->append(changes))
@@ -437,17 +538,20 @@ TranslationSession::RestoreReport TranslationSession::restoreRecoveryJournal()
     const RecoveryJournal::Contents contents = m_journal->read();
     report.damaged = contents.damaged;
     // Later changes of a row replace earlier ones.
-    std::map<int, std::string> restored;
+    std::map<int, TranslationEdit::RowText> restored;
     for (const RecoveryJournal::Change& change : contents.changes) {
         const int row = findJournalRow(change);
-        if (row < 0)
+        if (row < 0) {
             report.notPlaced << m_codePage.decode(change.section) + QStringLiteral(" / ") +
                                     m_codePage.decode(change.key);
-        else
-            restored[row] = change.translation;
+            continue;
+        }
+        restored[row] = {change.translation, change.sourceChanged};
+        if (change.sourceChanged)
+            m_oldSources[row] = change.oldSource;
     }
     report.restored = int(restored.size());
-    pushEdit(QStringLiteral("Restore Unsaved Changes"), {restored.begin(), restored.end()});
+    pushRowTexts(QStringLiteral("Restore Unsaved Changes"), {restored.begin(), restored.end()});
     return report;
 }
 

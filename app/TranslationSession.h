@@ -12,7 +12,9 @@
 #include "SourceIndex.h"
 #include "TranslationChecks.h"
 #include "TranslationDocument.h"
+#include "TranslationEdit.h"
 #include "TranslationFindings.h"
+#include "TranslationUpdate.h"
 
 #include <QObject>
 #include <QStringList>
@@ -21,6 +23,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 
 class TranslationModel;
 
@@ -34,6 +37,21 @@ public:
         Both,        // one file as original and destination
         Original,    // a new original; the destination's name stays
         Destination, // merged into the table of the current original
+    };
+
+    // What an update offers for a row whose source is like an old one's.
+    struct SimilarSource
+    {
+        std::string translation;
+        double similarity = 0;
+        std::string oldSection;
+        std::string oldItem;
+    };
+
+    struct UpdateResult
+    {
+        std::string notLanguageFile; // empty when the update was made
+        TranslationUpdate::Counts counts;
     };
 
     struct RestoreReport
@@ -72,6 +90,19 @@ public:
     // False when `path` is not a language file. A load that throws (a stream
     // error, running out of memory) leaves the document as it was.
     bool open(OpenKind kind, const std::string& path);
+    // Carries the translation of an older version over to the original that
+    // is open: the table becomes the update's, shown like an open, with the
+    // moved translations and the source-changed marks as one undoable step.
+    // A file that is not a language file leaves everything as it was.
+    UpdateResult updateFromOlderVersion(const std::string& oldOriginal,
+                                        const std::string& oldDestination);
+    // The source text a marked row's translation was made for, when known.
+    std::optional<std::string_view> oldSourceOf(int row) const;
+    const SimilarSource* similarSourceOf(int row) const;
+    // Takes a source-changed row's translation for its new source, as one
+    // undoable step; any edit of the row does the same.
+    void acceptSourceChange(int row);
+
     // The messages of the last open, decoded with the cells' code page.
     QStringList takeMessages();
 
@@ -97,9 +128,10 @@ public:
     // counted. Returns the rows changed and the rows left out.
     std::pair<int, int> replaceTranslations(const std::vector<std::pair<int, QString>>& texts,
                                             const QString& step);
-    // For the undo commands: puts the bytes into the rows; `show` asks the
+    // For the undo commands: puts the texts into the rows; `show` asks the
     // window to go to the first of them.
-    void applyTranslations(const std::vector<std::pair<int, std::string>>& rows, bool show);
+    void applyTranslations(const std::vector<std::pair<int, TranslationEdit::RowText>>& rows,
+                           bool show);
     void loadColumn(int column, const std::string& fileName);
     void saveColumn(int column, const std::string& fileName) const;
     // The table as a UTF-8 PO file; throws Lang::StreamError.
@@ -132,13 +164,19 @@ private:
     void showError(const std::string& text) override;
     MessageSink& messageSink() { return *this; }
 
+    // An edit clears the source-changed marks of the rows it touches.
     void pushEdit(const QString& step, std::vector<std::pair<int, std::string>> rows,
                   int visit = -1);
+    void pushRowTexts(const QString& step,
+                      std::vector<std::pair<int, TranslationEdit::RowText>> rows, int visit = -1);
     // Runs a change of many translations that writes the table directly, and
     // makes it one undoable step.
     template <typename Change> void recordTableChange(const QString& step, Change change);
     void translationsChanged(int row);
+    // Swaps in a complete new document with its states, findings and index.
+    void replaceDocument(std::unique_ptr<TranslationDocument> fresh);
     void documentReplaced();
+    void keepUpdateNotes(const TranslationUpdate& update);
     std::string sectionOf(int row) const;
     int findJournalRow(const RecoveryJournal::Change& change) const;
     // After a change to many rows: the states and findings read it all again.
@@ -157,6 +195,9 @@ private:
     QUndoStack m_undo;
     int m_visit = 0;
     QStringList m_messages;
+    // What the last update knew of the rows it marked or could only suggest for.
+    std::unordered_map<int, std::string> m_oldSources;
+    std::unordered_map<int, SimilarSource> m_similarSources;
 
     std::unique_ptr<RecoveryJournal> m_journal;
     std::set<int> m_unjournaledRows;

@@ -506,6 +506,7 @@ void TF_LangMain::buildViewMenu()
     AllRows1 = addFilter(QStringLiteral("&All Rows"), RowFilter::AllRows);
     UnfinishedRows1 = addFilter(QStringLiteral("&Unfinished Rows"), RowFilter::Unfinished);
     SameAsSourceRows1 = addFilter(QStringLiteral("Same as Source"), RowFilter::SameAsSource);
+    SourceChangedRows1 = addFilter(QStringLiteral("Source &Changed"), RowFilter::SourceChanged);
     MatchingRows1 =
         addFilter(QStringLiteral("Rows &Matching the Find Text"), RowFilter::MatchingFind);
     WarningRows1 = addFilter(QStringLiteral("Rows with &Warnings"), RowFilter::WithWarnings);
@@ -537,6 +538,10 @@ void TF_LangMain::buildToolsMenu()
                            &TF_LangMain::exportPoClick);
     ImportPo1 = addCommand(M_tools, "ImportPo1", QStringLiteral("Import from PO..."),
                            &TF_LangMain::importPoClick);
+    M_tools->addSeparator();
+    UpdateFromOlder1 =
+        addCommand(M_tools, "UpdateFromOlder1", QStringLiteral("&Update from Older Version..."),
+                   &TF_LangMain::updateFromOlderClick);
 }
 
 void TF_LangMain::exportPoClick()
@@ -566,6 +571,54 @@ void TF_LangMain::importPoClick()
     StatusBar1->showMessage(
         QStringLiteral("%1 translation(s) taken from %2.").arg(result.taken).arg(*name),
         StatusMessageMilliseconds);
+}
+
+// The original open is the new version; the translation of the old one
+// moves over to it.
+void TF_LangMain::updateFromOlderClick()
+{
+    if (document().FOrigFileName().empty()) {
+        m_dialogs->showError(QStringLiteral("Open the original of the new version first."));
+        return;
+    }
+    const auto oldOriginal =
+        m_dialogs->openFileName({QStringLiteral("Open Old Original"), LanguageFileFilters});
+    if (!oldOriginal)
+        return;
+    const auto oldDestination =
+        m_dialogs->openFileName({QStringLiteral("Open Old Destination"), LanguageFileFilters});
+    if (!oldDestination)
+        return;
+    for (const QString& path : {*oldOriginal, *oldDestination}) {
+        if (!TranslationSession::isLanguageFile(toFileName(path))) {
+            m_dialogs->showError(path + QStringLiteral(" is not a valid language file."));
+            return;
+        }
+    }
+    if (!maySetChangesAside())
+        return;
+    TranslationSession::UpdateResult result;
+    const bool completed = runCommand([&] {
+        result = m_session->updateFromOlderVersion(toFileName(*oldOriginal),
+                                                   toFileName(*oldDestination));
+    });
+    showMessages(m_session->takeMessages());
+    if (!result.notLanguageFile.empty()) {
+        m_dialogs->showError(QFile::decodeName(QByteArray::fromStdString(result.notLanguageFile)) +
+                             QStringLiteral(" is not a valid language file."));
+    } else if (completed) {
+        rememberOpenedFiles();
+        offerRecovery();
+        const TranslationUpdate::Counts& counts = result.counts;
+        StatusBar1->showMessage(QStringLiteral("Updated: %1 kept, %2 moved, %3 source changed, "
+                                               "%4 suggestions, %5 dropped.")
+                                    .arg(counts.kept)
+                                    .arg(counts.moved)
+                                    .arg(counts.sourceChanged)
+                                    .arg(counts.suggestions)
+                                    .arg(counts.dropped),
+                                StatusMessageMilliseconds);
+    }
 }
 
 // The code page in use, and a way to the one the destination's language
@@ -645,10 +698,13 @@ QString TF_LangMain::progressText() const
     const RowStates& states = m_session->rowStates();
     const int percent =
         states.items() == 0 ? 0 : int(qint64(states.translated()) * 100 / states.items());
-    return QStringLiteral("Translated: %1 of %2 (%3%)")
-        .arg(states.translated())
-        .arg(states.items())
-        .arg(percent);
+    QString text = QStringLiteral("Translated: %1 of %2 (%3%)")
+                       .arg(states.translated())
+                       .arg(states.items())
+                       .arg(percent);
+    if (states.sourceChanged() > 0)
+        text += QStringLiteral(", source changed: %1").arg(states.sourceChanged());
+    return text;
 }
 
 void TF_LangMain::currentRowChanged(int)
@@ -708,7 +764,7 @@ void TF_LangMain::goToUnfinished(bool forward)
     const auto next = [&](int from, bool& wrapped) {
         return states.findUnfinished(from, forward, &wrapped);
     };
-    if (!goToFoundRow(next, forward, states.untranslated() + states.sameAsSource()))
+    if (!goToFoundRow(next, forward, states.unfinished()))
         StatusBar1->showMessage(QStringLiteral("Nothing left to translate"),
                                 StatusMessageMilliseconds);
 }
@@ -725,6 +781,7 @@ void TF_LangMain::goToWarning(bool forward)
 
 void TF_LangMain::acceptAndNext()
 {
+    m_session->acceptSourceChange(currentTableRow());
     goToUnfinished(true);
 }
 
@@ -761,6 +818,10 @@ void TF_LangMain::setRowFilter(RowFilter filter)
         m_rows->setFilter(
             [&states](int tableRow) { return states.state(tableRow) == RowState::SameAsSource; });
         break;
+    case RowFilter::SourceChanged:
+        m_rows->setFilter(
+            [&states](int tableRow) { return states.state(tableRow) == RowState::SourceChanged; });
+        break;
     case RowFilter::MatchingFind:
         m_rows->setFilter([this](int tableRow) { return m_search->matches(tableRow); });
         break;
@@ -769,7 +830,8 @@ void TF_LangMain::setRowFilter(RowFilter filter)
             [this](int tableRow) { return m_session->findings().hasFindings(tableRow); });
         break;
     }
-    QAction* chosen[] = {AllRows1, UnfinishedRows1, SameAsSourceRows1, MatchingRows1, WarningRows1};
+    QAction* chosen[] = {AllRows1,           UnfinishedRows1, SameAsSourceRows1,
+                         SourceChangedRows1, MatchingRows1,   WarningRows1};
     chosen[int(filter)]->setChecked(true);
     // Stay on the same row when it is shown, else on the next one shown.
     const int shown = m_rows->rowAtOrAfter(std::max(0, row));

@@ -89,6 +89,7 @@ public:
         AllRows,
         Unfinished,
         SameAsSource,
+        SourceChanged,
         MatchingFind,
         WithWarnings,
     };
@@ -166,12 +167,14 @@ public:
     QAction* AllRows1;
     QAction* UnfinishedRows1;
     QAction* SameAsSourceRows1;
+    QAction* SourceChangedRows1;
     QAction* MatchingRows1;
     QAction* WarningRows1;
     QMenu* M_codePage;
     QMenu* M_tools;
     QAction* ExportPo1;
     QAction* ImportPo1;
+    QAction* UpdateFromOlder1;
     FindBar* FindBar1;
     ReadingPane* ReadingPane1;
     QAction* ReadingPaneShown1;
@@ -203,6 +206,7 @@ private:
     void showCodePage();
     void exportPoClick();
     void importPoClick();
+    void updateFromOlderClick();
     void buildFormsPanel();
     void bindFindBar();
     void currentRowChanged(int row);

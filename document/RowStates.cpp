@@ -9,18 +9,26 @@ constexpr int BitsPerWord = 64;
 
 bool isUnfinishedState(RowState state)
 {
-    return state == RowState::Untranslated || state == RowState::SameAsSource;
+    return state == RowState::Untranslated || state == RowState::SameAsSource ||
+           state == RowState::SourceChanged;
+}
+
+std::size_t wordsFor(int rows)
+{
+    return std::size_t((rows + BitsPerWord - 1) / BitsPerWord);
 }
 
 } // namespace
 
-RowState RowStates::stateOf(const TranslationTable& table, int row)
+RowState RowStates::stateOf(const TranslationTable& table, int row) const
 {
     if (!table.hasRowKey(row))
         return RowState::NoItem;
     const std::string_view translation = table.cell(TranslationTable::TranslationColumn, row);
     if (translation.empty())
         return RowState::Untranslated;
+    if (bit(m_sourceMarks, row))
+        return RowState::SourceChanged;
     if (translation == table.cell(TranslationTable::SourceColumn, row))
         return RowState::SameAsSource;
     return RowState::Translated;
@@ -29,12 +37,14 @@ RowState RowStates::stateOf(const TranslationTable& table, int row)
 void RowStates::rebuild(const TranslationTable& table)
 {
     const int rows = table.rowCount();
+    if (rows != int(m_states.size()))
+        m_sourceMarks.assign(wordsFor(rows), 0);
     m_states.assign(std::size_t(rows), RowState::NoItem);
-    m_unfinished.assign(std::size_t((rows + BitsPerWord - 1) / BitsPerWord), 0);
+    m_unfinished.assign(wordsFor(rows), 0);
     m_sectionStarts = table.sectionRows();
     m_sections.assign(m_sectionStarts.size(), Progress{});
     m_total = {};
-    m_untranslated = m_sameAsSource = 0;
+    m_untranslated = m_sameAsSource = m_sourceChanged = 0;
     for (int row = 0; row < rows; ++row) {
         const RowState state = stateOf(table, row);
         m_states[std::size_t(row)] = state;
@@ -70,15 +80,46 @@ void RowStates::count(int row, RowState state, int delta)
         m_untranslated += delta;
     if (state == RowState::SameAsSource)
         m_sameAsSource += delta;
+    if (state == RowState::SourceChanged)
+        m_sourceChanged += delta;
     if (isUnfinishedState(state))
-        setUnfinished(row, delta > 0);
+        setBit(m_unfinished, row, delta > 0);
 }
 
-void RowStates::setUnfinished(int row, bool unfinished)
+void RowStates::setBit(std::vector<std::uint64_t>& bits, int row, bool set)
 {
-    const std::uint64_t bit = std::uint64_t(1) << (row % BitsPerWord);
-    std::uint64_t& word = m_unfinished[std::size_t(row / BitsPerWord)];
-    word = unfinished ? word | bit : word & ~bit;
+    const auto index = std::size_t(row / BitsPerWord);
+    // Rows added after the last rebuild have no bits yet, and none set.
+    if (index >= bits.size()) {
+        if (!set)
+            return;
+        bits.resize(index + 1, 0);
+    }
+    const std::uint64_t mask = std::uint64_t(1) << (row % BitsPerWord);
+    std::uint64_t& word = bits[index];
+    word = set ? word | mask : word & ~mask;
+}
+
+bool RowStates::bit(const std::vector<std::uint64_t>& bits, int row)
+{
+    const auto word = std::size_t(row / BitsPerWord);
+    return row >= 0 && word < bits.size() && (bits[word] >> (row % BitsPerWord)) & 1;
+}
+
+void RowStates::setSourceChanged(const TranslationTable& table, int row, bool changed)
+{
+    setBit(m_sourceMarks, row, changed);
+    update(table, row);
+}
+
+bool RowStates::isSourceChanged(int row) const
+{
+    return bit(m_sourceMarks, row);
+}
+
+void RowStates::clearSourceChanged()
+{
+    std::fill(m_sourceMarks.begin(), m_sourceMarks.end(), 0);
 }
 
 RowState RowStates::state(int row) const

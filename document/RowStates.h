@@ -14,6 +14,8 @@ enum class RowState : std::uint8_t
     NoItem,       // a row without a key: nothing to translate
     Untranslated, // the translation is empty
     SameAsSource, // the translation's bytes equal the source's
+    // Translated, but under a source text that changed since: to be reviewed.
+    SourceChanged,
     Translated,
 };
 
@@ -27,10 +29,19 @@ public:
         bool operator==(const Progress&) const = default;
     };
 
-    // Reads every row once; after a load or any change to many rows.
+    // Reads every row once; after a load or any change to many rows. The
+    // source-changed marks stay when the table kept its number of rows.
     void rebuild(const TranslationTable& table);
     // After the translation of `row` changed; returns whether its state did.
     bool update(const TranslationTable& table, int row);
+
+    // The mark of a translation made for an earlier source text. It counts
+    // only while the row has a translation; clearing it accepts the
+    // translation for the new source.
+    void setSourceChanged(const TranslationTable& table, int row, bool changed);
+    bool isSourceChanged(int row) const;
+    // Clears every mark; rebuild() then gives the states without them.
+    void clearSourceChanged();
 
     RowState state(int row) const;
     bool isUnfinished(int row) const;
@@ -39,6 +50,8 @@ public:
     int translated() const { return m_total.translated; }
     int untranslated() const { return m_untranslated; }
     int sameAsSource() const { return m_sameAsSource; }
+    int sourceChanged() const { return m_sourceChanged; }
+    int unfinished() const { return m_untranslated + m_sameAsSource + m_sourceChanged; }
 
     // Sections as the table's sectionRows() lists them; rows before the first
     // section belong to none (-1).
@@ -52,16 +65,19 @@ public:
     std::optional<int> findUnfinished(int from, bool forward, bool* wrapped = nullptr) const;
 
 private:
-    static RowState stateOf(const TranslationTable& table, int row);
+    RowState stateOf(const TranslationTable& table, int row) const;
     void count(int row, RowState state, int delta);
-    void setUnfinished(int row, bool unfinished);
+    static void setBit(std::vector<std::uint64_t>& bits, int row, bool set);
+    static bool bit(const std::vector<std::uint64_t>& bits, int row);
     std::optional<int> scan(int first, int last, bool forward) const; // inclusive bounds
 
     std::vector<RowState> m_states;
-    std::vector<std::uint64_t> m_unfinished; // one bit per row
+    std::vector<std::uint64_t> m_unfinished;  // one bit per row
+    std::vector<std::uint64_t> m_sourceMarks; // one bit per row
     std::vector<int> m_sectionStarts;
     std::vector<Progress> m_sections;
     Progress m_total;
     int m_untranslated = 0;
     int m_sameAsSource = 0;
+    int m_sourceChanged = 0;
 };

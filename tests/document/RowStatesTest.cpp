@@ -63,6 +63,39 @@ TEST(RowStatesTest, CountsFollowEachEdit)
     EXPECT_EQ(rebuilt.sectionProgress(0), f.states.sectionProgress(0));
 }
 
+// A translation kept under a changed source is unfinished until the mark is
+// cleared; the mark survives a rebuild of the same table but only counts
+// while the row has a translation.
+TEST(RowStatesTest, SourceChangedMarks)
+{
+    StateFixture f(3, {0});
+    f.translate(0, "Quelle");
+    f.translate(1, "Ziel");
+    f.states.setSourceChanged(f.table, 0, true);
+    f.states.setSourceChanged(f.table, 2, true); // untranslated: stays so
+    EXPECT_EQ(f.states.state(0), RowState::SourceChanged);
+    EXPECT_EQ(f.states.state(2), RowState::Untranslated);
+    EXPECT_EQ(f.states.sourceChanged(), 1);
+    EXPECT_EQ(f.states.translated(), 1);
+    EXPECT_EQ(f.states.unfinished(), 2);
+    EXPECT_EQ(f.states.sectionProgress(0), (RowStates::Progress{3, 1}));
+    EXPECT_EQ(f.states.findUnfinished(1, true), 2);
+    EXPECT_EQ(f.states.findUnfinished(2, true), 0);
+
+    f.states.rebuild(f.table);
+    EXPECT_EQ(f.states.state(0), RowState::SourceChanged);
+    f.translate(2, "Text");
+    EXPECT_EQ(f.states.state(2), RowState::SourceChanged);
+    EXPECT_EQ(f.states.sourceChanged(), 2);
+
+    f.states.setSourceChanged(f.table, 0, false);
+    EXPECT_EQ(f.states.state(0), RowState::Translated);
+    f.states.clearSourceChanged();
+    f.states.rebuild(f.table);
+    EXPECT_EQ(f.states.sourceChanged(), 0);
+    EXPECT_EQ(f.states.translated(), 3);
+}
+
 TEST(RowStatesTest, RowsWithoutKeyAndOutsideSections)
 {
     TranslationTable table; // one row without a key

@@ -1,0 +1,244 @@
+// Updating a translation to a new version of its original in the window:
+// the Tools command, the rows whose source changed, the suggestions for
+// similar sources, and the marks in the recovery journal.
+#include "LangFileBuilder.h"
+#include "ReadingPane.h"
+#include "StringGrid.h"
+#include "WindowFixture.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProcess>
+#include <QStatusBar>
+#include <QTest>
+
+namespace {
+
+using Answer = UserDialogs::Answer;
+
+// Version 1 and version 2 of a program's original, and the translation of
+// version 1. From one to the other BtnOK was renamed ButtonOK, LblName's
+// source changed, LblMail stayed, and LblWelcome became LblGreeting with a
+// slightly different source.
+struct Versions
+{
+    Versions()
+    {
+        LangFileBuilder oldOriginal("English");
+        oldOriginal.section("FMain")
+            .line("BtnOK.\x01=OK")
+            .line("LblName.\x01=Your name")
+            .line("LblMail.\x01=Mail")
+            .line("LblWelcome.\x01=Welcome to the mail program");
+        LangFileBuilder oldDestination("Deutsch");
+        oldDestination.section("FMain")
+            .line("BtnOK.\x01=Einverstanden")
+            .line("LblName.\x01=Ihr Name")
+            .line("LblMail.\x01=Post")
+            .line("LblWelcome.\x01=Willkommen im Postprogramm");
+        LangFileBuilder newOriginal("English");
+        newOriginal.section("FMain")
+            .line("ButtonOK.\x01=OK")
+            .line("LblName.\x01=Your full name")
+            .line("LblMail.\x01=Mail")
+            .line("LblGreeting.\x01=Welcome to the mail program!");
+        oldOriginalPath = fixture.writeFile("en1.lgb", oldOriginal.bytes());
+        oldDestinationPath = fixture.writeFile("de1.lgb", oldDestination.bytes());
+        newOriginalPath = fixture.writeFile("en2.lgb", newOriginal.bytes());
+    }
+
+    TF_LangMain& window() { return fixture.window(); }
+    const RowStates& states() { return window().session().rowStates(); }
+
+    // Opens the new original, then runs Tools > Update from Older Version
+    // with the menu keys.
+    void update()
+    {
+        fixture.runWithFile(window().M_openorig, newOriginalPath);
+        fixture.dialogs.fileNames = {oldOriginalPath, oldDestinationPath};
+        fixture.activate();
+        QTest::keyClick(window().grid()->cellEditor(), Qt::Key_T, Qt::AltModifier);
+        QTRY_VERIFY(window().M_tools->isVisible());
+        QTest::keyClick(window().M_tools, Qt::Key_U);
+    }
+
+    int rowOf(const QString& item)
+    {
+        for (int row = 0; row < window().session().table().rowCount(); ++row) {
+            if (fixture.cell(1, row) == item)
+                return row;
+        }
+        qFatal("no row %s", qPrintable(item));
+    }
+
+    void goTo(const QString& item)
+    {
+        window().grid()->setCurrentRow(rowOf(item));
+        window().grid()->cellEditor()->setFocus();
+    }
+
+    void key(int key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier)
+    {
+        QTest::keyClick(window().grid()->cellEditor(), Qt::Key(key), modifiers);
+    }
+
+    WindowFixture fixture;
+    QString oldOriginalPath;
+    QString oldDestinationPath;
+    QString newOriginalPath;
+};
+
+} // namespace
+
+class UpdateTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void updateShowsTheResultLikeAnOpen();
+    void sourceChangedRowIsReviewedAndAccepted();
+    void similarSourceIsSuggested();
+    void marksComeBackFromTheRecoveryJournal();
+    void refusedFilesLeaveTheTable_data();
+    void refusedFilesLeaveTheTable();
+};
+
+void UpdateTest::updateShowsTheResultLikeAnOpen()
+{
+    Versions versions;
+    versions.update();
+    TF_LangMain& window = versions.window();
+
+    QCOMPARE(versions.fixture.cell(3, versions.rowOf("ButtonOK.Caption")), "Einverstanden");
+    QCOMPARE(versions.fixture.cell(3, versions.rowOf("LblName.Caption")), "Ihr Name");
+    QCOMPARE(versions.fixture.cell(3, versions.rowOf("LblMail.Caption")), "Post");
+    QCOMPARE(versions.fixture.cell(3, versions.rowOf("LblGreeting.Caption")), QString());
+    QCOMPARE(versions.states().state(versions.rowOf("LblName.Caption")), RowState::SourceChanged);
+    QCOMPARE(window.progressText(), "Translated: 2 of 4 (50%), source changed: 1");
+    QCOMPARE(window.statusBar()->currentMessage(),
+             "Updated: 1 kept, 1 moved, 1 source changed, 1 suggestions, 1 dropped.");
+    // The moves are changes to save, and one step to undo.
+    QVERIFY(window.isWindowModified());
+    QVERIFY(window.windowTitle().startsWith("de1.lgb[*] (original: en2.lgb)"));
+    QCOMPARE(window.session().undoStack().undoText(), "Update from Older Version");
+
+    // What the window saves is what the command line writes.
+    const QString expected = versions.fixture.path("expected.lgb");
+    QProcess lgbtool;
+    lgbtool.start(LGBTOOL_PATH, {"update", versions.newOriginalPath, versions.oldOriginalPath,
+                                 versions.oldDestinationPath, "-o", expected});
+    QVERIFY(lgbtool.waitForFinished());
+    QCOMPARE(lgbtool.exitCode(), 3); // done, with the merge's messages
+    QCOMPARE(versions.fixture.dialogs.messageLists.size(), std::size_t(1));
+    const QByteArray reported = lgbtool.readAllStandardError();
+    for (const char* dropped : {"BtnOK", "LblWelcome"}) {
+        QVERIFY(versions.fixture.dialogs.messageLists[0].join('\n').contains(dropped));
+        QVERIFY(reported.contains(dropped));
+    }
+    versions.fixture.runWithFile(window.M_savedestas, versions.fixture.path("de2.lgb"));
+    QCOMPARE(versions.fixture.readFile(versions.fixture.path("de2.lgb")),
+             versions.fixture.readFile(expected));
+    QVERIFY(!window.isWindowModified());
+
+    // Undo gives the plain merge: no move, no mark.
+    versions.key(Qt::Key_Z);
+    QCOMPARE(versions.fixture.cell(3, versions.rowOf("ButtonOK.Caption")), QString());
+    QCOMPARE(versions.states().sourceChanged(), 0);
+}
+
+void UpdateTest::sourceChangedRowIsReviewedAndAccepted()
+{
+    Versions versions;
+    versions.update();
+    TF_LangMain& window = versions.window();
+    const int changed = versions.rowOf("LblName.Caption");
+
+    window.SourceChangedRows1->trigger();
+    QCOMPARE(window.grid()->model()->rowCount(), 1);
+    QCOMPARE(window.currentTableRow(), changed);
+    QCOMPARE(window.ReadingPane1->sourceChangeText(),
+             "Source changed; the translation was made for: Your name\n"
+             "Ctrl+Enter accepts it for the new source.");
+
+    // Accepting clears the mark and goes on to the next unfinished row.
+    window.AllRows1->trigger();
+    versions.goTo("LblName.Caption");
+    versions.key(Qt::Key_Return);
+    QCOMPARE(versions.states().state(changed), RowState::Translated);
+    QCOMPARE(window.currentTableRow(), versions.rowOf("LblGreeting.Caption"));
+    QCOMPARE(window.progressText(), "Translated: 3 of 4 (75%)");
+    QCOMPARE(versions.fixture.cell(3, changed), "Ihr Name");
+
+    // Undo brings the mark back, with the old source beside the new one.
+    versions.key(Qt::Key_Z);
+    QCOMPARE(versions.states().state(changed), RowState::SourceChanged);
+    QCOMPARE(window.currentTableRow(), changed);
+    QVERIFY(window.ReadingPane1->sourceChangeText().contains("Your name"));
+
+    // Any edit accepts as well.
+    versions.fixture.typeTranslation("Ihr vollständiger Name");
+    QCOMPARE(versions.states().state(changed), RowState::Translated);
+    QCOMPARE(window.ReadingPane1->sourceChangeText(), QString());
+}
+
+void UpdateTest::similarSourceIsSuggested()
+{
+    Versions versions;
+    versions.update();
+    versions.goTo("LblGreeting.Caption");
+    const QString suggestions = versions.window().ReadingPane1->suggestionsText();
+    QVERIFY2(suggestions.startsWith("Ctrl+1   Willkommen im Postprogramm   (9"),
+             qPrintable(suggestions));
+    QVERIFY(suggestions.endsWith("% similar: FMain / LblWelcome.Caption of the older version)"));
+
+    versions.key(Qt::Key_1);
+    QCOMPARE(versions.fixture.cell(3, versions.rowOf("LblGreeting.Caption")),
+             "Willkommen im Postprogramm");
+}
+
+void UpdateTest::marksComeBackFromTheRecoveryJournal()
+{
+    Versions versions;
+    versions.update();
+    versions.window().session().flushRecoveryJournal();
+
+    // As after a crash: the pair opens again and the changes are restored.
+    WindowFixture second;
+    second.dialogs.answers = {Answer::Yes};
+    second.window().openFiles({versions.newOriginalPath, versions.oldDestinationPath});
+    const int moved = versions.rowOf("ButtonOK.Caption");
+    const int changed = versions.rowOf("LblName.Caption");
+    QCOMPARE(second.cell(3, moved), "Einverstanden");
+    const RowStates& states = second.window().session().rowStates();
+    QCOMPARE(states.state(changed), RowState::SourceChanged);
+    second.window().grid()->setCurrentRow(changed);
+    QVERIFY(second.window().ReadingPane1->sourceChangeText().contains("Your name"));
+    QVERIFY(second.window().isWindowModified());
+}
+
+void UpdateTest::refusedFilesLeaveTheTable_data()
+{
+    QTest::addColumn<bool>("originalRefused");
+    QTest::newRow("old original") << true;
+    QTest::newRow("old destination") << false;
+}
+
+void UpdateTest::refusedFilesLeaveTheTable()
+{
+    QFETCH(bool, originalRefused);
+    Versions versions;
+    const QString text = versions.fixture.writeFile("notes.txt", "not a language file");
+    if (originalRefused)
+        versions.oldOriginalPath = text;
+    else
+        versions.oldDestinationPath = text;
+    versions.update();
+    QCOMPARE(versions.fixture.dialogs.errors, QStringList{text + " is not a valid language file."});
+    QCOMPARE(versions.fixture.cell(3, versions.rowOf("ButtonOK.Caption")), QString());
+    QVERIFY(!versions.window().isWindowModified());
+    QVERIFY(versions.window().session().undoStack().count() == 0);
+}
+
+QTEST_MAIN(UpdateTest)
+#include "UpdateTest.moc"
