@@ -511,6 +511,12 @@ bool TranslationSession::hasRecoveryJournal() const
     return m_journal && m_journal->exists();
 }
 
+bool TranslationSession::hasEarlierChanges(const std::string& destination) const
+{
+    const RecoveryJournal journal(absoluteName(destination));
+    return journal.exists() && !(m_journal && m_journal->filePath() == journal.filePath());
+}
+
 // The row a change was made in when it still has the same section and key;
 // otherwise the first row of that key in that section, if any.
 int TranslationSession::findJournalRow(const RecoveryJournal::Change& change) const

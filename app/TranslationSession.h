@@ -143,6 +143,9 @@ public:
     void setDestinationHeader(const Lang::LangFileHeader& header);
 
     bool hasRecoveryJournal() const;
+    // Whether a destination file that is not the open one has unsaved
+    // changes from an earlier session.
+    bool hasEarlierChanges(const std::string& destination) const;
     // Puts the journal's changes into the rows they name and keeps the
     // journal, which goes on collecting.
     RestoreReport restoreRecoveryJournal();

@@ -595,6 +595,14 @@ void TF_LangMain::updateFromOlderClick()
             return;
         }
     }
+    // The update reads the file as it is on the disk: changes in a journal
+    // would be left behind, and then lost with the journal at the next save.
+    if (m_session->hasEarlierChanges(toFileName(*oldDestination))) {
+        m_dialogs->showError(*oldDestination +
+                             QStringLiteral(" has unsaved changes from an earlier session. Open "
+                                            "it and restore or discard them first."));
+        return;
+    }
     if (!maySetChangesAside())
         return;
     TranslationSession::UpdateResult result;
@@ -608,7 +616,6 @@ void TF_LangMain::updateFromOlderClick()
                              QStringLiteral(" is not a valid language file."));
     } else if (completed) {
         rememberOpenedFiles();
-        offerRecovery();
         const TranslationUpdate::Counts& counts = result.counts;
         StatusBar1->showMessage(QStringLiteral("Updated: %1 kept, %2 moved, %3 source changed, "
                                                "%4 suggestions, %5 dropped.")

@@ -219,25 +219,37 @@ void UpdateTest::marksComeBackFromTheRecoveryJournal()
 
 void UpdateTest::refusedFilesLeaveTheTable_data()
 {
-    QTest::addColumn<bool>("originalRefused");
-    QTest::newRow("old original") << true;
-    QTest::newRow("old destination") << false;
+    QTest::addColumn<QString>("refused");
+    QTest::newRow("old original not a language file") << "original";
+    QTest::newRow("old destination not a language file") << "destination";
+    QTest::newRow("old destination with unsaved changes") << "journal";
 }
 
 void UpdateTest::refusedFilesLeaveTheTable()
 {
-    QFETCH(bool, originalRefused);
+    QFETCH(QString, refused);
     Versions versions;
     const QString text = versions.fixture.writeFile("notes.txt", "not a language file");
-    if (originalRefused)
+    QString error = text + " is not a valid language file.";
+    if (refused == "original") {
         versions.oldOriginalPath = text;
-    else
+    } else if (refused == "destination") {
         versions.oldDestinationPath = text;
+    } else {
+        // Typed into the old destination by an earlier session that never saved.
+        WindowFixture earlier;
+        earlier.window().openFiles({versions.oldOriginalPath, versions.oldDestinationPath});
+        earlier.typeTranslation("Gut");
+        earlier.window().session().flushRecoveryJournal();
+        error = versions.oldDestinationPath +
+                " has unsaved changes from an earlier session. Open it and restore or discard "
+                "them first.";
+    }
     versions.update();
-    QCOMPARE(versions.fixture.dialogs.errors, QStringList{text + " is not a valid language file."});
+    QCOMPARE(versions.fixture.dialogs.errors, QStringList{error});
     QCOMPARE(versions.fixture.cell(3, versions.rowOf("ButtonOK.Caption")), QString());
     QVERIFY(!versions.window().isWindowModified());
-    QVERIFY(versions.window().session().undoStack().count() == 0);
+    QCOMPARE(versions.window().session().undoStack().count(), 0);
 }
 
 QTEST_MAIN(UpdateTest)
