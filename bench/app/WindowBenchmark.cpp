@@ -7,11 +7,14 @@
 //
 //   window_bench [--benchmark_filter=...]   (runs offscreen unless told otherwise)
 
+#include "CodePage.h"
 #include "FindBar.h"
 #include "LangFileBuilder.h"
+#include "LangPairGenerator.h"
 #include "ScriptedDialogs.h"
 #include "StringGrid.h"
 #include "TranslationModel.h"
+#include "TranslationUpdate.h"
 #include "langmain.h"
 
 #include <QApplication>
@@ -284,6 +287,75 @@ BENCHMARK(BM_RepaintWindow)
     ->Arg(1 << 20)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);
+
+// The old original and destination of a million items and the next
+// version of the original, with 1 % renamed keys, 1 % changed sources and
+// 1 % similar ones.
+struct VersionFiles
+{
+    VersionFiles()
+    {
+        LangPairGenerator::WritePair(Items, path("old-orig.lgb"), path("old-dest.lgb"));
+        LangPairGenerator::WriteNewOriginal(Items, path("new-orig.lgb"));
+    }
+
+    std::string path(const char* name) const { return dir.filePath(name).toStdString(); }
+
+    static constexpr int Items = 1'000'000;
+    QTemporaryDir dir;
+};
+
+// The window's command from the scripted file dialogs to the repaint of the
+// result, against TranslationUpdate on a bare document in the same iteration.
+void BM_UpdateInWindow(benchmark::State& state)
+{
+    const VersionFiles files;
+    const CodePage codePage("windows-1252");
+    double documentSeconds = 0;
+    double windowSeconds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QElapsedTimer documentTimer;
+        documentTimer.start();
+        {
+            TranslationDocument document(silentMessages);
+            TranslationUpdate update(codePage);
+            update.run(document, files.path("new-orig.lgb"), files.path("old-orig.lgb"),
+                       files.path("old-dest.lgb"));
+        }
+        documentSeconds += seconds(documentTimer);
+
+        ScriptedDialogs dialogs;
+        auto window = std::make_unique<TF_LangMain>();
+        window->setUserDialogs(dialogs);
+        window->show();
+        dialogs.fileNames = {QString::fromStdString(files.path("new-orig.lgb")),
+                             QString::fromStdString(files.path("old-orig.lgb")),
+                             QString::fromStdString(files.path("old-dest.lgb"))};
+        window->M_openorig->trigger();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+
+        QElapsedTimer windowTimer;
+        windowTimer.start();
+        window->UpdateFromOlder1->trigger();
+        window->repaint();
+        QCoreApplication::processEvents();
+        windowSeconds += seconds(windowTimer);
+
+        state.PauseTiming();
+        if (window->session().rowStates().sourceChanged() == 0)
+            qFatal("the update marked no changed source: %s", qPrintable(dialogs.errors.join(' ')));
+        // As a user who closes without saving: the next iteration starts afresh.
+        window->session().discardRecoveryJournal();
+        window.reset();
+        state.ResumeTiming();
+    }
+    state.counters["document_ms"] = documentSeconds * 1e3 / double(state.iterations());
+    state.counters["window_ms"] = windowSeconds * 1e3 / double(state.iterations());
+    state.counters["ratio"] = windowSeconds / documentSeconds;
+}
+BENCHMARK(BM_UpdateInWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 } // namespace
 
