@@ -7,11 +7,14 @@
 #include "WindowFixture.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
 #include <QStatusBar>
 #include <QTest>
+#include <csignal>
 
 namespace {
 
@@ -96,13 +99,25 @@ class UpdateTest : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void updateShowsTheResultLikeAnOpen();
     void sourceChangedRowIsReviewedAndAccepted();
     void similarSourceIsSuggested();
-    void marksComeBackFromTheRecoveryJournal();
+    void marksComeBackAfterAKill();
     void refusedFilesLeaveTheTable_data();
     void refusedFilesLeaveTheTable();
+
+private:
+    QTemporaryDir m_dataHome;
 };
+
+void UpdateTest::initTestCase()
+{
+    // The journals of these tests, and of the process they start, live here.
+    QVERIFY(m_dataHome.isValid());
+    qputenv("XDG_DATA_HOME", QFile::encodeName(m_dataHome.path()));
+    QApplication::setApplicationName(QStringLiteral("lgbtranslate"));
+}
 
 void UpdateTest::updateShowsTheResultLikeAnOpen()
 {
@@ -197,24 +212,31 @@ void UpdateTest::similarSourceIsSuggested()
              "Willkommen im Postprogramm");
 }
 
-void UpdateTest::marksComeBackFromTheRecoveryJournal()
+void UpdateTest::marksComeBackAfterAKill()
 {
     Versions versions;
-    versions.update();
-    versions.window().session().flushRecoveryJournal();
+    QProcess updater;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    updater.setProcessEnvironment(environment);
+    updater.start(RECOVERY_TYPIST_PATH, {"--update", versions.newOriginalPath,
+                                         versions.oldOriginalPath, versions.oldDestinationPath});
+    QVERIFY(updater.waitForStarted());
+    QVERIFY(updater.waitForReadyRead(30000));
+    QCOMPARE(updater.readAllStandardOutput(), "updated\n");
+    QVERIFY(::kill(pid_t(updater.processId()), SIGKILL) == 0);
+    QVERIFY(updater.waitForFinished());
+    QCOMPARE(updater.exitStatus(), QProcess::CrashExit);
 
-    // As after a crash: the pair opens again and the changes are restored.
-    WindowFixture second;
-    second.dialogs.answers = {Answer::Yes};
-    second.window().openFiles({versions.newOriginalPath, versions.oldDestinationPath});
-    const int moved = versions.rowOf("ButtonOK.Caption");
+    // The pair opens again; the moves and the marks are restored.
+    versions.fixture.dialogs.answers = {Answer::Yes};
+    versions.window().openFiles({versions.newOriginalPath, versions.oldDestinationPath});
+    QCOMPARE(versions.fixture.cell(3, versions.rowOf("ButtonOK.Caption")), "Einverstanden");
     const int changed = versions.rowOf("LblName.Caption");
-    QCOMPARE(second.cell(3, moved), "Einverstanden");
-    const RowStates& states = second.window().session().rowStates();
-    QCOMPARE(states.state(changed), RowState::SourceChanged);
-    second.window().grid()->setCurrentRow(changed);
-    QVERIFY(second.window().ReadingPane1->sourceChangeText().contains("Your name"));
-    QVERIFY(second.window().isWindowModified());
+    QCOMPARE(versions.states().state(changed), RowState::SourceChanged);
+    versions.goTo("LblName.Caption");
+    QVERIFY(versions.window().ReadingPane1->sourceChangeText().contains("Your name"));
+    QVERIFY(versions.window().isWindowModified());
 }
 
 void UpdateTest::refusedFilesLeaveTheTable_data()
