@@ -347,7 +347,11 @@ void TranslationSession::applyTranslations(
         m_rowStates.setSourceChanged(table(), row, text.sourceChanged);
         translationsChanged(row);
     }
-    if (show && !rows.empty())
+    if (rows.empty())
+        return;
+    // Once per step: whoever follows the counts reads them once, however many rows.
+    emit statsChanged();
+    if (show)
         emit rowRestored(rows.front().first);
 }
 
@@ -381,7 +385,6 @@ void TranslationSession::translationsChanged(int row)
     m_unjournaledRows.insert(row);
     if (!m_journalTimer.isActive())
         m_journalTimer.start();
-    emit statsChanged();
 }
 
 void TranslationSession::loadColumn(int column, const std::string& fileName)
