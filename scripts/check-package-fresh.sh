@@ -102,8 +102,9 @@ inside apt-get remove --purge -y -q lgbtranslate >"$work/remove.log" 2>&1 || {
     cat "$work/remove.log" >&2
     fail "apt-get remove --purge"
 }
-# A folder may stay when another package owns it too.
+# A folder may stay when another package owns it too; the root, listed as "/.", always stays.
 while read -r path; do
+    [[ $path != /. ]] || continue
     [[ -e $root$path || -L $root$path ]] || continue
     if [[ -d $root$path && ! -L $root$path ]] && inside dpkg -S "$path" >/dev/null 2>&1; then
         continue
