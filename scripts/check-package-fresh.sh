@@ -95,7 +95,9 @@ mime_type=$(sed -n 's/.*<mime-type type="\([^"]*\)".*/\1/p' \
 # A minimal system has no man-db; a desktop has, and indexes the pages already installed.
 inside apt-get install -y -q --no-install-recommends man-db >"$work/man-db.log" 2>&1 ||
     fail "apt-get install man-db"
-inside man -w lgbtool >/dev/null || fail "man -w lgbtool finds no page"
+for program in lgbtool lgbtranslate; do
+    inside man -w "$program" >/dev/null || fail "man -w $program finds no page"
+done
 
 echo "== apt-get remove --purge lgbtranslate"
 inside apt-get remove --purge -y -q lgbtranslate >"$work/remove.log" 2>&1 || {
