@@ -57,7 +57,7 @@ const QString& millionItemFile()
                 file.line("Button" + number + ".\x01=Caption of button " + number);
         }
         const QString filePath = dir.filePath("million.lgb");
-        file.writeTo(filePath);
+        file.writeTo(filePath.toStdString());
         return filePath;
     }();
     return path;
@@ -239,7 +239,7 @@ struct OpenedLongText
         LangFileBuilder file;
         file.section("FMain").line(".Caption=" + text).line(".Hint=short");
         const QString path = dir.filePath("long.lgb");
-        file.writeTo(path);
+        file.writeTo(path.toStdString());
         window.setUserDialogs(dialogs);
         window.show();
         window.openFiles({path});

@@ -4,6 +4,7 @@
 // (x_files).
 #include "LangPairGenerator.h"
 #include "SourceIndex.h"
+#include "TemporaryFolder.h"
 #include "TranslationChecks.h"
 #include "TranslationDocument.h"
 
@@ -34,20 +35,14 @@ struct Pair
     double megabytes = 0;
 };
 
-std::map<std::pair<int, Texts>, Pair>& Pairs()
-{
-    static std::map<std::pair<int, Texts>, Pair> pairs;
-    return pairs;
-}
-
 const Pair& PairOf(int items, Texts texts = Texts::Plain)
 {
-    Pair& pair = Pairs()[{items, texts}];
+    static const LangFixtures::TemporaryFolder folder;
+    static std::map<std::pair<int, Texts>, Pair> pairs;
+    Pair& pair = pairs[{items, texts}];
     if (pair.original.empty()) {
-        const std::string stem = (std::filesystem::temp_directory_path() /
-                                  ("lgb-bench-" + std::to_string(::getpid()) + "-" +
-                                   std::to_string(items) + (texts == Texts::Plain ? "" : "-ui")))
-                                     .string();
+        const std::string stem =
+            folder.file(std::to_string(items) + (texts == Texts::Plain ? "" : "-ui"));
         pair.original = stem + "-orig.lgb";
         pair.destination = stem + "-dest.lgb";
         pair.output = stem + "-out.lgb";
@@ -57,15 +52,6 @@ const Pair& PairOf(int items, Texts texts = Texts::Plain)
                          1e6;
     }
     return pair;
-}
-
-void RemovePairs()
-{
-    for (const auto& [size, pair] : Pairs()) {
-        std::filesystem::remove(pair.original);
-        std::filesystem::remove(pair.destination);
-        std::filesystem::remove(pair.output);
-    }
 }
 
 double ResidentMegabytes()
@@ -206,11 +192,4 @@ BENCHMARK(BM_IdenticalFills)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    RemovePairs();
-    return 0;
-}
+BENCHMARK_MAIN();

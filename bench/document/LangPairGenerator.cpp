@@ -1,9 +1,9 @@
 #include "LangPairGenerator.h"
 
-#include "Lang.h"
+#include "FileBytes.h"
+#include "LangFileBuilder.h"
 
-#include <fstream>
-#include <stdexcept>
+#include <algorithm>
 
 namespace LangPairGenerator {
 
@@ -57,8 +57,8 @@ void AppendUserInterfaceText(std::string& content, int item, bool translated, co
     content += item % 10 == 3 ? "" : ":";
 }
 
-void AppendItem(std::string& content, Version version, bool resStrings, int section, int item,
-                Texts texts)
+void AppendItemLine(std::string& content, Version version, bool resStrings, int section, int item,
+                    Texts texts)
 {
     const Change change = ChangeOf(version, section, item);
     const bool renamed = change == Change::RenamedKey || change == Change::RenamedKeySimilarSource;
@@ -72,7 +72,6 @@ void AppendItem(std::string& content, Version version, bool resStrings, int sect
                    static_cast<char>(1 + item % 6);
     if (texts == Texts::UserInterface) {
         AppendUserInterfaceText(content, item, version == Version::Translation, id);
-        content += "\r\n";
         return;
     }
     if (version == Version::Translation)
@@ -84,38 +83,25 @@ void AppendItem(std::string& content, Version version, bool resStrings, int sect
     else
         content += "=Original text ";
     content += id;
-    content += "\r\n";
 }
 
 std::string MakeVersion(int items, Version version, Texts texts = Texts::Plain)
 {
-    std::string header(Lang::LangFileHeaderSize, '\0');
-    header.replace(0, 4, "\x3D\x25\x0B\x00", 4);
-    header.replace(Lang::LanguageField.offset, 7,
-                   version == Version::Translation ? "Deutsch" : "English");
-
-    std::string file = header;
+    LangFileBuilder file(version == Version::Translation ? "Deutsch" : "English");
     file.reserve(static_cast<std::size_t>(items) * 48);
+    std::string line;
     const int sections = (items + ItemsPerSection - 1) / ItemsPerSection;
     for (int section = 0; section < sections; ++section) {
         const bool resStrings = section == sections - 1;
-        const std::string name =
-            resStrings ? ".ResStrings" : "FormNumber" + std::to_string(section);
-        file += Lang::MakeSectionStart(name);
+        file.section(resStrings ? ".ResStrings" : "FormNumber" + std::to_string(section));
         const int count = std::min(ItemsPerSection, items - section * ItemsPerSection);
-        for (int item = 0; item < count; ++item)
-            AppendItem(file, version, resStrings, section, item, texts);
-        file += Lang::MakeSectionEnd(name);
+        for (int item = 0; item < count; ++item) {
+            line.clear();
+            AppendItemLine(line, version, resStrings, section, item, texts);
+            file.line(line);
+        }
     }
-    return file;
-}
-
-void WriteFile(const std::string& fileName, const std::string& bytes)
-{
-    std::ofstream file(fileName, std::ios::binary | std::ios::trunc);
-    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!file)
-        throw std::runtime_error("cannot write " + fileName);
+    return std::move(file).bytes();
 }
 
 } // namespace
@@ -132,13 +118,13 @@ std::string MakeNewOriginal(int items)
 
 void WritePair(int items, const std::string& original, const std::string& destination, Texts texts)
 {
-    WriteFile(original, MakeFile(items, false, texts));
-    WriteFile(destination, MakeFile(items, true, texts));
+    LangFixtures::WriteFile(original, MakeFile(items, false, texts));
+    LangFixtures::WriteFile(destination, MakeFile(items, true, texts));
 }
 
 void WriteNewOriginal(int items, const std::string& newOriginal)
 {
-    WriteFile(newOriginal, MakeNewOriginal(items));
+    LangFixtures::WriteFile(newOriginal, MakeNewOriginal(items));
 }
 
 } // namespace LangPairGenerator

@@ -41,8 +41,8 @@ TF_LangMain& windowWithRows(int rows, bool filtered = false)
                 destination.line("Item" + number + "=Translation " + number);
         }
         const QString stem = folder.filePath(QString::number(rows));
-        original.writeTo(stem + "-original.lgb");
-        destination.writeTo(stem + "-destination.lgb");
+        original.writeTo((stem + "-original.lgb").toStdString());
+        destination.writeTo((stem + "-destination.lgb").toStdString());
         // No question may wait for an answer; a journal left by an earlier
         // window on the same files is given up.
         static ScriptedDialogs noAnswers;

@@ -1,13 +1,11 @@
 // Loading, indexing and decoding a large language file, beside a plain read
 // of the same file into one buffer.
 #include "Lang.h"
+#include "LangFileBuilder.h"
+#include "TemporaryFolder.h"
 
 #include <benchmark/benchmark.h>
-#include <cstdlib>
 #include <fcntl.h>
-#include <filesystem>
-#include <fstream>
-#include <stdexcept>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,41 +18,29 @@ constexpr int FormSections = 18'000;
 constexpr int ItemsPerForm = 50;
 constexpr int ResStringItems = ItemCount - FormSections * ItemsPerForm;
 
-void AppendSection(std::string& body, const std::string& name, const std::string& content)
-{
-    body += Lang::MakeSectionStart(name);
-    body += content;
-    body += Lang::MakeSectionEnd(name);
-}
-
 // Form sections of dot and compact lines, then one large resource-string
 // section: a million items, about 40 MB.
 std::string GenerateFile()
 {
-    std::string file(Lang::LangFileHeaderSize, '\0');
-    file.replace(0, 4, "\x3D\x25\x0B\x00", 4);
-    std::string content;
+    LangFileBuilder file;
     for (int form = 0; form < FormSections; ++form) {
-        content.clear();
+        file.section("TForm" + std::to_string(form));
         for (int item = 0; item < ItemsPerForm; ++item) {
             const std::string number = std::to_string(form * ItemsPerForm + item);
-            if (item % 10 == 0) {
-                content += ".Caption=Window caption number " + number + "\r\n";
-            } else {
-                content += "Component" + std::to_string(item) + ".";
-                content += static_cast<char>(1 + item % 6);
-                content += "=Text of the component, item " + number + "\r\n";
-            }
+            if (item % 10 == 0)
+                file.line(".Caption=Window caption number " + number);
+            else
+                file.line("Component" + std::to_string(item) + "." +
+                          static_cast<char>(1 + item % 6) + "=Text of the component, item " +
+                          number);
         }
-        AppendSection(file, "TForm" + std::to_string(form), content);
     }
-    content.clear();
+    file.section(Lang::ResStringsName());
     for (int item = 0; item < ResStringItems; ++item) {
         const std::string number = std::to_string(item);
-        content += "SResourceString" + number + "=Message text " + number + " with a=sign\r\n";
+        file.line("SResourceString" + number + "=Message text " + number + " with a=sign");
     }
-    AppendSection(file, std::string(Lang::ResStringsName()), content);
-    return file;
+    return std::move(file).bytes();
 }
 
 // The generated file in a private temporary folder, made once per run.
@@ -66,29 +52,18 @@ public:
         static const GeneratedFile file;
         return file;
     }
-    ~GeneratedFile()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_folder, ignored);
-    }
     const std::string& path() const { return m_path; }
     std::size_t size() const { return m_size; }
 
 private:
     GeneratedFile()
     {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "lang-bench-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            throw std::runtime_error("cannot create a temporary folder");
-        m_folder = pattern;
-        m_path = (m_folder / "large.lgb").string();
         const std::string bytes = GenerateFile();
-        std::ofstream(m_path, std::ios::binary).write(bytes.data(), std::ssize(bytes));
+        m_path = m_folder.write("large.lgb", bytes);
         m_size = bytes.size();
     }
 
-    std::filesystem::path m_folder;
+    LangFixtures::TemporaryFolder m_folder;
     std::string m_path;
     std::size_t m_size = 0;
 };

@@ -1,4 +1,5 @@
 #include "Fbinhead.h"
+#include "LangBytes.h"
 #include "WindowFixture.h"
 
 #include <QAction>
@@ -14,11 +15,11 @@ using Field = QByteArray; // the raw bytes of a header field
 
 Lang::LangFileHeader headerWithLanguage(const Field& language)
 {
-    Lang::LangFileHeader header{};
-    header[0] = 0x3D;
-    header[1] = 0x25;
-    header[2] = 0x0B;
-    std::copy(language.begin(), language.end(), header.begin() + Lang::LanguageField.offset);
+    const std::string bytes =
+        LangFixtures::Header(std::string_view(language.constData(), std::size_t(language.size())),
+                             LangFixtures::HeaderFiller::Zeros);
+    Lang::LangFileHeader header;
+    std::copy(bytes.begin(), bytes.end(), header.begin());
     return header;
 }
 

@@ -1,5 +1,6 @@
 // lgbtool as scripts see it: standard output, standard error, exit status and
 // the files it writes.
+#include "LangFileBuilder.h"
 #include "LangFixtures.h"
 #include "ProgramRun.h"
 
@@ -75,8 +76,8 @@ TEST_P(LgbToolTest, PrintsWritesAndExitsAsDocumented)
     EXPECT_EQ(FolderEntries(dir), expected);
 }
 
-const std::string Example = Header() + Section("FMain", {".Caption=Mail", "BtnOK.\x01=OK"}) +
-                            Section(".ResStrings", {"SHello=Hello"});
+// .Caption=Mail and BtnOK.\x01=OK in FMain, SHello=Hello in .ResStrings.
+const std::string Example = Header() + LangFileBuilder::sample().body();
 const std::string Translation = Header("Deutsch") +
                                 Section("FMain", {"BtnOK.\x01=Gut", ".Nope", "X.\x02=h"}) +
                                 Section("Other", {"a=b"});
@@ -149,8 +150,7 @@ std::string ManyItems(int count)
     std::string lines;
     for (int i = 0; i < count; ++i)
         lines += "a=\r\n";
-    return Header() + Lang::MakeSectionStart(".ResStrings") + lines +
-           Lang::MakeSectionEnd(".ResStrings");
+    return Header() + RawSection(".ResStrings", lines);
 }
 
 const ToolCase ToolCases[] = {
@@ -415,8 +415,7 @@ TEST(LgbToolKillTest, KilledWhileWritingLeavesNoTemporaryFile)
     std::string lines;
     for (int i = 0; i < 2000; ++i)
         lines += ".Item" + std::to_string(i) + "=" + std::string(8 * 1024, 'x') + "\r\n";
-    const std::string big =
-        Header() + Lang::MakeSectionStart("F") + lines + Lang::MakeSectionEnd("F");
+    const std::string big = Header() + RawSection("F", lines);
     const std::string input = folder.write("big.lgb", big);
     const std::string output = folder.write("out.lgb", "old");
     const std::vector<std::string> known = {"big.lgb", "out.lgb", "stderr", "stdout"};

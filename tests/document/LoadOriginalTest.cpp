@@ -84,7 +84,7 @@ const LoadCase LoadCases[] = {
      {"Form1|.A|1||.A", "FORM1|.B|2||.B"},
      {}},
     {"LoneLfAndCrEndLinesToo",
-     Lang::MakeSectionStart("F") + ".A=1\n.B=2\r.C=3" + Lang::MakeSectionEnd("F"),
+     RawSection("F", ".A=1\n.B=2\r.C=3"),
      {"F|.A|1||.A", "|.B|2||.B", "|.C|3||.C"},
      {}},
 };

@@ -216,7 +216,7 @@ std::string RandomBody(std::mt19937& random, bool translated)
     std::string body;
     for (int section = 0, sections = 1 + int(random() % 4); section < sections; ++section) {
         const std::string name = Sections[random() % 4];
-        std::string content = Lang::MakeSectionStart(name);
+        std::string content;
         for (int item = 0, items = int(random() % 5); item < items; ++item) {
             const std::string key =
                 name == ".ResStrings"
@@ -225,7 +225,7 @@ std::string RandomBody(std::mt19937& random, bool translated)
             const char* value = translated ? Translations[random() % 5] : Sources[random() % 8];
             content += key + "=" + value + "\r\n";
         }
-        body += content + Lang::MakeSectionEnd(name);
+        body += RawSection(name, content);
     }
     return body;
 }

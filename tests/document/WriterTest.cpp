@@ -121,7 +121,7 @@ std::string RandomLangFile(std::mt19937& random)
                 content += "C" + id + "." + static_cast<char>(number(1, 6));
             content += "=" + value() + "\r\n";
         }
-        body += Lang::MakeSectionStart(name) + content + Lang::MakeSectionEnd(name);
+        body += RawSection(name, content);
     }
     std::string header = Header();
     for (std::size_t i = 4; i < header.size(); ++i)

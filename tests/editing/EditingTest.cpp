@@ -15,6 +15,7 @@
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -101,16 +102,13 @@ struct Keys
 };
 
 // A language file of one resource-string section with the given item lines.
-QByteArray languageFile(const QList<QByteArray>& lines)
+std::string languageFile(std::initializer_list<std::string_view> lines)
 {
-    QByteArray header(188, '\0');
-    header.replace(0, 4, QByteArray("\x3d\x25\x0b\x00", 4));
-    const QByteArray name = ".ResStrings";
-    const QByteArray length(1, char(name.size()));
-    QByteArray content;
-    for (const QByteArray& line : lines)
-        content += line + "\r\n";
-    return header + "\xff\xfe\xfd" + length + name + content + length + name + "\xfd\xfe\xff";
+    LangFileBuilder file;
+    file.section(".ResStrings");
+    for (const std::string_view line : lines)
+        file.line(line);
+    return file.bytes();
 }
 
 QString status(int row, int total)
@@ -408,8 +406,7 @@ void EditingTest::typedTranslationsAreSaved()
 {
     Window w({});
     const QString path = w.fixture.writeFile(
-        "de.lgb",
-        languageFile({"One=alpha", "Two=beta", "Three=gam\xe9", "Four=delta"}).toStdString());
+        "de.lgb", languageFile({"One=alpha", "Two=beta", "Three=gam\xe9", "Four=delta"}));
     QFile file(path);
     w.fixture.runWithFile(w.main.OpenlgbFile1, path);
     QCOMPARE(w.main.model()->rowCount(), 4);
@@ -432,7 +429,7 @@ void EditingTest::typedTranslationsAreSaved()
     QCOMPARE(w.fixture.dialogs.errors, QStringList{});
     QVERIFY(!w.main.typingFlags().modified);
     QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.readAll(),
+    QCOMPARE(file.readAll().toStdString(),
              languageFile({"One=eins", "Two=zwei", "Three=gam\xe9", "Four=delta!"}));
     file.close();
 

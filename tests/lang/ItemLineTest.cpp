@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace LangTest;
+using namespace LangFixtures;
 using namespace std::string_view_literals;
 
 namespace {
@@ -61,7 +61,7 @@ TEST(LineSplit, FindsLineEndsAtEveryOffset)
 TEST(LineSplit, SectionLinesStopAtTheEndMarker)
 {
     // The last line has no line end and runs straight into the end marker.
-    const Lang::LangBody body = BodyOf(Section("F", "\r\nA=1\n\rB=2"));
+    const Lang::LangBody body = BodyOf(RawSection("F", "\r\nA=1\n\rB=2"));
     Lang::SectionIndex index;
     Lang::BuildSectionIndex(body, index);
     Lang::LineList lines;

@@ -1,13 +1,14 @@
 // Checking and loading files: IsLangFile, LoadLangFile and the header fields.
 #include "LangBytes.h"
-#include "TempDir.h"
+#include "LangFileBuilder.h"
+#include "TemporaryFolder.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
-using namespace LangTest;
+using namespace LangFixtures;
 
 namespace {
 
@@ -40,6 +41,14 @@ struct FileCase
     bool loads;
 };
 
+// A 277-byte file: the shared sample (a form section FMain of a dot line and a
+// compact line, a .ResStrings section of one pair line) behind a header whose
+// uninterpreted bytes all have values of their own.
+std::string FormAndResourceStrings()
+{
+    return Header() + LangFileBuilder::sample().body();
+}
+
 std::string WithByte(std::string bytes, std::size_t at, char value)
 {
     bytes[at] = value;
@@ -48,9 +57,9 @@ std::string WithByte(std::string bytes, std::size_t at, char value)
 
 const FileCase FileCases[] = {
     {"FormAndResourceStrings", FormAndResourceStrings(), true, true},
-    {"HeaderOnly188Bytes", FileHeader(), true, false},
-    {"Short187Bytes", FileHeader().substr(0, 187), false, false},
-    {"OneBodyByte", FileHeader() + "x", true, true},
+    {"HeaderOnly188Bytes", Header(), true, false},
+    {"Short187Bytes", Header().substr(0, 187), false, false},
+    {"OneBodyByte", Header() + "x", true, true},
     {"Empty", "", false, false},
     {"MagicLastByteWrong", WithByte(FormAndResourceStrings(), 3, '\x01'), false, false},
     {"MagicBigEndian", std::string("\x00\x0B\x25\x3D", 4) + FormAndResourceStrings().substr(4),
@@ -61,7 +70,7 @@ const FileCase FileCases[] = {
 class LangFileCheck : public testing::TestWithParam<FileCase>
 {
 protected:
-    TempDir dir;
+    TemporaryFolder dir;
 };
 
 TEST_P(LangFileCheck, IsLangFileAndLoadLangFile)
@@ -90,9 +99,9 @@ INSTANTIATE_TEST_SUITE_P(Files, LangFileCheck, testing::ValuesIn(FileCases),
 
 TEST(LangFile, MissingFileAndFolderAreNoLanguageFiles)
 {
-    TempDir dir;
-    std::filesystem::create_directory(dir.path("folder.lgb"));
-    for (const std::string& name : {dir.path("missing.lgb"), dir.path("folder.lgb")}) {
+    TemporaryFolder dir;
+    std::filesystem::create_directory(dir.file("folder.lgb"));
+    for (const std::string& name : {dir.file("missing.lgb"), dir.file("folder.lgb")}) {
         SCOPED_TRACE(name);
         Lang::LangFileHeader header{};
         EXPECT_FALSE(Lang::IsLangFile(name, header));
@@ -135,7 +144,7 @@ private:
 
 TEST(LangFile, ExistingFileThatCannotBeOpened)
 {
-    TempDir dir;
+    TemporaryFolder dir;
     const std::string file = dir.write("locked.lgb", FormAndResourceStrings());
     LoadTarget target;
     bool isLangFile = true;
@@ -166,7 +175,7 @@ TEST(LangFile, ExistingFileThatCannotBeOpened)
 
 TEST(LangFile, FormAndResourceStringsLoadBothSections)
 {
-    TempDir dir;
+    TemporaryFolder dir;
     const std::string file = dir.write("example.lgb", FormAndResourceStrings());
     ASSERT_EQ(FormAndResourceStrings().size(), 277u);
     LoadTarget target;

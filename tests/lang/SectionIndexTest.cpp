@@ -1,11 +1,12 @@
 // The marker scan (BuildSectionIndex) and finding sections by name or entry.
 #include "LangBytes.h"
+#include "LangFileBuilder.h"
 
 #include <gtest/gtest.h>
 #include <utility>
 #include <vector>
 
-using namespace LangTest;
+using namespace LangFixtures;
 
 namespace {
 
@@ -19,14 +20,14 @@ struct IndexCase
 };
 
 const std::string Nul(1, '\0');
-const std::string A = Section("A", "x=1\r\n");
-const std::string B = Section("B", "y=2\r\n");
+const std::string A = RawSection("A", "x=1\r\n");
+const std::string B = RawSection("B", "y=2\r\n");
 
 const IndexCase IndexCases[] = {
     {"NoStartMarker", "just some bytes\r\n", {}},
     {"EmptyBody", "", {}},
     {"FormAndResourceStrings",
-     FormAndResourceStrings().substr(188),
+     LangFileBuilder::sample().body(),
      {{"FMain", ".Caption=Mail\r\nBtnOK.\x01=OK\r\n"}, {".ResStrings", "SHello=Hello\r\n"}}},
     {"BytesBeforeAndBetweenAreSkipped",
      "lead\r\n" + A + "\xFF\xFE gap" + B + "tail",
@@ -37,7 +38,7 @@ const IndexCase IndexCases[] = {
          "Cz=3\r\n" +
          B,
      {{"A", "x=1\r\n"}}},
-    {"NulInsideSection", A + Section("C", "z=" + Nul + "\r\n") + B, {{"A", "x=1\r\n"}}},
+    {"NulInsideSection", A + RawSection("C", "z=" + Nul + "\r\n") + B, {{"A", "x=1\r\n"}}},
     {"NulBetweenSections", A + Nul + B, {{"A", "x=1\r\n"}}},
     {"NulBeforeFirstSection", Nul + A, {}},
     {"LengthByteZero", A + std::string("\xFF\xFE\xFD\x00", 4) + B, {{"A", "x=1\r\n"}}},
@@ -50,26 +51,28 @@ const IndexCase IndexCases[] = {
          "abc",
      {{"A", "x=1\r\n"}}},
     {"StartMarkerAtTheEnd", A + "\xFF\xFE\xFD", {{"A", "x=1\r\n"}}},
-    {"EndMarkerIsTheLastBytes", Section("Last", "v=1"), {{"Last", "v=1"}}},
+    {"EndMarkerIsTheLastBytes", RawSection("Last", "v=1"), {{"Last", "v=1"}}},
     {"EmptySection",
-     A + Section("Empty", "") + B,
+     A + RawSection("Empty", "") + B,
      {{"A", "x=1\r\n"}, {"Empty", ""}, {"B", "y=2\r\n"}}},
     {"NamesDifferingInCaseAreBothListed",
-     Section("Form1", "a=1\r\n") + Section("FORM1", "b=2\r\n"),
+     RawSection("Form1", "a=1\r\n") + RawSection("FORM1", "b=2\r\n"),
      {{"Form1", "a=1\r\n"}, {"FORM1", "b=2\r\n"}}},
     // The format has no escape: the own end marker inside a value ends the section.
     {"EndMarkerInsideValue",
-     Section("F", "v=\x01"
-                  "F\xFD\xFE\xFF"
-                  "rest\r\n"),
+     RawSection("F", "v=\x01"
+                     "F\xFD\xFE\xFF"
+                     "rest\r\n"),
      {{"F", "v="}}},
     // The end marker includes the length byte, so the bare name is not enough.
-    {"EndNeedsLengthByte", Section("F", "v=xF\xFD\xFE\xFF\r\n"), {{"F", "v=xF\xFD\xFE\xFF\r\n"}}},
+    {"EndNeedsLengthByte",
+     RawSection("F", "v=xF\xFD\xFE\xFF\r\n"),
+     {{"F", "v=xF\xFD\xFE\xFF\r\n"}}},
     // A start marker inside a listed section's content opens no section.
     {"StartMarkerInsideContent",
-     Section("A", "\xFF\xFE\xFD\x01"
-                  "Bz\x01"
-                  "B\xFD\xFE\xFF") +
+     RawSection("A", "\xFF\xFE\xFD\x01"
+                     "Bz\x01"
+                     "B\xFD\xFE\xFF") +
          B,
      {{"A", "\xFF\xFE\xFD\x01"
             "Bz\x01"
@@ -77,17 +80,17 @@ const IndexCase IndexCases[] = {
       {"B", "y=2\r\n"}}},
     // Nor does one inside a listed section's end marker, as part of the name.
     {"StartMarkerInsideEndMarkerName",
-     Section("A\xFF\xFE\xFD\x01"
-             "B\x01"
-             "B",
-             "x=1\r\n") +
+     RawSection("A\xFF\xFE\xFD\x01"
+                "B\x01"
+                "B",
+                "x=1\r\n") +
          B,
      {{"A\xFF\xFE\xFD\x01"
        "B\x01"
        "B",
        "x=1\r\n"},
       {"B", "y=2\r\n"}}},
-    {"LongestName", Section(std::string(255, 'n'), "k=v"), {{std::string(255, 'n'), "k=v"}}},
+    {"LongestName", RawSection(std::string(255, 'n'), "k=v"), {{std::string(255, 'n'), "k=v"}}},
 };
 
 class SectionScan : public testing::TestWithParam<IndexCase>
@@ -119,8 +122,8 @@ protected:
     void SetUp() override { Lang::BuildSectionIndex(body, index); }
 
     const Lang::LangBody body =
-        BodyOf(Section("Form1", "first=1\r\n") + Section("FORM1", "second=2\r\n") +
-               Section("Empty", "") + Section(".resstrings", "S=v\r\n"));
+        BodyOf(RawSection("Form1", "first=1\r\n") + RawSection("FORM1", "second=2\r\n") +
+               RawSection("Empty", "") + RawSection(".resstrings", "S=v\r\n"));
     Lang::SectionIndex index;
     const Lang::LineList untouched{"untouched"};
 };

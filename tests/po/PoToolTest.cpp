@@ -1,5 +1,6 @@
 // lgbtool export-po and import-po as scripts see them, with gettext's own
 // tools as the reference for what a PO file is.
+#include "LangFileBuilder.h"
 #include "LangFixtures.h"
 #include "ProgramRun.h"
 
@@ -103,8 +104,8 @@ INSTANTIATE_TEST_SUITE_P(Pairs, PoRoundTripTest, testing::ValuesIn(PairCases),
 const std::string PoHeader = "msgid \"\"\n"
                              "msgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n";
 
-const std::string Original = Header() + Section("FMain", {".Caption=Mail", "BtnOK.\x01=OK"}) +
-                             Section(".ResStrings", {"SHello=Hello"});
+// .Caption=Mail and BtnOK.\x01=OK in FMain, SHello=Hello in .ResStrings.
+const std::string Original = Header() + LangFileBuilder::sample().body();
 
 struct ImportCase
 {

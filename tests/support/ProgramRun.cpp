@@ -1,6 +1,6 @@
 #include "ProgramRun.h"
 
-#include "LangFixtures.h"
+#include "FileBytes.h"
 
 #include <algorithm>
 #include <sys/wait.h>
