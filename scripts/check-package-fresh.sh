@@ -11,6 +11,8 @@ mirror=${2:-http://deb.debian.org/debian}
     echo "check-package-fresh: needs root (debootstrap, chroot)" >&2
     exit 2
 }
+# Only this check needs it, so the build does not install it.
+command -v debootstrap >/dev/null || apt-get install -y -q debootstrap >/dev/null
 work=$(mktemp -d /var/tmp/lgb-fresh-XXXXXX)
 root=$work/root
 failures=0
