@@ -36,9 +36,9 @@ struct LoadedFile
     std::shared_ptr<Lang::LangBody> body = std::make_shared<Lang::LangBody>();
     std::unique_ptr<Lang::SectionIndex> sections = std::make_unique<Lang::SectionIndex>();
 
-    bool load(const std::string& fileName, Lang::LangFileHeader& header)
+    bool load(const std::string& fileName, Lang::LangFileHeader& header, Lang::FileSystem& files)
     {
-        return Lang::LoadLangFile(fileName, header, *body, *sections);
+        return Lang::LoadLangFile(fileName, header, *body, *sections, files);
     }
 };
 
@@ -72,7 +72,9 @@ void ComposeImage(const Lang::LangFileHeader& header, const TranslationTable& ta
 
 } // namespace
 
-TranslationDocument::TranslationDocument(MessageSink& messages) : m_messages(messages) {}
+TranslationDocument::TranslationDocument(MessageSink& messages, Lang::FileSystem& files)
+    : m_messages(messages), m_files(files)
+{}
 
 TranslationTable& TranslationDocument::table()
 {
@@ -87,7 +89,7 @@ const TranslationTable& TranslationDocument::table() const
 bool TranslationDocument::OpenLgbFile(const std::string& path)
 {
     Lang::LangFileHeader header{};
-    if (!Lang::IsLangFile(path, header))
+    if (!Lang::IsLangFile(path, header, m_files))
         return false;
     m_origFileName = path;
     m_destFileName = path;
@@ -101,7 +103,7 @@ bool TranslationDocument::OpenLgbFile(const std::string& path)
 bool TranslationDocument::OpenOriginalFile(const std::string& path)
 {
     Lang::LangFileHeader header{};
-    if (!Lang::IsLangFile(path, header))
+    if (!Lang::IsLangFile(path, header, m_files))
         return false;
     m_origFileName = path;
     m_origHeader = header;
@@ -113,7 +115,7 @@ bool TranslationDocument::OpenOriginalFile(const std::string& path)
 bool TranslationDocument::OpenDestinationFile(const std::string& path)
 {
     Lang::LangFileHeader header{};
-    if (!Lang::IsLangFile(path, header))
+    if (!Lang::IsLangFile(path, header, m_files))
         return false;
     std::string previousName = path;
     Lang::LangFileHeader previousHeader = header;
@@ -144,7 +146,7 @@ void TranslationDocument::LoadOriginal()
 {
     FreeLangData(1);
     LoadedFile file;
-    if (!file.load(m_origFileName, m_origHeader))
+    if (!file.load(m_origFileName, m_origHeader, m_files))
         return;
     m_origData = file.body;
     m_origSections = std::move(file.sections);
@@ -197,7 +199,7 @@ void TranslationDocument::LoadDestination()
 {
     FreeLangData(2);
     LoadedFile file;
-    if (!file.load(m_destFileName, m_destHeader))
+    if (!file.load(m_destFileName, m_destHeader, m_files))
         return;
     m_destData = file.body;
     m_destSections = std::move(file.sections);
@@ -273,10 +275,13 @@ TranslationDocument::SB_savedestClick(const FileNameRequest& askFileName)
             return SaveOutcome::Cancelled;
         m_destFileName = WithDefaultExtension(*chosen);
     }
-    SafeFileWriter::ReplaceFile(m_destFileName, [this](OutputBuffer& buffer) {
-        ComposeImage(m_destHeader, m_table,
-                     [&buffer](std::string_view piece) { buffer.append(piece); });
-    });
+    SafeFileWriter::ReplaceFile(
+        m_destFileName,
+        [this](OutputBuffer& buffer) {
+            ComposeImage(m_destHeader, m_table,
+                         [&buffer](std::string_view piece) { buffer.append(piece); });
+        },
+        m_files);
     return SaveOutcome::Written;
 }
 

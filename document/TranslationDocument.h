@@ -36,7 +36,9 @@ public:
     // Asks the user for a destination name; nullopt when cancelled.
     using FileNameRequest = std::function<std::optional<std::string>()>;
 
-    explicit TranslationDocument(MessageSink& messages);
+    // Files are read and written through `files`.
+    explicit TranslationDocument(MessageSink& messages,
+                                 Lang::FileSystem& files = Lang::RealFileSystem());
     TranslationDocument(const TranslationDocument&) = delete;
     TranslationDocument& operator=(const TranslationDocument&) = delete;
 
@@ -94,6 +96,7 @@ private:
     std::unique_ptr<Lang::SectionIndex> m_origSections;
     std::unique_ptr<Lang::SectionIndex> m_destSections;
     MessageSink& m_messages;
+    Lang::FileSystem& m_files;
     TranslationTable m_table;
     mutable std::unique_ptr<RowIndex> m_rowIndex;
     std::weak_ptr<const Lang::LangBody> m_mergedBody;
