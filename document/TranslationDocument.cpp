@@ -207,10 +207,24 @@ void TranslationDocument::LoadDestination()
     m_table.shareBuffer(m_destData);
     m_mergedBody = m_destData;
 
-    // Every allocation happens while the placements are gathered; storing
-    // views into the shared body cannot fail, so running out of memory leaves
-    // the translations as they were.
-    std::vector<std::pair<int, std::string_view>> placed;
+    // Running out of memory part-way puts the translations back as they were.
+    CurrentRowIndex(); // its largest allocation, made before anything changes
+    const TranslationTable::SavedTranslations before = m_table.saveTranslations();
+    try {
+        placeTranslations();
+    } catch (...) {
+        m_table.restoreTranslations(before);
+        throw;
+    }
+    m_rowIndex.reset(); // built for this merge only
+    // Column 3 now keeps views into this body; what an earlier merge left
+    // there and this one did not overwrite is copied, so its body can go.
+    if (previousBody != m_destData)
+        m_table.releaseBuffer(previousBody.get());
+}
+
+void TranslationDocument::placeTranslations()
+{
     Lang::LineList lines;
     std::string itemName;
     for (const Lang::SectionEntry& section : *m_destSections) {
@@ -227,18 +241,11 @@ void TranslationDocument::LoadDestination()
                 continue;
             int itemRow = 0;
             if (FindItemRow(itemName, sectionRow, itemRow))
-                placed.emplace_back(itemRow, value);
+                m_table.setCell(TranslationTable::TranslationColumn, itemRow, value);
             else
                 m_messages.showError(MissingItemMessage(itemName));
         }
     }
-    for (const auto& [row, value] : placed)
-        m_table.setCell(TranslationTable::TranslationColumn, row, value);
-    m_rowIndex.reset(); // built for this merge only
-    // Column 3 now keeps views into this body; what an earlier merge left
-    // there and this one did not overwrite is copied, so its body can go.
-    if (previousBody != m_destData)
-        m_table.releaseBuffer(previousBody.get());
 }
 
 const RowIndex& TranslationDocument::CurrentRowIndex() const

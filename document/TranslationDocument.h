@@ -84,6 +84,9 @@ public:
 
 private:
     void ReadOriginalRows();
+    // Stores each destination item's value in its row, reporting the items
+    // and sections that have none.
+    void placeTranslations();
     const RowIndex& CurrentRowIndex() const;
 
     std::string m_origFileName;

@@ -129,6 +129,25 @@ void TranslationTable::releaseBuffer(const Lang::LangBody* buffer)
     m_sharedBuffers.erase(found);
 }
 
+TranslationTable::SavedTranslations TranslationTable::saveTranslations() const
+{
+    SavedTranslations saved;
+    const bool anySet = std::any_of(m_rows.begin(), m_rows.end(),
+                                    [](const Row& row) { return !row.translation.isNull(); });
+    if (anySet) {
+        saved.m_texts.reserve(m_rows.size());
+        for (const Row& row : m_rows)
+            saved.m_texts.push_back(row.translation);
+    }
+    return saved;
+}
+
+void TranslationTable::restoreTranslations(const SavedTranslations& saved) noexcept
+{
+    for (std::size_t row = 0; row < m_rows.size(); ++row)
+        m_rows[row].translation = row < saved.m_texts.size() ? saved.m_texts[row] : PackedText();
+}
+
 std::string_view TranslationTable::keep(std::string_view text)
 {
     return isShared(text) ? text : m_arena.store(text);

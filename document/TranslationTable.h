@@ -56,6 +56,18 @@ public:
     // a buffer the table does not share is ignored.
     void releaseBuffer(const Lang::LangBody* buffer);
 
+    // Column 3 as it is now, for putting back after a change to many rows
+    // that failed part-way. Free while every translation is unset, as after
+    // opening an original.
+    class SavedTranslations
+    {
+        friend class TranslationTable;
+        std::vector<PackedText, LargeAllocator<PackedText>> m_texts; // empty: all unset
+    };
+    SavedTranslations saveTranslations() const;
+    // Puts column 3 back as saved; allocates nothing, so it cannot fail.
+    void restoreTranslations(const SavedTranslations& saved) noexcept;
+
     // Rows whose column 0 is not empty, in row order.
     const std::vector<int>& sectionRows() const { return m_sectionRows; }
     // Changes whenever column 0, column 1 or the row count changes, so that

@@ -140,6 +140,46 @@ const MergeCase MergeCases[] = {
 INSTANTIATE_TEST_SUITE_P(Files, LoadDestinationTest, testing::ValuesIn(MergeCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Gives out after a number of messages, as a window that runs out of memory
+// while showing one would.
+class FailingMessages : public MessageSink
+{
+public:
+    explicit FailingMessages(int allowed) : m_allowed(allowed) {}
+    void showError(const std::string&) override
+    {
+        if (m_allowed-- == 0)
+            throw std::bad_alloc();
+    }
+
+private:
+    int m_allowed;
+};
+
+// A merge that fails after it stored some translations puts back the ones
+// before it: none after opening the original, or an earlier merge's.
+TEST(LoadDestinationFailureTest, FailurePartWayKeepsTheTranslations)
+{
+    TemporaryFolder folder;
+    const std::string original = folder.write("orig.lgb", Header() + FormF);
+    const std::string earlier = folder.write("earlier.lgb", Header() + FormF);
+    // The second item is placed before the unknown one fails.
+    const std::string failing =
+        folder.write("failing.lgb", Header() + Section("F", {".A=new", "Btn.\x01=new", ".X=?"}));
+    for (const bool mergedBefore : {false, true}) {
+        SCOPED_TRACE(mergedBefore ? "after a merge" : "after opening the original");
+        FailingMessages messages(0);
+        TranslationDocument document(messages);
+        ASSERT_TRUE(document.OpenOriginalFile(original));
+        if (mergedBefore) {
+            ASSERT_TRUE(document.OpenDestinationFile(earlier));
+        }
+        const Strings before = Rows(document.table());
+        EXPECT_THROW(document.OpenDestinationFile(failing), std::bad_alloc);
+        EXPECT_EQ(Rows(document.table()), before);
+    }
+}
+
 TEST(LoadDestinationStartupTest, EverySectionIsMissingFromTheStartupTable)
 {
     TemporaryFolder folder;
