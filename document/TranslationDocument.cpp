@@ -208,7 +208,6 @@ void TranslationDocument::LoadDestination()
     m_mergedBody = m_destData;
 
     // Running out of memory part-way puts the translations back as they were.
-    CurrentRowIndex(); // its largest allocation, made before anything changes
     const TranslationTable::SavedTranslations before = m_table.saveTranslations();
     try {
         placeTranslations();

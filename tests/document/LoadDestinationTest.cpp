@@ -2,7 +2,9 @@
 // the two messages, and that the indexed searches answer like linear ones.
 #include "LangFixtures.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <numeric>
 #include <random>
 
 using namespace LangFixtures;
@@ -262,7 +264,14 @@ TEST(RowSearchTest, IndexedSearchesAnswerLikeLinearScans)
                           LinearSectionRow(table, name, expected));
                 ASSERT_EQ(actual, expected);
             }
-            for (int sectionRow = -1; sectionRow <= table.rowCount(); ++sectionRow) {
+            // Each twice, in order or not: a merge goes from section to
+            // section, other searches come back to earlier ones.
+            std::vector<int> sectionRows(static_cast<std::size_t>(table.rowCount()) + 2);
+            std::iota(sectionRows.begin(), sectionRows.end(), -1);
+            sectionRows.insert(sectionRows.end(), sectionRows.begin(), sectionRows.end());
+            if (change > 0)
+                std::shuffle(sectionRows.begin(), sectionRows.end(), random);
+            for (const int sectionRow : sectionRows) {
                 for (const std::string& name : itemNames) {
                     int expected = -1;
                     int actual = -1;
