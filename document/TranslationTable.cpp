@@ -41,6 +41,7 @@ void TranslationTable::raiseRowCount(int count)
 {
     if (count > rowCount()) {
         m_rows.resize(static_cast<std::size_t>(count));
+        m_keyLengths.resize(m_rows.size(), NoKey);
         touchStructure();
     }
 }
@@ -48,15 +49,16 @@ void TranslationTable::raiseRowCount(int count)
 void TranslationTable::reserveRows(int count)
 {
     m_rows.reserve(static_cast<std::size_t>(std::max(count, 0)));
+    m_keyLengths.reserve(m_rows.capacity());
 }
 
 void TranslationTable::reset()
 {
-    *this = TranslationTable(Rows(1));
+    *this = TranslationTable(1);
 }
 
-TranslationTable::TranslationTable(Rows rows)
-    : m_rows(std::move(rows)), m_structureStamp(NextStamp())
+TranslationTable::TranslationTable(std::size_t rows)
+    : m_rows(rows), m_keyLengths(rows, NoKey), m_structureStamp(NextStamp())
 {}
 
 std::string_view TranslationTable::cell(int column, int row) const
@@ -93,19 +95,41 @@ void TranslationTable::setCell(int column, int row, std::string_view text)
 
 bool TranslationTable::hasRowKey(int row) const
 {
-    return row >= 0 && row < rowCount() && unpack(m_rows[static_cast<std::size_t>(row)].key).data();
+    return row >= 0 && row < rowCount() && m_keyLengths[static_cast<std::size_t>(row)] != NoKey;
 }
 
 TranslationTable::RowKey TranslationTable::rowKey(int row) const
 {
-    return hasRowKey(row) ? unpack(m_rows[static_cast<std::size_t>(row)].key) : RowKey();
+    if (!hasRowKey(row))
+        return {};
+    const auto index = static_cast<std::size_t>(row);
+    const KeyLength length = m_keyLengths[index];
+    if (length == KeyAside)
+        return unpack(m_otherKeys.at(index));
+    const char* source = unpack(m_rows[index].source).data();
+    return {source - 1 - length, length};
 }
 
 void TranslationTable::setRowKey(int row, std::string_view key)
 {
+    const auto index = static_cast<std::size_t>(row);
     const std::string_view kept = keep(key);
-    m_rows.at(static_cast<std::size_t>(row)).key =
-        pack(kept.data() ? kept : std::string_view(EmptyKey));
+    const std::string_view source = unpack(m_rows.at(index).source);
+    if (kept.data() && kept.size() < KeyAside && kept.data() + kept.size() + 1 == source.data()) {
+        m_otherKeys.erase(index);
+        m_keyLengths[index] = static_cast<KeyLength>(kept.size());
+    } else {
+        m_otherKeys[index] = pack(kept.data() ? kept : std::string_view(EmptyKey));
+        m_keyLengths[index] = KeyAside;
+    }
+}
+
+void TranslationTable::setKeyAside(std::size_t row)
+{
+    if (m_keyLengths[row] == NoKey || m_keyLengths[row] == KeyAside)
+        return;
+    m_otherKeys[row] = pack(rowKey(static_cast<int>(row)));
+    m_keyLengths[row] = KeyAside;
 }
 
 void TranslationTable::shareBuffer(std::shared_ptr<const Lang::LangBody> buffer)
@@ -165,6 +189,7 @@ void TranslationTable::storeCell(int column, int row, std::string_view text)
         touchStructure();
         break;
     case SourceColumn:
+        setKeyAside(static_cast<std::size_t>(row));
         r.source = pack(text);
         break;
     case TranslationColumn:
@@ -215,12 +240,20 @@ template <typename Visit> void TranslationTable::forEachText(Visit visit)
         if (text.data() != before)
             packed = pack(text);
     };
-    for (Row& row : m_rows) {
-        visitPacked(row.item);
-        visitPacked(row.source);
-        visitPacked(row.translation);
-        visitPacked(row.key);
+    for (std::size_t row = 0; row < m_rows.size(); ++row) {
+        visitPacked(m_rows[row].item);
+        visitPacked(m_rows[row].translation);
+        std::string_view source = unpack(m_rows[row].source);
+        const char* before = source.data();
+        visit(source);
+        if (source.data() != before) {
+            setKeyAside(row); // found by its length only beside the old source
+            m_rows[row].source = pack(source);
+        }
     }
+    // After the rows: keys put aside above are visited, too.
+    for (auto& key : m_otherKeys)
+        visitPacked(key.second);
     for (std::string_view& name : m_sectionNames)
         visit(name);
 }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -80,22 +81,33 @@ private:
         PackedText item;
         PackedText source;
         PackedText translation;
-        PackedText key; // a null view: the row has no key
     };
 
     using Rows = std::vector<Row, LargeAllocator<Row>>;
 
-    explicit TranslationTable(Rows rows);
+    // A row's key in two bytes: a key read from a file lies just before
+    // "=" and the source text, so its length finds it. Other keys are kept
+    // aside in m_otherKeys.
+    using KeyLength = std::uint16_t;
+    static constexpr KeyLength NoKey = 0xFFFF;
+    static constexpr KeyLength KeyAside = 0xFFFE;
+    using KeyLengths = std::vector<KeyLength, LargeAllocator<KeyLength>>;
+
+    explicit TranslationTable(std::size_t rows);
     std::string_view keep(std::string_view text);
     PackedText pack(std::string_view text) { return PackedText::pack(text, m_longTexts); }
     std::string_view unpack(PackedText text) const { return text.unpack(m_longTexts); }
     void storeCell(int column, int row, std::string_view text);
     void storeSectionName(int row, std::string_view name);
     void touchStructure();
+    // Keeps the row's key aside, so that its source text can change.
+    void setKeyAside(std::size_t row);
     bool isShared(std::string_view text) const;
     template <typename Visit> void forEachText(Visit visit);
 
     Rows m_rows;
+    KeyLengths m_keyLengths; // parallel to m_rows
+    std::unordered_map<std::size_t, PackedText> m_otherKeys;
     std::vector<int> m_sectionRows;               // sorted
     std::vector<std::string_view> m_sectionNames; // parallel to m_sectionRows
     std::vector<std::shared_ptr<const Lang::LangBody>> m_sharedBuffers;
