@@ -162,7 +162,7 @@ void TranslationDocument::ReadOriginalRows()
     const Lang::LangBody& body = *m_origData;
     const Lang::SectionIndex& sections = *m_origSections;
     table.shareBuffer(m_origData);
-    table.reserveRows(static_cast<int>(std::count(body.begin(), body.end(), '\n')));
+    table.reserveRows(static_cast<int>(Lang::CountLineFeeds({body.data(), body.size()})));
     Lang::LineList lines;
     std::string itemName;
     int row = 0;

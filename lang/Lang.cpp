@@ -237,6 +237,19 @@ void SplitLines(std::string_view text, LineList& lines)
     }
 }
 
+std::size_t CountLineFeeds(std::string_view text)
+{
+    constexpr std::uint64_t lineFeeds = 0x0101010101010101ull * '\n';
+    std::size_t count = 0;
+    std::size_t position = 0;
+    for (; text.size() - position >= sizeof(std::uint64_t); position += sizeof(std::uint64_t)) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + position, sizeof word);
+        count += static_cast<std::size_t>(std::popcount(ZeroBytes(word ^ lineFeeds)));
+    }
+    return count + static_cast<std::size_t>(std::count(text.begin() + position, text.end(), '\n'));
+}
+
 bool SameTextNoCase(std::string_view a, std::string_view b)
 {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {

@@ -107,6 +107,10 @@ std::string_view DecodedItemKey(std::string_view line, std::string_view value);
 // each end a line; a final line end adds no empty line; a NUL ends the text.
 void SplitLines(std::string_view text, LineList& lines);
 
+// The number of LF bytes in `text`, eight bytes at a time: a quick upper
+// bound for the number of lines in a body.
+std::size_t CountLineFeeds(std::string_view text);
+
 // Section names compare equal when they differ only in letter case (ASCII and
 // the letters of Windows-1252), over the full length of both.
 bool SameTextNoCase(std::string_view a, std::string_view b);
