@@ -31,6 +31,7 @@ RowIndex::RowIndex(const TranslationTable& table) : m_table(table), m_stamp(tabl
         m_totalSlots += count;
     }
     m_built.resize(m_blocks.size());
+    m_repeatsName.resize(m_blocks.size());
 }
 
 void RowIndex::indexSections()
@@ -49,13 +50,17 @@ void RowIndex::indexSections()
 
 void RowIndex::indexBlock(const Block& block, Slot* slots) const
 {
+    bool repeats = false;
     for (int row = block.firstRow; row < block.endRow; ++row) {
         const std::string_view name = m_table.cell(TranslationTable::ItemColumn, row);
         const std::uint32_t hash = ItemHash(name);
         Slot& slot = *findSlot(block, slots, name, hash);
-        if (slot.rowPlusOne == 0) // an earlier row of the same name keeps its slot
+        if (slot.rowPlusOne == 0)
             slot = {static_cast<std::uint32_t>(row) + 1, hash};
+        else
+            repeats = true; // an earlier row of the same name keeps its slot
     }
+    m_repeatsName[static_cast<std::size_t>(&block - m_blocks.data())] = repeats;
 }
 
 // A merge searches the items of one section after another, so the slots of
@@ -99,10 +104,22 @@ std::optional<int> RowIndex::findItem(std::string_view itemName, int sectionRow)
     const Block* block = blockStartingAt(sectionRow);
     if (!block)
         return scanItem(itemName, sectionRow);
-    const Slot& slot = *findSlot(*block, slotsOf(*block), itemName, ItemHash(itemName));
+    Slot* slots = slotsOf(*block);
+    // A destination made from its original lists the items in the same
+    // order: the row after the last one found is tried first. Where names
+    // repeat within the block, that row may not be the first of its name.
+    const int next = m_lastFound + 1;
+    if (!m_repeatsName[static_cast<std::size_t>(block - m_blocks.data())] &&
+        next >= block->firstRow && next < block->endRow &&
+        m_table.cell(TranslationTable::ItemColumn, next) == itemName) {
+        m_lastFound = next;
+        return next;
+    }
+    const Slot& slot = *findSlot(*block, slots, itemName, ItemHash(itemName));
     if (slot.rowPlusOne == 0)
         return std::nullopt;
-    return static_cast<int>(slot.rowPlusOne - 1);
+    m_lastFound = static_cast<int>(slot.rowPlusOne - 1);
+    return m_lastFound;
 }
 
 const RowIndex::Block* RowIndex::blockStartingAt(int row) const

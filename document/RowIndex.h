@@ -65,5 +65,7 @@ private:
     mutable std::vector<Slot, LargeAllocator<Slot>> m_slots;
     mutable const Block* m_slotsBlock = nullptr; // whose slots m_slots holds alone
     mutable bool m_allBlocks = false;
-    mutable std::vector<bool> m_built; // by block
+    mutable std::vector<bool> m_built;       // by block
+    mutable std::vector<bool> m_repeatsName; // by block, once built
+    mutable int m_lastFound = -2;            // the row of the latest item found
 };
