@@ -182,11 +182,11 @@ void TranslationDocument::ReadOriginalRows()
             if (row == firstRow)
                 table.setCell(TranslationTable::SectionColumn, row, section.name);
             const std::string_view key = Lang::DecodedItemKey(line, value);
+            table.setCell(TranslationTable::SourceColumn, row, value);
+            table.setRowKey(row, key);
             // Pair and dot lines show their key; only compact lines need a copy.
             table.setCell(TranslationTable::ItemColumn, row,
                           itemName == key ? key : std::string_view(itemName));
-            table.setCell(TranslationTable::SourceColumn, row, value);
-            table.setRowKey(row, key);
             ++row;
         }
     }

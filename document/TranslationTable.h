@@ -76,22 +76,30 @@ public:
     std::uint64_t structureStamp() const { return m_structureStamp; }
 
 private:
-    struct Row
-    {
-        PackedText item;
-        PackedText source;
-        PackedText translation;
-    };
-
-    using Rows = std::vector<Row, LargeAllocator<Row>>;
-
     // A row's key in two bytes: a key read from a file lies just before
     // "=" and the source text, so its length finds it. Other keys are kept
     // aside in m_otherKeys.
     using KeyLength = std::uint16_t;
     static constexpr KeyLength NoKey = 0xFFFF;
     static constexpr KeyLength KeyAside = 0xFFFE;
-    using KeyLengths = std::vector<KeyLength, LargeAllocator<KeyLength>>;
+
+    // A row's item name in four bytes: most are the key itself (pair and dot
+    // lines); the others, such as "BtnOK.Caption" of compact lines, recur in
+    // many sections and are kept once in m_items.
+    using ItemId = std::uint32_t;
+    static constexpr ItemId NoItem = 0;
+    static constexpr ItemId ItemIsKey = 1;
+    static constexpr ItemId FirstStoredItem = 2; // m_items[id - FirstStoredItem]
+
+    struct Row
+    {
+        PackedText source;
+        PackedText translation;
+        ItemId item = NoItem;
+        KeyLength keyLength = NoKey;
+    };
+
+    using Rows = std::vector<Row, LargeAllocator<Row>>;
 
     explicit TranslationTable(std::size_t rows);
     std::string_view keep(std::string_view text);
@@ -102,12 +110,16 @@ private:
     void touchStructure();
     // Keeps the row's key aside, so that its source text can change.
     void setKeyAside(std::size_t row);
+    std::string_view itemName(std::size_t row) const;
+    ItemId itemId(std::size_t row, std::string_view name);
+    ItemId storedItemId(std::string_view name);
     bool isShared(std::string_view text) const;
     template <typename Visit> void forEachText(Visit visit);
 
     Rows m_rows;
-    KeyLengths m_keyLengths; // parallel to m_rows
     std::unordered_map<std::size_t, PackedText> m_otherKeys;
+    std::vector<PackedText> m_items;
+    std::unique_ptr<ItemId[]> m_recentItems;      // by hash, created on first use
     std::vector<int> m_sectionRows;               // sorted
     std::vector<std::string_view> m_sectionNames; // parallel to m_sectionRows
     std::vector<std::shared_ptr<const Lang::LangBody>> m_sharedBuffers;

@@ -108,6 +108,30 @@ TEST(TranslationTableTest, KeyBesideItsSourceOutlivesChangesToIt)
     }
 }
 
+// An item name read as the key itself stays what it was when the key changes
+// or its buffer goes.
+TEST(TranslationTableTest, ItemNameThatIsTheKeyOutlivesIt)
+{
+    for (const bool release : {false, true}) {
+        SCOPED_TRACE(release ? "buffer released" : "key set again");
+        TranslationTable table;
+        auto body = std::make_shared<Lang::LangBody>(Lang::LangBody{'.', 'A', '=', 'v'});
+        table.shareBuffer(body);
+        table.setCell(TranslationTable::SourceColumn, 0, std::string_view(body->data() + 3, 1));
+        const std::string_view key(body->data(), 2);
+        table.setRowKey(0, key);
+        table.setCell(TranslationTable::ItemColumn, 0, key);
+        if (release) {
+            table.releaseBuffer(body.get());
+            std::fill(body->begin(), body->end(), '#');
+        } else {
+            table.setRowKey(0, "other");
+        }
+        EXPECT_EQ(table.cell(TranslationTable::ItemColumn, 0), ".A");
+        EXPECT_EQ(table.rowKey(0), release ? ".A" : "other");
+    }
+}
+
 // Cells keep their texts in a packed form with a side list for long ones;
 // texts around that limit, shared or copied, come back whole.
 TEST(TranslationTableTest, TextsOfAnyLengthComeBackWhole)
