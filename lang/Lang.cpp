@@ -239,13 +239,16 @@ void SplitLines(std::string_view text, LineList& lines)
 
 std::size_t CountLineFeeds(std::string_view text)
 {
-    constexpr std::uint64_t lineFeeds = 0x0101010101010101ull * '\n';
+    constexpr std::uint64_t ones = 0x0101010101010101ull;
+    constexpr std::uint64_t lineFeeds = ones * '\n';
     std::size_t count = 0;
     std::size_t position = 0;
     for (; text.size() - position >= sizeof(std::uint64_t); position += sizeof(std::uint64_t)) {
         std::uint64_t word;
         std::memcpy(&word, text.data() + position, sizeof word);
-        count += static_cast<std::size_t>(std::popcount(ZeroBytes(word ^ lineFeeds)));
+        // One high bit per LF byte; the multiplication adds them up in the top byte
+        // (std::popcount would be a library call without a CPU-specific build).
+        count += static_cast<std::size_t>(((ZeroBytes(word ^ lineFeeds) >> 7) * ones) >> 56);
     }
     return count + static_cast<std::size_t>(std::count(text.begin() + position, text.end(), '\n'));
 }
