@@ -356,16 +356,23 @@ bool ParseCompactLine(std::string_view line, std::string_view& component,
 bool DecodeItemLine(std::string_view sectionName, std::string_view line, std::string& itemName,
                     std::string_view& value, bool& hasEquals)
 {
-    const std::size_t equals = line.find('=');
-    hasEquals = equals != std::string_view::npos;
+    // Each form of line finds its "=" once; only a line that fails is
+    // searched again, for the flag.
+    const auto fail = [&] {
+        hasEquals = line.find('=') != std::string_view::npos;
+        return false;
+    };
     if (sectionName == ResStringsName()) {
         std::string_view name;
         if (!ParsePairLine(line, name, value))
-            return false;
+            return fail();
+        hasEquals = true;
         itemName.assign(name);
         return true;
     }
     if (!line.empty() && line.front() == '.') {
+        const std::size_t equals = line.find('=');
+        hasEquals = equals != std::string_view::npos;
         if (hasEquals) {
             itemName.assign(line.substr(0, equals));
             value = line.substr(equals + 1);
@@ -378,7 +385,8 @@ bool DecodeItemLine(std::string_view sectionName, std::string_view line, std::st
     std::string_view component;
     std::string_view propertyName;
     if (!ParseCompactLine(line, component, propertyName, value))
-        return false;
+        return fail();
+    hasEquals = true; // right after the code byte
     itemName.assign(component);
     itemName.push_back('.');
     itemName.append(propertyName);
