@@ -96,7 +96,14 @@ bool TranslationDocument::OpenLgbFile(const std::string& path)
     m_origHeader = header;
     m_destHeader = header;
     LoadOriginal();
-    LoadDestination();
+    if (!m_origData) {
+        LoadDestination();
+        return true;
+    }
+    // The file is read once for both: its body backs the translations, too.
+    FreeLangData(2);
+    m_destHeader = m_origHeader;
+    MergeDestination(m_origData, std::make_unique<Lang::SectionIndex>(*m_origSections));
     return true;
 }
 
@@ -201,8 +208,14 @@ void TranslationDocument::LoadDestination()
     LoadedFile file;
     if (!file.load(m_destFileName, m_destHeader, m_files))
         return;
-    m_destData = file.body;
-    m_destSections = std::move(file.sections);
+    MergeDestination(std::move(file.body), std::move(file.sections));
+}
+
+void TranslationDocument::MergeDestination(std::shared_ptr<Lang::LangBody> body,
+                                           std::unique_ptr<Lang::SectionIndex> sections)
+{
+    m_destData = std::move(body);
+    m_destSections = std::move(sections);
     const std::shared_ptr<const Lang::LangBody> previousBody = m_mergedBody.lock();
     m_table.shareBuffer(m_destData);
     m_mergedBody = m_destData;
@@ -217,8 +230,9 @@ void TranslationDocument::LoadDestination()
     }
     m_rowIndex.reset(); // built for this merge only
     // Column 3 now keeps views into this body; what an earlier merge left
-    // there and this one did not overwrite is copied, so its body can go.
-    if (previousBody != m_destData)
+    // there and this one did not overwrite is copied, so its body can go,
+    // unless it is the original's, read once for both.
+    if (previousBody != m_destData && previousBody != m_origData)
         m_table.releaseBuffer(previousBody.get());
 }
 

@@ -84,6 +84,9 @@ public:
 
 private:
     void ReadOriginalRows();
+    // The merge of a loaded destination into the table.
+    void MergeDestination(std::shared_ptr<Lang::LangBody> body,
+                          std::unique_ptr<Lang::SectionIndex> sections);
     // Stores each destination item's value in its row, reporting the items
     // and sections that have none.
     void placeTranslations();

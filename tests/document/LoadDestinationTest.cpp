@@ -142,6 +142,26 @@ const MergeCase MergeCases[] = {
 INSTANTIATE_TEST_SUITE_P(Files, LoadDestinationTest, testing::ValuesIn(MergeCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// "Open lgb File" reads its file once for both sides; a destination opened
+// later replaces only the translations, and the original's texts stay where
+// they were read, not copied.
+TEST(LoadDestinationStartupTest, OneFileOpenedAsBothIsReadOnce)
+{
+    TemporaryFolder folder;
+    RecordedMessages messages;
+    TranslationDocument document(messages);
+    ASSERT_TRUE(document.OpenLgbFile(folder.write("both.lgb", Header() + FormF)));
+    EXPECT_EQ(document.FOrigData(), document.FDestData());
+    ASSERT_TRUE(
+        document.OpenDestinationFile(folder.write("a.lgb", Header() + Section("F", {".A=new"}))));
+
+    EXPECT_EQ(Rows(document.table()), (Strings{"F|.A|1|new|.A", "|Btn.Caption|OK|OK|Btn.\x01"}));
+    const Lang::LangBody& original = *document.FOrigData();
+    const std::string_view source = document.table().cell(TranslationTable::SourceColumn, 1);
+    EXPECT_TRUE(source.data() >= original.data() &&
+                source.data() + source.size() <= original.data() + original.size());
+}
+
 // Gives out after a number of messages, as a window that runs out of memory
 // while showing one would.
 class FailingMessages : public MessageSink
