@@ -56,9 +56,10 @@ class FileSystem
 {
 public:
     virtual ~FileSystem() = default;
-    // nullptr when `fileName` names no regular file; throws
-    // StreamError("Cannot open file <fileName>") when it does but it cannot
-    // be opened.
+    // Whether `fileName` names a regular file, through any links.
+    virtual bool isFile(const std::string& fileName) = 0;
+    // nullptr when `fileName` names no regular file or one that cannot be
+    // opened; isFile() tells which.
     virtual std::unique_ptr<ReadableFile> openForReading(const std::string& fileName) = 0;
     // Starts the replacement of `fileName`'s content. Throws
     // StreamError("Cannot create file <fileName>") when the destination is

@@ -153,21 +153,20 @@ void WriteHeaderField(LangFileHeader& header, HeaderField field, std::string_vie
 
 bool IsLangFile(const std::string& fileName, LangFileHeader& header, FileSystem& files)
 {
-    try {
-        const std::unique_ptr<ReadableFile> file = files.openForReading(fileName);
-        return file && ReadHeader(*file, header) == LangFileHeaderSize &&
-               HeaderMagic(header) == LangFileMagic;
-    } catch (const StreamError&) {
-        return false; // a file that cannot be opened is not one to offer
-    }
+    const std::unique_ptr<ReadableFile> file = files.openForReading(fileName);
+    return file && ReadHeader(*file, header) == LangFileHeaderSize &&
+           HeaderMagic(header) == LangFileMagic;
 }
 
 bool LoadLangFile(const std::string& fileName, LangFileHeader& header, LangBody& body,
                   SectionIndex& sections, FileSystem& files)
 {
     const std::unique_ptr<ReadableFile> file = files.openForReading(fileName);
-    if (!file)
+    if (!file) {
+        if (files.isFile(fileName))
+            throw StreamError("Cannot open file " + fileName);
         return false;
+    }
     ReadHeader(*file, header);
     if (HeaderMagic(header) != LangFileMagic || file->size() <= LangFileHeaderSize)
         return false;

@@ -100,13 +100,16 @@ std::vector<std::string> MemoryFileSystem::fileNames() const
     return names;
 }
 
+bool MemoryFileSystem::isFile(const std::string& fileName)
+{
+    return m_files.contains(fileName);
+}
+
 std::unique_ptr<ReadableFile> MemoryFileSystem::openForReading(const std::string& fileName)
 {
     const auto found = m_files.find(fileName);
-    if (found == m_files.end())
+    if (found == m_files.end() || fails(Step::Open))
         return nullptr;
-    if (fails(Step::Open))
-        throw StreamError("Cannot open file " + fileName);
     return std::make_unique<Reader>(found->second,
                                     fails(Step::Read) ? std::optional(m_afterBytes) : std::nullopt);
 }

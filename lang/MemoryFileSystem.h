@@ -18,7 +18,7 @@ class MemoryFileSystem : public FileSystem
 public:
     enum class Step
     {
-        Open,   // openForReading throws, as for a file without read permission
+        Open,   // openForReading fails, as for a file without read permission
         Read,   // a read fails once it reaches `afterBytes` bytes into the file
         Create, // createReplacement throws, as for a read-only folder
         Write,  // an append fails once `afterBytes` bytes were written, as on a full disk
@@ -32,6 +32,7 @@ public:
     std::optional<std::string> file(const std::string& fileName) const;
     std::vector<std::string> fileNames() const;
 
+    bool isFile(const std::string& fileName) override;
     std::unique_ptr<ReadableFile> openForReading(const std::string& fileName) override;
     std::unique_ptr<WritableFile> createReplacement(const std::string& fileName) override;
 

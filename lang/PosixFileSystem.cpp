@@ -259,10 +259,15 @@ private:
 
 } // namespace
 
-std::unique_ptr<ReadableFile> PosixFileSystem::openForReading(const std::string& fileName)
+bool PosixFileSystem::isFile(const std::string& fileName)
 {
     std::error_code error;
-    if (!fs::is_regular_file(fileName, error))
+    return fs::is_regular_file(fileName, error);
+}
+
+std::unique_ptr<ReadableFile> PosixFileSystem::openForReading(const std::string& fileName)
+{
+    if (!isFile(fileName)) // a folder would open, but not read
         return nullptr;
     int fd;
     do {
@@ -271,7 +276,7 @@ std::unique_ptr<ReadableFile> PosixFileSystem::openForReading(const std::string&
     FileDescriptor opened(fd);
     struct stat status = {};
     if (fd < 0 || ::fstat(fd, &status) != 0)
-        throw StreamError("Cannot open file " + fileName);
+        return nullptr;
     return std::make_unique<PosixReadableFile>(opened, static_cast<std::size_t>(status.st_size));
 }
 

@@ -10,6 +10,7 @@ namespace Lang {
 class PosixFileSystem : public FileSystem
 {
 public:
+    bool isFile(const std::string& fileName) override;
     std::unique_ptr<ReadableFile> openForReading(const std::string& fileName) override;
     // A symbolic link, even a dangling one, is written through to the file it
     // names and kept; a hard link is split off, keeping the old content. The
