@@ -75,6 +75,12 @@ private:
     std::size_t m_size;
 };
 
+bool IsRegularFile(const std::string& fileName)
+{
+    std::error_code error;
+    return fs::is_regular_file(fileName, error);
+}
+
 fs::path FolderOf(const fs::path& file)
 {
     return file.has_parent_path() ? file.parent_path() : fs::path(".");
@@ -261,13 +267,12 @@ private:
 
 bool PosixFileSystem::isFile(const std::string& fileName)
 {
-    std::error_code error;
-    return fs::is_regular_file(fileName, error);
+    return IsRegularFile(fileName);
 }
 
 std::unique_ptr<ReadableFile> PosixFileSystem::openForReading(const std::string& fileName)
 {
-    if (!isFile(fileName)) // a folder would open, but not read
+    if (!IsRegularFile(fileName)) // a folder would open, but not read
         return nullptr;
     int fd;
     do {

@@ -141,6 +141,11 @@ TEST(LangFile, ExistingFileThatCannotBeOpened)
     LoadTarget target;
     bool isLangFile = true;
     std::exception_ptr raised;
+    // The sanitizers check a kind of virtual call the first time it is made,
+    // which needs a descriptor, too: each is made once beforehand.
+    Lang::LangFileHeader unused{};
+    Lang::IsLangFile(file, unused);
+    LoadTarget().load(dir.path("missing.lgb"));
     {
         NoFreeFileDescriptors limit;
         if (!limit.active())
