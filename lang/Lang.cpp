@@ -246,7 +246,7 @@ std::size_t CountLineFeeds(std::string_view text)
         std::uint64_t word;
         std::memcpy(&word, text.data() + position, sizeof word);
         // One high bit per LF byte; the multiplication adds them up in the top byte
-        // (std::popcount would be a library call without a CPU-specific build).
+        // (std::popcount would be a library call unless built for newer CPUs).
         count += static_cast<std::size_t>(((ZeroBytes(word ^ lineFeeds) >> 7) * ones) >> 56);
     }
     return count + static_cast<std::size_t>(std::count(text.begin() + position, text.end(), '\n'));
