@@ -3,34 +3,30 @@
 #include "Lang.h"
 #include "SafeFileWriter.h"
 
-#include <cstdio>
 #include <memory>
+#include <optional>
 
 namespace ColumnText {
 
 namespace {
 
 // The whole file as one text; throws when it cannot be opened or read.
-std::string ReadWholeFile(const std::string& fileName)
+std::string ReadWholeFile(const std::string& fileName, Lang::FileSystem& files)
 {
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(fileName.c_str(), "rb"),
-                                                               &std::fclose);
-    std::string text;
-    char buffer[64 * 1024];
-    while (file) {
-        const std::size_t got = std::fread(buffer, 1, sizeof buffer, file.get());
-        text.append(buffer, got);
-        if (got < sizeof buffer)
-            break;
-    }
-    if (!file || std::ferror(file.get())) // a folder opens but cannot be read
+    const std::unique_ptr<Lang::ReadableFile> file = files.openForReading(fileName);
+    std::string text(file ? file->size() : 0, '\0');
+    const std::optional<std::size_t> got =
+        file ? file->read(text.data(), text.size()) : std::nullopt;
+    if (!got) // a folder or a missing file, too
         throw Lang::StreamError("Cannot open file " + fileName);
+    text.resize(*got);
     return text;
 }
 
 } // namespace
 
-void SaveColumn(const TranslationTable& table, int column, const std::string& fileName)
+void SaveColumn(const TranslationTable& table, int column, const std::string& fileName,
+                Lang::FileSystem& files)
 {
     std::size_t size = 0;
     for (int row = 0; row < table.rowCount(); ++row)
@@ -41,12 +37,13 @@ void SaveColumn(const TranslationTable& table, int column, const std::string& fi
         text.append(table.cell(column, row));
         text.append("\r\n");
     }
-    SafeFileWriter::ReplaceFile(fileName, text);
+    SafeFileWriter::ReplaceFile(fileName, text, files);
 }
 
-void LoadColumn(TranslationTable& table, int column, const std::string& fileName)
+void LoadColumn(TranslationTable& table, int column, const std::string& fileName,
+                Lang::FileSystem& files)
 {
-    const std::string text = ReadWholeFile(fileName);
+    const std::string text = ReadWholeFile(fileName, files);
     Lang::LineList lines;
     Lang::SplitLines(text, lines);
     for (int row = 0; row < table.rowCount(); ++row) {

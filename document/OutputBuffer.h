@@ -3,6 +3,8 @@
 // memory.
 #pragma once
 
+#include "FileSystem.h"
+
 #include <cstring>
 #include <memory>
 #include <string_view>
@@ -10,7 +12,7 @@
 class OutputBuffer
 {
 public:
-    explicit OutputBuffer(int fd);
+    explicit OutputBuffer(Lang::WritableFile& file);
     OutputBuffer(const OutputBuffer&) = delete;
     OutputBuffer& operator=(const OutputBuffer&) = delete;
 
@@ -32,7 +34,7 @@ private:
 
     void appendLarge(std::string_view piece);
 
-    int m_fd;
+    Lang::WritableFile& m_file;
     std::unique_ptr<char[]> m_buffer;
     std::size_t m_used = 0;
 };

@@ -25,6 +25,8 @@ public:
         return PackedText(LongMark << LengthShift | (longTexts.size() - 1));
     }
 
+    bool isNull() const { return m_bits == 0; }
+
     std::string_view unpack(const LongTexts& longTexts) const
     {
         const std::uint64_t length = m_bits >> LengthShift;

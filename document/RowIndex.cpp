@@ -22,18 +22,16 @@ RowIndex::RowIndex(const TranslationTable& table) : m_table(table), m_stamp(tabl
     std::vector<int> starts = table.sectionRows();
     if (starts.empty() || starts.front() != 0)
         starts.insert(starts.begin(), 0);
-    std::size_t slots = 0;
     for (std::size_t i = 0; i < starts.size(); ++i) {
         const int end = i + 1 < starts.size() ? starts[i + 1] : table.rowCount();
         // Filled to at most 80 %: short probe runs, and always an empty slot.
         const auto rows = static_cast<std::size_t>(end - starts[i]);
         const std::size_t count = std::bit_ceil(rows + rows / 4 + 1);
-        m_blocks.push_back({starts[i], end, slots, count});
-        slots += count;
+        m_blocks.push_back({starts[i], end, m_totalSlots, count});
+        m_totalSlots += count;
     }
-    m_slots.resize(slots);
-    for (const Block& block : m_blocks)
-        indexBlock(block);
+    m_built.resize(m_blocks.size());
+    m_repeatsName.resize(m_blocks.size());
 }
 
 void RowIndex::indexSections()
@@ -50,15 +48,45 @@ void RowIndex::indexSections()
         m_sections.emplace(std::string_view(), unnamed);
 }
 
-void RowIndex::indexBlock(const Block& block)
+void RowIndex::indexBlock(const Block& block, Slot* slots) const
 {
+    bool repeats = false;
     for (int row = block.firstRow; row < block.endRow; ++row) {
         const std::string_view name = m_table.cell(TranslationTable::ItemColumn, row);
         const std::uint32_t hash = ItemHash(name);
-        Slot& slot = m_slots[findSlot(block, name, hash)];
-        if (slot.rowPlusOne == 0) // an earlier row of the same name keeps its slot
+        Slot& slot = *findSlot(block, slots, name, hash);
+        if (slot.rowPlusOne == 0)
             slot = {static_cast<std::uint32_t>(row) + 1, hash};
+        else
+            repeats = true; // an earlier row of the same name keeps its slot
     }
+    m_repeatsName[static_cast<std::size_t>(&block - m_blocks.data())] = repeats;
+}
+
+// A merge searches the items of one section after another, so the slots of
+// the current block alone are enough and stay in the cache. Searches that
+// come back to a block built before get all blocks indexed at once, so that
+// no order of searches builds a block more than twice.
+RowIndex::Slot* RowIndex::slotsOf(const Block& block) const
+{
+    if (m_allBlocks)
+        return m_slots.data() + block.firstSlot;
+    if (m_slotsBlock == &block)
+        return m_slots.data();
+    m_slotsBlock = nullptr;
+    const auto index = static_cast<std::size_t>(&block - m_blocks.data());
+    if (m_built[index]) {
+        m_slots.assign(m_totalSlots, Slot());
+        for (const Block& each : m_blocks)
+            indexBlock(each, m_slots.data() + each.firstSlot);
+        m_allBlocks = true;
+        return m_slots.data() + block.firstSlot;
+    }
+    m_slots.assign(block.slotCount, Slot());
+    indexBlock(block, m_slots.data());
+    m_built[index] = true;
+    m_slotsBlock = &block;
+    return m_slots.data();
 }
 
 std::optional<int> RowIndex::findSection(std::string_view sectionName) const
@@ -76,10 +104,22 @@ std::optional<int> RowIndex::findItem(std::string_view itemName, int sectionRow)
     const Block* block = blockStartingAt(sectionRow);
     if (!block)
         return scanItem(itemName, sectionRow);
-    const Slot& slot = m_slots[findSlot(*block, itemName, ItemHash(itemName))];
+    Slot* slots = slotsOf(*block);
+    // A destination made from its original lists the items in the same
+    // order: the row after the last one found is tried first. Where names
+    // repeat within the block, that row may not be the first of its name.
+    const int next = m_lastFound + 1;
+    if (!m_repeatsName[static_cast<std::size_t>(block - m_blocks.data())] &&
+        next >= block->firstRow && next < block->endRow &&
+        m_table.cell(TranslationTable::ItemColumn, next) == itemName) {
+        m_lastFound = next;
+        return next;
+    }
+    const Slot& slot = *findSlot(*block, slots, itemName, ItemHash(itemName));
     if (slot.rowPlusOne == 0)
         return std::nullopt;
-    return static_cast<int>(slot.rowPlusOne - 1);
+    m_lastFound = static_cast<int>(slot.rowPlusOne - 1);
+    return m_lastFound;
 }
 
 const RowIndex::Block* RowIndex::blockStartingAt(int row) const
@@ -96,18 +136,18 @@ const RowIndex::Block* RowIndex::blockStartingAt(int row) const
     return m_lastBlock;
 }
 
-// The position of the slot holding the item, or of the empty slot where it
-// would go.
-std::size_t RowIndex::findSlot(const Block& block, std::string_view itemName,
-                               std::uint32_t hash) const
+// The slot among the block's `slots` holding the item, or the empty slot
+// where it would go.
+RowIndex::Slot* RowIndex::findSlot(const Block& block, Slot* slots, std::string_view itemName,
+                                   std::uint32_t hash) const
 {
     const std::size_t mask = block.slotCount - 1;
     for (std::size_t probe = hash & mask;; probe = (probe + 1) & mask) {
-        const Slot& slot = m_slots[block.firstSlot + probe];
+        Slot& slot = slots[probe];
         if (slot.rowPlusOne == 0 ||
             (slot.hash == hash && m_table.cell(TranslationTable::ItemColumn,
                                                static_cast<int>(slot.rowPlusOne - 1)) == itemName))
-            return block.firstSlot + probe;
+            return &slot;
     }
 }
 

@@ -46,9 +46,11 @@ private:
     };
 
     void indexSections();
-    void indexBlock(const Block& block);
+    void indexBlock(const Block& block, Slot* slots) const;
+    Slot* slotsOf(const Block& block) const;
     const Block* blockStartingAt(int row) const;
-    std::size_t findSlot(const Block& block, std::string_view itemName, std::uint32_t hash) const;
+    Slot* findSlot(const Block& block, Slot* slots, std::string_view itemName,
+                   std::uint32_t hash) const;
     std::optional<int> scanItem(std::string_view itemName, int sectionRow) const;
 
     const TranslationTable& m_table;
@@ -56,5 +58,14 @@ private:
     std::unordered_map<std::string_view, int> m_sections;
     std::vector<Block> m_blocks;                // in row order
     mutable const Block* m_lastBlock = nullptr; // the block of the latest search
-    std::vector<Slot, LargeAllocator<Slot>> m_slots;
+    std::size_t m_totalSlots = 0;               // of all blocks together
+    // Built on demand: the slots of the block searched last, or of every
+    // block (at Block::firstSlot) once a search came back to a block built
+    // before.
+    mutable std::vector<Slot, LargeAllocator<Slot>> m_slots;
+    mutable const Block* m_slotsBlock = nullptr; // whose slots m_slots holds alone
+    mutable bool m_allBlocks = false;
+    mutable std::vector<bool> m_built;       // by block
+    mutable std::vector<bool> m_repeatsName; // by block, once built
+    mutable int m_lastFound = -2;            // the row of the latest item found
 };

@@ -3,6 +3,7 @@
 // a tenth of a merge's time.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -22,9 +23,17 @@ inline std::uint64_t ShortTextHash(std::string_view text)
         std::memcpy(&word, text.data() + position, 8);
         hash = mix(hash ^ word) * Multiplier;
     }
-    if (position < text.size()) {
+    if (const std::size_t rest = text.size() - position) {
+        // The last bytes; a copy of variable length would be a library call.
         std::uint64_t word = 0;
-        std::memcpy(&word, text.data() + position, text.size() - position);
+        if (text.size() >= 8) {
+            std::memcpy(&word, text.data() + text.size() - 8, 8);
+            word = std::endian::native == std::endian::little ? word >> 8 * (8 - rest)
+                                                              : word << 8 * (8 - rest);
+        } else {
+            for (std::size_t i = 0; i < rest; ++i)
+                word |= std::uint64_t(static_cast<unsigned char>(text[position + i])) << 8 * i;
+        }
         hash = mix(hash ^ word) * Multiplier;
     }
     return mix(hash);

@@ -1,7 +1,5 @@
 #include "TextArena.h"
 
-#include "ShortTextHash.h"
-
 #include <algorithm>
 
 std::string_view TextArena::store(std::string_view text)
@@ -25,14 +23,4 @@ std::string_view TextArena::store(std::string_view text)
     m_free += text.size();
     m_freeSize -= text.size();
     return {copy, text.size()};
-}
-
-std::string_view TextArena::storeRepeated(std::string_view text)
-{
-    if (!m_recent)
-        m_recent = std::make_unique<std::string_view[]>(RecentSize);
-    std::string_view& recent = m_recent[ShortTextHash(text) & (RecentSize - 1)];
-    if (recent != text)
-        recent = store(text);
-    return recent;
 }

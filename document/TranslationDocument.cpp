@@ -36,9 +36,9 @@ struct LoadedFile
     std::shared_ptr<Lang::LangBody> body = std::make_shared<Lang::LangBody>();
     std::unique_ptr<Lang::SectionIndex> sections = std::make_unique<Lang::SectionIndex>();
 
-    bool load(const std::string& fileName, Lang::LangFileHeader& header)
+    bool load(const std::string& fileName, Lang::LangFileHeader& header, Lang::FileSystem& files)
     {
-        return Lang::LoadLangFile(fileName, header, *body, *sections);
+        return Lang::LoadLangFile(fileName, header, *body, *sections, files);
     }
 };
 
@@ -72,7 +72,9 @@ void ComposeImage(const Lang::LangFileHeader& header, const TranslationTable& ta
 
 } // namespace
 
-TranslationDocument::TranslationDocument(MessageSink& messages) : m_messages(messages) {}
+TranslationDocument::TranslationDocument(MessageSink& messages, Lang::FileSystem& files)
+    : m_messages(messages), m_files(files)
+{}
 
 TranslationTable& TranslationDocument::table()
 {
@@ -87,21 +89,28 @@ const TranslationTable& TranslationDocument::table() const
 bool TranslationDocument::OpenLgbFile(const std::string& path)
 {
     Lang::LangFileHeader header{};
-    if (!Lang::IsLangFile(path, header))
+    if (!Lang::IsLangFile(path, header, m_files))
         return false;
     m_origFileName = path;
     m_destFileName = path;
     m_origHeader = header;
     m_destHeader = header;
     LoadOriginal();
-    LoadDestination();
+    if (!m_origData) {
+        LoadDestination();
+        return true;
+    }
+    // The file is read once for both: its body backs the translations, too.
+    FreeLangData(2);
+    m_destHeader = m_origHeader;
+    MergeDestination(m_origData, std::make_unique<Lang::SectionIndex>(*m_origSections));
     return true;
 }
 
 bool TranslationDocument::OpenOriginalFile(const std::string& path)
 {
     Lang::LangFileHeader header{};
-    if (!Lang::IsLangFile(path, header))
+    if (!Lang::IsLangFile(path, header, m_files))
         return false;
     m_origFileName = path;
     m_origHeader = header;
@@ -113,7 +122,7 @@ bool TranslationDocument::OpenOriginalFile(const std::string& path)
 bool TranslationDocument::OpenDestinationFile(const std::string& path)
 {
     Lang::LangFileHeader header{};
-    if (!Lang::IsLangFile(path, header))
+    if (!Lang::IsLangFile(path, header, m_files))
         return false;
     std::string previousName = path;
     Lang::LangFileHeader previousHeader = header;
@@ -144,7 +153,7 @@ void TranslationDocument::LoadOriginal()
 {
     FreeLangData(1);
     LoadedFile file;
-    if (!file.load(m_origFileName, m_origHeader))
+    if (!file.load(m_origFileName, m_origHeader, m_files))
         return;
     m_origData = file.body;
     m_origSections = std::move(file.sections);
@@ -160,7 +169,7 @@ void TranslationDocument::ReadOriginalRows()
     const Lang::LangBody& body = *m_origData;
     const Lang::SectionIndex& sections = *m_origSections;
     table.shareBuffer(m_origData);
-    table.reserveRows(static_cast<int>(std::count(body.begin(), body.end(), '\n')));
+    table.reserveRows(static_cast<int>(Lang::CountLineFeeds({body.data(), body.size()})));
     Lang::LineList lines;
     std::string itemName;
     int row = 0;
@@ -180,11 +189,11 @@ void TranslationDocument::ReadOriginalRows()
             if (row == firstRow)
                 table.setCell(TranslationTable::SectionColumn, row, section.name);
             const std::string_view key = Lang::DecodedItemKey(line, value);
+            table.setCell(TranslationTable::SourceColumn, row, value);
+            table.setRowKey(row, key);
             // Pair and dot lines show their key; only compact lines need a copy.
             table.setCell(TranslationTable::ItemColumn, row,
                           itemName == key ? key : std::string_view(itemName));
-            table.setCell(TranslationTable::SourceColumn, row, value);
-            table.setRowKey(row, key);
             ++row;
         }
     }
@@ -197,18 +206,38 @@ void TranslationDocument::LoadDestination()
 {
     FreeLangData(2);
     LoadedFile file;
-    if (!file.load(m_destFileName, m_destHeader))
+    if (!file.load(m_destFileName, m_destHeader, m_files))
         return;
-    m_destData = file.body;
-    m_destSections = std::move(file.sections);
+    MergeDestination(std::move(file.body), std::move(file.sections));
+}
+
+void TranslationDocument::MergeDestination(std::shared_ptr<Lang::LangBody> body,
+                                           std::unique_ptr<Lang::SectionIndex> sections)
+{
+    m_destData = std::move(body);
+    m_destSections = std::move(sections);
     const std::shared_ptr<const Lang::LangBody> previousBody = m_mergedBody.lock();
     m_table.shareBuffer(m_destData);
     m_mergedBody = m_destData;
 
-    // Every allocation happens while the placements are gathered; storing
-    // views into the shared body cannot fail, so running out of memory leaves
-    // the translations as they were.
-    std::vector<std::pair<int, std::string_view>> placed;
+    // Running out of memory part-way puts the translations back as they were.
+    const TranslationTable::SavedTranslations before = m_table.saveTranslations();
+    try {
+        placeTranslations();
+    } catch (...) {
+        m_table.restoreTranslations(before);
+        throw;
+    }
+    m_rowIndex.reset(); // built for this merge only
+    // Column 3 now keeps views into this body; what an earlier merge left
+    // there and this one did not overwrite is copied, so its body can go,
+    // unless it is the original's, read once for both.
+    if (previousBody != m_destData && previousBody != m_origData)
+        m_table.releaseBuffer(previousBody.get());
+}
+
+void TranslationDocument::placeTranslations()
+{
     Lang::LineList lines;
     std::string itemName;
     for (const Lang::SectionEntry& section : *m_destSections) {
@@ -225,18 +254,11 @@ void TranslationDocument::LoadDestination()
                 continue;
             int itemRow = 0;
             if (FindItemRow(itemName, sectionRow, itemRow))
-                placed.emplace_back(itemRow, value);
+                m_table.setCell(TranslationTable::TranslationColumn, itemRow, value);
             else
                 m_messages.showError(MissingItemMessage(itemName));
         }
     }
-    for (const auto& [row, value] : placed)
-        m_table.setCell(TranslationTable::TranslationColumn, row, value);
-    m_rowIndex.reset(); // built for this merge only
-    // Column 3 now keeps views into this body; what an earlier merge left
-    // there and this one did not overwrite is copied, so its body can go.
-    if (previousBody != m_destData)
-        m_table.releaseBuffer(previousBody.get());
 }
 
 const RowIndex& TranslationDocument::CurrentRowIndex() const
@@ -273,10 +295,13 @@ TranslationDocument::SB_savedestClick(const FileNameRequest& askFileName)
             return SaveOutcome::Cancelled;
         m_destFileName = WithDefaultExtension(*chosen);
     }
-    SafeFileWriter::ReplaceFile(m_destFileName, [this](OutputBuffer& buffer) {
-        ComposeImage(m_destHeader, m_table,
-                     [&buffer](std::string_view piece) { buffer.append(piece); });
-    });
+    SafeFileWriter::ReplaceFile(
+        m_destFileName,
+        [this](OutputBuffer& buffer) {
+            ComposeImage(m_destHeader, m_table,
+                         [&buffer](std::string_view piece) { buffer.append(piece); });
+        },
+        m_files);
     return SaveOutcome::Written;
 }
 

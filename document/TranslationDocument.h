@@ -36,7 +36,9 @@ public:
     // Asks the user for a destination name; nullopt when cancelled.
     using FileNameRequest = std::function<std::optional<std::string>()>;
 
-    explicit TranslationDocument(MessageSink& messages);
+    // Files are read and written through `files`.
+    explicit TranslationDocument(MessageSink& messages,
+                                 Lang::FileSystem& files = Lang::RealFileSystem());
     TranslationDocument(const TranslationDocument&) = delete;
     TranslationDocument& operator=(const TranslationDocument&) = delete;
 
@@ -82,6 +84,12 @@ public:
 
 private:
     void ReadOriginalRows();
+    // The merge of a loaded destination into the table.
+    void MergeDestination(std::shared_ptr<Lang::LangBody> body,
+                          std::unique_ptr<Lang::SectionIndex> sections);
+    // Stores each destination item's value in its row, reporting the items
+    // and sections that have none.
+    void placeTranslations();
     const RowIndex& CurrentRowIndex() const;
 
     std::string m_origFileName;
@@ -94,6 +102,7 @@ private:
     std::unique_ptr<Lang::SectionIndex> m_origSections;
     std::unique_ptr<Lang::SectionIndex> m_destSections;
     MessageSink& m_messages;
+    Lang::FileSystem& m_files;
     TranslationTable m_table;
     mutable std::unique_ptr<RowIndex> m_rowIndex;
     std::weak_ptr<const Lang::LangBody> m_mergedBody;

@@ -1,5 +1,7 @@
 #include "TranslationTable.h"
 
+#include "ShortTextHash.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
@@ -52,11 +54,10 @@ void TranslationTable::reserveRows(int count)
 
 void TranslationTable::reset()
 {
-    *this = TranslationTable(Rows(1));
+    *this = TranslationTable(1);
 }
 
-TranslationTable::TranslationTable(Rows rows)
-    : m_rows(std::move(rows)), m_structureStamp(NextStamp())
+TranslationTable::TranslationTable(std::size_t rows) : m_rows(rows), m_structureStamp(NextStamp())
 {}
 
 std::string_view TranslationTable::cell(int column, int row) const
@@ -72,7 +73,7 @@ std::string_view TranslationTable::cell(int column, int row) const
         return m_sectionNames[static_cast<std::size_t>(found - m_sectionRows.begin())];
     }
     case ItemColumn:
-        return unpack(r.item);
+        return itemName(static_cast<std::size_t>(row));
     case SourceColumn:
         return unpack(r.source);
     case TranslationColumn:
@@ -84,28 +85,91 @@ std::string_view TranslationTable::cell(int column, int row) const
 
 void TranslationTable::setCell(int column, int row, std::string_view text)
 {
-    // Item names repeat across sections: "BtnOK.Caption" in many forms.
-    if (column == ItemColumn && !isShared(text))
-        storeCell(column, row, m_arena.storeRepeated(text));
-    else
+    if (column == ItemColumn) {
+        Row& r = m_rows.at(static_cast<std::size_t>(row));
+        r.item = itemId(static_cast<std::size_t>(row), text);
+        touchStructure();
+    } else {
         storeCell(column, row, keep(text));
+    }
+}
+
+std::string_view TranslationTable::itemName(std::size_t row) const
+{
+    const ItemId id = m_rows[row].item;
+    if (id == NoItem)
+        return {};
+    if (id == ItemIsKey)
+        return rowKey(static_cast<int>(row));
+    return unpack(m_items[id - FirstStoredItem]);
+}
+
+TranslationTable::ItemId TranslationTable::itemId(std::size_t row, std::string_view name)
+{
+    if (name.empty())
+        return NoItem;
+    const std::string_view key = rowKey(static_cast<int>(row));
+    if (name.data() == key.data() && name.size() == key.size())
+        return ItemIsKey;
+    return storedItemId(name);
+}
+
+TranslationTable::ItemId TranslationTable::storedItemId(std::string_view name)
+{
+    // A name equal to one stored a short while ago is shared, not stored
+    // again; a small cache of recent names finds them, so names that never
+    // repeat cost no more than one entry each.
+    constexpr std::size_t RecentSize = 4096; // a power of two
+    if (!m_recentItems)
+        m_recentItems = std::make_unique<ItemId[]>(RecentSize);
+    ItemId& recent = m_recentItems[ShortTextHash(name) & (RecentSize - 1)];
+    if (recent != NoItem && unpack(m_items[recent - FirstStoredItem]) == name)
+        return recent;
+    m_items.push_back(pack(keep(name)));
+    recent = static_cast<ItemId>(m_items.size() - 1 + FirstStoredItem);
+    return recent;
 }
 
 bool TranslationTable::hasRowKey(int row) const
 {
-    return row >= 0 && row < rowCount() && unpack(m_rows[static_cast<std::size_t>(row)].key).data();
+    return row >= 0 && row < rowCount() && m_rows[static_cast<std::size_t>(row)].keyLength != NoKey;
 }
 
 TranslationTable::RowKey TranslationTable::rowKey(int row) const
 {
-    return hasRowKey(row) ? unpack(m_rows[static_cast<std::size_t>(row)].key) : RowKey();
+    if (!hasRowKey(row))
+        return {};
+    const auto index = static_cast<std::size_t>(row);
+    const KeyLength length = m_rows[index].keyLength;
+    if (length == KeyAside)
+        return unpack(m_otherKeys.at(index));
+    const char* source = unpack(m_rows[index].source).data();
+    return {source - 1 - length, length};
 }
 
 void TranslationTable::setRowKey(int row, std::string_view key)
 {
+    const auto index = static_cast<std::size_t>(row);
+    Row& r = m_rows.at(index);
+    if (r.item == ItemIsKey) // the item name stays as it is
+        r.item = storedItemId(itemName(index));
     const std::string_view kept = keep(key);
-    m_rows.at(static_cast<std::size_t>(row)).key =
-        pack(kept.data() ? kept : std::string_view(EmptyKey));
+    const std::string_view source = unpack(r.source);
+    if (kept.data() && kept.size() < KeyAside && kept.data() + kept.size() + 1 == source.data()) {
+        m_otherKeys.erase(index);
+        r.keyLength = static_cast<KeyLength>(kept.size());
+    } else {
+        m_otherKeys[index] = pack(kept.data() ? kept : std::string_view(EmptyKey));
+        r.keyLength = KeyAside;
+    }
+}
+
+void TranslationTable::setKeyAside(std::size_t row)
+{
+    if (m_rows[row].keyLength == NoKey || m_rows[row].keyLength == KeyAside)
+        return;
+    m_otherKeys[row] = pack(rowKey(static_cast<int>(row)));
+    m_rows[row].keyLength = KeyAside;
 }
 
 void TranslationTable::shareBuffer(std::shared_ptr<const Lang::LangBody> buffer)
@@ -129,6 +193,25 @@ void TranslationTable::releaseBuffer(const Lang::LangBody* buffer)
     m_sharedBuffers.erase(found);
 }
 
+TranslationTable::SavedTranslations TranslationTable::saveTranslations() const
+{
+    SavedTranslations saved;
+    const bool anySet = std::any_of(m_rows.begin(), m_rows.end(),
+                                    [](const Row& row) { return !row.translation.isNull(); });
+    if (anySet) {
+        saved.m_texts.reserve(m_rows.size());
+        for (const Row& row : m_rows)
+            saved.m_texts.push_back(row.translation);
+    }
+    return saved;
+}
+
+void TranslationTable::restoreTranslations(const SavedTranslations& saved) noexcept
+{
+    for (std::size_t row = 0; row < m_rows.size(); ++row)
+        m_rows[row].translation = row < saved.m_texts.size() ? saved.m_texts[row] : PackedText();
+}
+
 std::string_view TranslationTable::keep(std::string_view text)
 {
     return isShared(text) ? text : m_arena.store(text);
@@ -141,11 +224,8 @@ void TranslationTable::storeCell(int column, int row, std::string_view text)
     case SectionColumn:
         storeSectionName(row, text);
         break;
-    case ItemColumn:
-        r.item = pack(text);
-        touchStructure();
-        break;
     case SourceColumn:
+        setKeyAside(static_cast<std::size_t>(row));
         r.source = pack(text);
         break;
     case TranslationColumn:
@@ -196,12 +276,21 @@ template <typename Visit> void TranslationTable::forEachText(Visit visit)
         if (text.data() != before)
             packed = pack(text);
     };
-    for (Row& row : m_rows) {
-        visitPacked(row.item);
-        visitPacked(row.source);
-        visitPacked(row.translation);
-        visitPacked(row.key);
+    for (std::size_t row = 0; row < m_rows.size(); ++row) {
+        visitPacked(m_rows[row].translation);
+        std::string_view source = unpack(m_rows[row].source);
+        const char* before = source.data();
+        visit(source);
+        if (source.data() != before) {
+            setKeyAside(row); // found by its length only beside the old source
+            m_rows[row].source = pack(source);
+        }
     }
+    // After the rows: keys put aside above are visited, too.
+    for (auto& key : m_otherKeys)
+        visitPacked(key.second);
+    for (PackedText& item : m_items)
+        visitPacked(item);
     for (std::string_view& name : m_sectionNames)
         visit(name);
 }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -56,6 +57,18 @@ public:
     // a buffer the table does not share is ignored.
     void releaseBuffer(const Lang::LangBody* buffer);
 
+    // Column 3 as it is now, for putting back after a change to many rows
+    // that failed part-way. Free while every translation is unset, as after
+    // opening an original.
+    class SavedTranslations
+    {
+        friend class TranslationTable;
+        std::vector<PackedText, LargeAllocator<PackedText>> m_texts; // empty: all unset
+    };
+    SavedTranslations saveTranslations() const;
+    // Puts column 3 back as saved; allocates nothing, so it cannot fail.
+    void restoreTranslations(const SavedTranslations& saved) noexcept;
+
     // Rows whose column 0 is not empty, in row order.
     const std::vector<int>& sectionRows() const { return m_sectionRows; }
     // Changes whenever column 0, column 1 or the row count changes, so that
@@ -63,27 +76,50 @@ public:
     std::uint64_t structureStamp() const { return m_structureStamp; }
 
 private:
+    // A row's key in two bytes: a key read from a file lies just before
+    // "=" and the source text, so its length finds it. Other keys are kept
+    // aside in m_otherKeys.
+    using KeyLength = std::uint16_t;
+    static constexpr KeyLength NoKey = 0xFFFF;
+    static constexpr KeyLength KeyAside = 0xFFFE;
+
+    // A row's item name in four bytes: most are the key itself (pair and dot
+    // lines); the others, such as "BtnOK.Caption" of compact lines, recur in
+    // many sections and are kept once in m_items.
+    using ItemId = std::uint32_t;
+    static constexpr ItemId NoItem = 0;
+    static constexpr ItemId ItemIsKey = 1;
+    static constexpr ItemId FirstStoredItem = 2; // m_items[id - FirstStoredItem]
+
     struct Row
     {
-        PackedText item;
         PackedText source;
         PackedText translation;
-        PackedText key; // a null view: the row has no key
+        ItemId item = NoItem;
+        KeyLength keyLength = NoKey;
     };
 
     using Rows = std::vector<Row, LargeAllocator<Row>>;
 
-    explicit TranslationTable(Rows rows);
+    explicit TranslationTable(std::size_t rows);
     std::string_view keep(std::string_view text);
     PackedText pack(std::string_view text) { return PackedText::pack(text, m_longTexts); }
     std::string_view unpack(PackedText text) const { return text.unpack(m_longTexts); }
     void storeCell(int column, int row, std::string_view text);
     void storeSectionName(int row, std::string_view name);
     void touchStructure();
+    // Keeps the row's key aside, so that its source text can change.
+    void setKeyAside(std::size_t row);
+    std::string_view itemName(std::size_t row) const;
+    ItemId itemId(std::size_t row, std::string_view name);
+    ItemId storedItemId(std::string_view name);
     bool isShared(std::string_view text) const;
     template <typename Visit> void forEachText(Visit visit);
 
     Rows m_rows;
+    std::unordered_map<std::size_t, PackedText> m_otherKeys;
+    std::vector<PackedText> m_items;
+    std::unique_ptr<ItemId[]> m_recentItems;      // by hash, created on first use
     std::vector<int> m_sectionRows;               // sorted
     std::vector<std::string_view> m_sectionNames; // parallel to m_sectionRows
     std::vector<std::shared_ptr<const Lang::LangBody>> m_sharedBuffers;

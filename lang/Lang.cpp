@@ -2,12 +2,7 @@
 
 #include <algorithm>
 #include <bit>
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <filesystem>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -21,60 +16,11 @@ constexpr char StartMarker[] = {'\xFF', '\xFE', '\xFD'};
 constexpr char EndMarkerTail[] = {'\xFD', '\xFE', '\xFF'};
 constexpr std::size_t MarkerSize = 3;
 
-// Closes a POSIX file descriptor on every way out.
-class FileDescriptor
-{
-public:
-    explicit FileDescriptor(int fd) : m_fd(fd) {}
-    ~FileDescriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return m_fd; }
-    bool isOpen() const { return m_fd >= 0; }
-
-private:
-    int m_fd;
-};
-
-bool IsExistingFile(const std::string& fileName)
-{
-    std::error_code error;
-    return std::filesystem::is_regular_file(fileName, error);
-}
-
-FileDescriptor OpenForReading(const std::string& fileName)
-{
-    int fd;
-    do {
-        fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
-    return FileDescriptor(fd);
-}
-
-// Reads up to `size` bytes, retrying short reads; returns the count read.
-std::size_t ReadFully(int fd, char* buffer, std::size_t size)
-{
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t got = ::read(fd, buffer + done, size - done);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            break;
-        done += static_cast<std::size_t>(got);
-    }
-    return done;
-}
-
-std::size_t ReadHeader(int fd, LangFileHeader& header)
+std::size_t ReadHeader(ReadableFile& file, LangFileHeader& header)
 {
     LangFileHeader buffer{};
     const std::size_t count =
-        ReadFully(fd, reinterpret_cast<char*>(buffer.data()), LangFileHeaderSize);
+        file.read(reinterpret_cast<char*>(buffer.data()), LangFileHeaderSize).value_or(0);
     std::copy_n(buffer.begin(), count, header.begin());
     return count;
 }
@@ -205,37 +151,30 @@ void WriteHeaderField(LangFileHeader& header, HeaderField field, std::string_vie
     header[field.offset + count] = 0;
 }
 
-bool IsLangFile(const std::string& fileName, LangFileHeader& header)
+bool IsLangFile(const std::string& fileName, LangFileHeader& header, FileSystem& files)
 {
-    if (!IsExistingFile(fileName))
-        return false;
-    const FileDescriptor file = OpenForReading(fileName);
-    if (!file.isOpen())
-        return false;
-    return ReadHeader(file.get(), header) == LangFileHeaderSize &&
+    const std::unique_ptr<ReadableFile> file = files.openForReading(fileName);
+    return file && ReadHeader(*file, header) == LangFileHeaderSize &&
            HeaderMagic(header) == LangFileMagic;
 }
 
 bool LoadLangFile(const std::string& fileName, LangFileHeader& header, LangBody& body,
-                  SectionIndex& sections)
+                  SectionIndex& sections, FileSystem& files)
 {
-    if (!IsExistingFile(fileName))
+    const std::unique_ptr<ReadableFile> file = files.openForReading(fileName);
+    if (!file) {
+        if (files.isFile(fileName))
+            throw StreamError("Cannot open file " + fileName);
         return false;
-    const FileDescriptor file = OpenForReading(fileName);
-    struct stat status = {};
-    if (!file.isOpen() || ::fstat(file.get(), &status) != 0)
-        throw StreamError("Cannot open file " + fileName);
-
-    ReadHeader(file.get(), header);
-    if (HeaderMagic(header) != LangFileMagic)
-        return false;
-    if (status.st_size <= static_cast<off_t>(LangFileHeaderSize))
+    }
+    ReadHeader(*file, header);
+    if (HeaderMagic(header) != LangFileMagic || file->size() <= LangFileHeaderSize)
         return false;
 
-    const auto bodySize = static_cast<std::size_t>(status.st_size) - LangFileHeaderSize;
+    const std::size_t bodySize = file->size() - LangFileHeaderSize;
     LangBody loaded(bodySize + 1);
-    if (ReadFully(file.get(), loaded.data(), bodySize) != bodySize)
-        return false; // the file shrank while we read it
+    if (file->read(loaded.data(), bodySize) != bodySize)
+        return false; // the file shrank while we read it, or a read failed
     loaded[bodySize] = '\0';
 
     SectionIndex index;
@@ -295,6 +234,22 @@ void SplitLines(std::string_view text, LineList& lines)
         if (position < size && text[position] == '\n')
             ++position;
     }
+}
+
+std::size_t CountLineFeeds(std::string_view text)
+{
+    constexpr std::uint64_t ones = 0x0101010101010101ull;
+    constexpr std::uint64_t lineFeeds = ones * '\n';
+    std::size_t count = 0;
+    std::size_t position = 0;
+    for (; text.size() - position >= sizeof(std::uint64_t); position += sizeof(std::uint64_t)) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + position, sizeof word);
+        // One high bit per LF byte; the multiplication adds them up in the top byte
+        // (std::popcount would be a library call unless built for newer CPUs).
+        count += static_cast<std::size_t>(((ZeroBytes(word ^ lineFeeds) >> 7) * ones) >> 56);
+    }
+    return count + static_cast<std::size_t>(std::count(text.begin() + position, text.end(), '\n'));
 }
 
 bool SameTextNoCase(std::string_view a, std::string_view b)
@@ -400,16 +355,23 @@ bool ParseCompactLine(std::string_view line, std::string_view& component,
 bool DecodeItemLine(std::string_view sectionName, std::string_view line, std::string& itemName,
                     std::string_view& value, bool& hasEquals)
 {
-    const std::size_t equals = line.find('=');
-    hasEquals = equals != std::string_view::npos;
+    // Each form of line finds its "=" once; only a line that fails is
+    // searched again, for the flag.
+    const auto fail = [&] {
+        hasEquals = line.find('=') != std::string_view::npos;
+        return false;
+    };
     if (sectionName == ResStringsName()) {
         std::string_view name;
         if (!ParsePairLine(line, name, value))
-            return false;
+            return fail();
+        hasEquals = true;
         itemName.assign(name);
         return true;
     }
     if (!line.empty() && line.front() == '.') {
+        const std::size_t equals = line.find('=');
+        hasEquals = equals != std::string_view::npos;
         if (hasEquals) {
             itemName.assign(line.substr(0, equals));
             value = line.substr(equals + 1);
@@ -422,7 +384,8 @@ bool DecodeItemLine(std::string_view sectionName, std::string_view line, std::st
     std::string_view component;
     std::string_view propertyName;
     if (!ParseCompactLine(line, component, propertyName, value))
-        return false;
+        return fail();
+    hasEquals = true; // right after the code byte
     itemName.assign(component);
     itemName.push_back('.');
     itemName.append(propertyName);

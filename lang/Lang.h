@@ -3,12 +3,12 @@
 // ever converted from or to Unicode, and nothing is shown to the user.
 #pragma once
 
+#include "FileSystem.h"
 #include "LargeAllocator.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,25 +64,19 @@ using SectionIndex = std::vector<SectionEntry>;
 // Lines point into the text they were split from and live as long as it does.
 using LineList = std::vector<std::string_view>;
 
-// Raised when a file exists but cannot be opened, created or written. Its
-// message is the text shown to the user, e.g. "Cannot open file x.lgb".
-class StreamError : public std::runtime_error
-{
-public:
-    using std::runtime_error::runtime_error;
-};
-
 // Property names of compact lines by code byte 1..6; entry 0 is unused.
 inline constexpr std::array<std::string_view, 7> PropNames{
     "", "Caption", "Hint", "Items", "Text", "Lines", "Sections",
 };
 
-bool IsLangFile(const std::string& fileName, LangFileHeader& header);
+bool IsLangFile(const std::string& fileName, LangFileHeader& header,
+                FileSystem& files = RealFileSystem());
 // Throws StreamError("Cannot open file <name>") when the file exists but
-// cannot be opened; otherwise reports through the result. Body and sections
-// are assigned only when the result is true.
+// cannot be opened; otherwise reports through the result: a file that cannot
+// be read to its end loads as no language file. Body and sections are
+// assigned only when the result is true.
 bool LoadLangFile(const std::string& fileName, LangFileHeader& header, LangBody& body,
-                  SectionIndex& sections);
+                  SectionIndex& sections, FileSystem& files = RealFileSystem());
 void BuildSectionIndex(const LangBody& body, SectionIndex& sections);
 
 // Name-based lookup: the first entry whose name equals `name` ignoring case.
@@ -112,6 +106,10 @@ std::string_view DecodedItemKey(std::string_view line, std::string_view value);
 // The one line-splitting rule of the project: CR LF, a lone CR and a lone LF
 // each end a line; a final line end adds no empty line; a NUL ends the text.
 void SplitLines(std::string_view text, LineList& lines);
+
+// The number of LF bytes in `text`, eight bytes at a time: a quick upper
+// bound for the number of lines in a body.
+std::size_t CountLineFeeds(std::string_view text);
 
 // Section names compare equal when they differ only in letter case (ASCII and
 // the letters of Windows-1252), over the full length of both.

@@ -2,6 +2,7 @@
 #include "ColumnText.h"
 
 #include "LangFixtures.h"
+#include "MemoryFileSystem.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -126,5 +127,60 @@ TEST(ColumnTextTest, FileThatCannotBeOpenedLeavesTheColumn)
         EXPECT_EQ(Column(table, TranslationTable::TranslationColumn), (Strings{"a", "b", "c"}));
     }
 }
+
+// Loading, then saving another column over the same file, failing part-way:
+// the message, and the column or the old file as they were.
+struct ColumnFailureCase
+{
+    const char* name;
+    Lang::MemoryFileSystem::Step step;
+    std::size_t afterBytes;
+    std::string error;
+};
+
+void PrintTo(const ColumnFailureCase& test, std::ostream* out)
+{
+    *out << test.name;
+}
+
+using Step = Lang::MemoryFileSystem::Step;
+
+class ColumnFailureTest : public testing::TestWithParam<ColumnFailureCase>
+{
+};
+
+TEST_P(ColumnFailureTest, ChangesNothing)
+{
+    const ColumnFailureCase& test = GetParam();
+    Lang::MemoryFileSystem files;
+    files.setFile("column.txt", "new0\r\nnew1\r\nnew2\r\n");
+    files.failAt(test.step, test.afterBytes);
+    TranslationTable table = ThreeRows({"a", "b", "c"});
+    try {
+        ColumnText::LoadColumn(table, TranslationTable::TranslationColumn, "column.txt", files);
+        ColumnText::SaveColumn(table, TranslationTable::SourceColumn, "column.txt", files);
+        ADD_FAILURE() << "loaded and saved";
+    } catch (const Lang::StreamError& error) {
+        EXPECT_EQ(std::string(error.what()), test.error);
+    }
+    const bool loadFailed = test.step == Step::Open || test.step == Step::Read;
+    const Strings loaded = loadFailed ? Strings{"a", "b", "c"} : Strings{"new0", "new1", "new2"};
+    EXPECT_EQ(Column(table, TranslationTable::TranslationColumn), loaded);
+    EXPECT_EQ(files.file("column.txt"), "new0\r\nnew1\r\nnew2\r\n");
+    EXPECT_EQ(files.fileNames(), Strings{"column.txt"});
+}
+
+const ColumnFailureCase ColumnFailureCases[] = {
+    {"Open", Step::Open, 0, "Cannot open file column.txt"},
+    {"FirstByte", Step::Read, 0, "Cannot open file column.txt"},
+    {"LastByte", Step::Read, 17, "Cannot open file column.txt"},
+    {"Create", Step::Create, 0, "Cannot create file column.txt"},
+    {"Write", Step::Write, 3, "Stream write error"},
+    {"Sync", Step::Sync, 0, "Stream write error"},
+    {"Commit", Step::Commit, 0, "Stream write error"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Steps, ColumnFailureTest, testing::ValuesIn(ColumnFailureCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -2,7 +2,9 @@
 // the two messages, and that the indexed searches answer like linear ones.
 #include "LangFixtures.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <numeric>
 #include <random>
 
 using namespace LangFixtures;
@@ -140,6 +142,66 @@ const MergeCase MergeCases[] = {
 INSTANTIATE_TEST_SUITE_P(Files, LoadDestinationTest, testing::ValuesIn(MergeCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// "Open lgb File" reads its file once for both sides; a destination opened
+// later replaces only the translations, and the original's texts stay where
+// they were read, not copied.
+TEST(LoadDestinationStartupTest, OneFileOpenedAsBothIsReadOnce)
+{
+    TemporaryFolder folder;
+    RecordedMessages messages;
+    TranslationDocument document(messages);
+    ASSERT_TRUE(document.OpenLgbFile(folder.write("both.lgb", Header() + FormF)));
+    EXPECT_EQ(document.FOrigData(), document.FDestData());
+    ASSERT_TRUE(
+        document.OpenDestinationFile(folder.write("a.lgb", Header() + Section("F", {".A=new"}))));
+
+    EXPECT_EQ(Rows(document.table()), (Strings{"F|.A|1|new|.A", "|Btn.Caption|OK|OK|Btn.\x01"}));
+    const Lang::LangBody& original = *document.FOrigData();
+    const std::string_view source = document.table().cell(TranslationTable::SourceColumn, 1);
+    EXPECT_TRUE(source.data() >= original.data() &&
+                source.data() + source.size() <= original.data() + original.size());
+}
+
+// Gives out after a number of messages, as a window that runs out of memory
+// while showing one would.
+class FailingMessages : public MessageSink
+{
+public:
+    explicit FailingMessages(int allowed) : m_allowed(allowed) {}
+    void showError(const std::string&) override
+    {
+        if (m_allowed-- == 0)
+            throw std::bad_alloc();
+    }
+
+private:
+    int m_allowed;
+};
+
+// A merge that fails after it stored some translations puts back the ones
+// before it: none after opening the original, or an earlier merge's.
+TEST(LoadDestinationFailureTest, FailurePartWayKeepsTheTranslations)
+{
+    TemporaryFolder folder;
+    const std::string original = folder.write("orig.lgb", Header() + FormF);
+    const std::string earlier = folder.write("earlier.lgb", Header() + FormF);
+    // The second item is placed before the unknown one fails.
+    const std::string failing =
+        folder.write("failing.lgb", Header() + Section("F", {".A=new", "Btn.\x01=new", ".X=?"}));
+    for (const bool mergedBefore : {false, true}) {
+        SCOPED_TRACE(mergedBefore ? "after a merge" : "after opening the original");
+        FailingMessages messages(0);
+        TranslationDocument document(messages);
+        ASSERT_TRUE(document.OpenOriginalFile(original));
+        if (mergedBefore) {
+            ASSERT_TRUE(document.OpenDestinationFile(earlier));
+        }
+        const Strings before = Rows(document.table());
+        EXPECT_THROW(document.OpenDestinationFile(failing), std::bad_alloc);
+        EXPECT_EQ(Rows(document.table()), before);
+    }
+}
+
 TEST(LoadDestinationStartupTest, EverySectionIsMissingFromTheStartupTable)
 {
     TemporaryFolder folder;
@@ -222,7 +284,14 @@ TEST(RowSearchTest, IndexedSearchesAnswerLikeLinearScans)
                           LinearSectionRow(table, name, expected));
                 ASSERT_EQ(actual, expected);
             }
-            for (int sectionRow = -1; sectionRow <= table.rowCount(); ++sectionRow) {
+            // Each twice, in order or not: a merge goes from section to
+            // section, other searches come back to earlier ones.
+            std::vector<int> sectionRows(static_cast<std::size_t>(table.rowCount()) + 2);
+            std::iota(sectionRows.begin(), sectionRows.end(), -1);
+            sectionRows.insert(sectionRows.end(), sectionRows.begin(), sectionRows.end());
+            if (change > 0)
+                std::shuffle(sectionRows.begin(), sectionRows.end(), random);
+            for (const int sectionRow : sectionRows) {
                 for (const std::string& name : itemNames) {
                     int expected = -1;
                     int actual = -1;

@@ -3,6 +3,7 @@
 #include "DocumentStatistics.h"
 #include "LangFixtures.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -62,6 +63,73 @@ TEST(TranslationTableTest, TextsOfAReleasedBufferAreKept)
     body.reset();
 
     EXPECT_EQ(Rows(table), Strings{"|||val|key"});
+}
+
+// A key read from a file sits just before "=" and its source text, and is
+// found from there; it keeps its bytes whatever then happens to the source.
+TEST(TranslationTableTest, KeyBesideItsSourceOutlivesChangesToIt)
+{
+    struct Change
+    {
+        const char* name;
+        std::function<void(TranslationTable&, Lang::LangBody&)> apply;
+        std::string source; // afterwards
+    };
+    const Change changes[] = {
+        {"SourceTyped",
+         [](TranslationTable& table, Lang::LangBody&) {
+             table.setCell(TranslationTable::SourceColumn, 0, "typed");
+         },
+         "typed"},
+        {"SourceEmptied",
+         [](TranslationTable& table, Lang::LangBody&) {
+             table.setCell(TranslationTable::SourceColumn, 0, "");
+         },
+         ""},
+        {"BodyReleased",
+         [](TranslationTable& table, Lang::LangBody& body) {
+             table.releaseBuffer(&body);
+             std::fill(body.begin(), body.end(), '#'); // no text may still point here
+         },
+         "va"},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        TranslationTable table;
+        auto body = std::make_shared<Lang::LangBody>(Lang::LangBody{'k', 'e', 'y', '=', 'v', 'a'});
+        table.shareBuffer(body);
+        table.setCell(TranslationTable::SourceColumn, 0, std::string_view(body->data() + 4, 2));
+        table.setRowKey(0, std::string_view(body->data(), 3));
+        EXPECT_EQ(table.rowKey(0).data(), body->data()); // shared, not copied
+
+        change.apply(table, *body);
+        EXPECT_EQ(table.rowKey(0), "key");
+        EXPECT_EQ(table.cell(TranslationTable::SourceColumn, 0), change.source);
+    }
+}
+
+// An item name read as the key itself stays what it was when the key changes
+// or its buffer goes.
+TEST(TranslationTableTest, ItemNameThatIsTheKeyOutlivesIt)
+{
+    for (const bool release : {false, true}) {
+        SCOPED_TRACE(release ? "buffer released" : "key set again");
+        TranslationTable table;
+        auto body = std::make_shared<Lang::LangBody>(Lang::LangBody{'.', 'A', '=', 'v'});
+        table.shareBuffer(body);
+        table.setCell(TranslationTable::SourceColumn, 0, std::string_view(body->data() + 3, 1));
+        const std::string_view key(body->data(), 2);
+        table.setRowKey(0, key);
+        table.setCell(TranslationTable::ItemColumn, 0, key);
+        if (release) {
+            table.releaseBuffer(body.get());
+            std::fill(body->begin(), body->end(), '#');
+        } else {
+            table.setRowKey(0, "other");
+        }
+        EXPECT_EQ(table.cell(TranslationTable::ItemColumn, 0), ".A");
+        EXPECT_EQ(table.rowKey(0), release ? ".A" : "other");
+    }
 }
 
 // Cells keep their texts in a packed form with a side list for long ones;

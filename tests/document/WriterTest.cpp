@@ -1,6 +1,7 @@
 // The writer: the file image, the round trip, the name rules and the safe
 // replacement that never loses the old file.
 #include "LangFixtures.h"
+#include "MemoryFileSystem.h"
 #include "SafeFileWriter.h"
 
 #include <csignal>
@@ -207,6 +208,77 @@ TEST(WriterOutcomeTest, ChosenNameGetsLgbOnlyWithoutExtension)
     };
     for (const auto& [chosen, expected] : cases)
         EXPECT_EQ(TranslationDocument::WithDefaultExtension(chosen), expected) << chosen;
+}
+
+// A write that fails at any step: the user gets the step's message, and the
+// old file keeps its bytes.
+struct WriteFailureCase
+{
+    const char* name;
+    Lang::MemoryFileSystem::Step step;
+    std::size_t afterBytes;
+    std::string error;
+};
+
+void PrintTo(const WriteFailureCase& test, std::ostream* out)
+{
+    *out << test.name;
+}
+
+class WriteFailureTest : public testing::TestWithParam<WriteFailureCase>
+{
+};
+
+TEST_P(WriteFailureTest, KeepsTheOldFile)
+{
+    const WriteFailureCase& test = GetParam();
+    Lang::MemoryFileSystem files;
+    files.setFile("orig.lgb", Image(Section("F", {".A=1", ".B=2"})));
+    files.setFile("dest.lgb", "the user's old file");
+    RecordedMessages messages;
+    TranslationDocument document(messages, files);
+    ASSERT_TRUE(document.OpenOriginalFile("orig.lgb"));
+    document.table().setCell(TranslationTable::TranslationColumn, 1, std::string(3000000, 'x'));
+    document.setDestFileName("dest.lgb");
+    files.failAt(test.step, test.afterBytes);
+
+    try {
+        document.SB_savedestClick(nullptr);
+        ADD_FAILURE() << "saved";
+    } catch (const Lang::StreamError& error) {
+        EXPECT_EQ(std::string(error.what()), test.error);
+    }
+    EXPECT_EQ(files.file("dest.lgb"), "the user's old file");
+    EXPECT_EQ(files.fileNames(), (std::vector<std::string>{"dest.lgb", "orig.lgb"}));
+    EXPECT_TRUE(messages.texts.empty());
+}
+
+using Step = Lang::MemoryFileSystem::Step;
+const WriteFailureCase WriteFailureCases[] = {
+    {"Create", Step::Create, 0, "Cannot create file dest.lgb"},
+    {"FirstByte", Step::Write, 0, "Stream write error"},
+    {"AfterTheHeader", Step::Write, Lang::LangFileHeaderSize, "Stream write error"},
+    {"InTheLongCell", Step::Write, 2000000, "Stream write error"},
+    {"LastByte", Step::Write, 3000207, "Stream write error"},
+    {"Sync", Step::Sync, 0, "Stream write error"},
+    {"Commit", Step::Commit, 0, "Stream write error"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Steps, WriteFailureTest, testing::ValuesIn(WriteFailureCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WriteFailureTest, WriteStoppingJustPastTheEndSaves)
+{
+    Lang::MemoryFileSystem files;
+    const std::string bytes = Image(Section("F", {".A=1", ".B=2"}));
+    files.setFile("orig.lgb", bytes);
+    RecordedMessages messages;
+    TranslationDocument document(messages, files);
+    ASSERT_TRUE(document.OpenLgbFile("orig.lgb"));
+    document.setDestFileName("dest.lgb");
+    files.failAt(Step::Write, bytes.size());
+    EXPECT_EQ(document.SB_savedestClick(nullptr), TranslationDocument::SaveOutcome::Written);
+    EXPECT_EQ(files.file("dest.lgb"), bytes);
 }
 
 // Replacing a file: every failure leaves the old file with its bytes and no

@@ -58,6 +58,24 @@ TEST(LineSplit, FindsLineEndsAtEveryOffset)
     }
 }
 
+// Line feeds alone and in runs at every offset of three 8-byte words, among
+// bytes that differ from LF in one bit only.
+TEST(LineFeedCount, CountsEveryLineFeedAndNothingElse)
+{
+    for (const char filler : {'\x0B', '\x8A', '\x0E', '\x02', '\r'}) {
+        for (std::size_t length = 0; length <= 24; ++length) {
+            for (std::size_t run = 1; run <= 9; run += 4) {
+                std::string text = std::string(length, filler) + std::string(run, '\n') +
+                                   std::string(length % 7, filler);
+                SCOPED_TRACE(testing::Message()
+                             << "filler " << int(filler) << " length " << length << " run " << run);
+                EXPECT_EQ(Lang::CountLineFeeds(text), run);
+                EXPECT_EQ(Lang::CountLineFeeds(std::string_view(text).substr(length + 1)), run - 1);
+            }
+        }
+    }
+}
+
 TEST(LineSplit, SectionLinesStopAtTheEndMarker)
 {
     // The last line has no line end and runs straight into the end marker.

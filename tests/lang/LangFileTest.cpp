@@ -1,6 +1,7 @@
 // Checking and loading files: IsLangFile, LoadLangFile and the header fields.
 #include "LangBytes.h"
 #include "LangFileBuilder.h"
+#include "MemoryFileSystem.h"
 #include "TemporaryFolder.h"
 
 #include <fcntl.h>
@@ -21,9 +22,9 @@ struct LoadTarget
     Lang::LangBody body = BodyOf("old body");
     Lang::SectionIndex sections{{"Old", Lang::SectionRef(1, 2)}};
 
-    bool load(const std::string& fileName)
+    bool load(const std::string& fileName, Lang::FileSystem& files = Lang::RealFileSystem())
     {
-        return Lang::LoadLangFile(fileName, header, body, sections);
+        return Lang::LoadLangFile(fileName, header, body, sections, files);
     }
     void expectUntouched() const
     {
@@ -149,6 +150,11 @@ TEST(LangFile, ExistingFileThatCannotBeOpened)
     LoadTarget target;
     bool isLangFile = true;
     std::exception_ptr raised;
+    // The sanitizers check a kind of virtual call the first time it is made,
+    // which needs a descriptor, too: each is made once beforehand.
+    Lang::LangFileHeader unused{};
+    Lang::IsLangFile(file, unused);
+    LoadTarget().load(dir.file("missing.lgb"));
     {
         NoFreeFileDescriptors limit;
         if (!limit.active())
@@ -172,6 +178,60 @@ TEST(LangFile, ExistingFileThatCannotBeOpened)
     target.expectUntouched();
     EXPECT_EQ(target.header[0], 0x55);
 }
+
+// A file that fails part-way is no language file, and a failed load leaves
+// the places of the last good one as they were.
+struct ReadFailureCase
+{
+    const char* name;
+    Lang::MemoryFileSystem::Step step;
+    std::size_t afterBytes;
+    bool isLangFile;
+    bool loads;
+    std::string error = {};
+};
+
+class ReadFailure : public testing::TestWithParam<ReadFailureCase>
+{
+};
+
+TEST_P(ReadFailure, LeavesTheLoadedPlacesAlone)
+{
+    const ReadFailureCase& c = GetParam();
+    Lang::MemoryFileSystem files;
+    files.setFile("x.lgb", FormAndResourceStrings());
+    files.failAt(c.step, c.afterBytes);
+
+    Lang::LangFileHeader header{};
+    EXPECT_EQ(Lang::IsLangFile("x.lgb", header, files), c.isLangFile);
+    LoadTarget target;
+    std::string error;
+    bool loaded = false;
+    try {
+        loaded = target.load("x.lgb", files);
+    } catch (const Lang::StreamError& e) {
+        error = e.what();
+    }
+    EXPECT_EQ(loaded, c.loads);
+    EXPECT_EQ(error, c.error);
+    if (c.loads)
+        EXPECT_EQ(target.body, BodyOf(std::string_view(FormAndResourceStrings()).substr(188)));
+    else
+        target.expectUntouched();
+}
+
+using Step = Lang::MemoryFileSystem::Step;
+const ReadFailureCase ReadFailureCases[] = {
+    {"Open", Step::Open, 0, false, false, "Cannot open file x.lgb"},
+    {"FirstByte", Step::Read, 0, false, false},
+    {"InTheHeader", Step::Read, 187, false, false},
+    {"FirstBodyByte", Step::Read, 188, true, false},
+    {"LastBodyByte", Step::Read, 276, true, false},
+    {"PastTheEnd", Step::Read, 277, true, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Steps, ReadFailure, testing::ValuesIn(ReadFailureCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LangFile, FormAndResourceStringsLoadBothSections)
 {

@@ -1,0 +1,305 @@
+#include "PosixFileSystem.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <fcntl.h>
+#include <filesystem>
+#include <random>
+#include <sys/stat.h>
+#include <sys/uio.h>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+namespace Lang {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+[[noreturn]] void CannotCreate(const std::string& fileName)
+{
+    throw StreamError("Cannot create file " + fileName);
+}
+
+[[noreturn]] void WriteError()
+{
+    throw StreamError("Stream write error");
+}
+
+// Closes a POSIX file descriptor on every way out.
+class FileDescriptor
+{
+public:
+    explicit FileDescriptor(int fd) : m_fd(fd) {}
+    ~FileDescriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return m_fd; }
+    int release() { return std::exchange(m_fd, -1); }
+
+private:
+    int m_fd;
+};
+
+class PosixReadableFile : public ReadableFile
+{
+public:
+    PosixReadableFile(FileDescriptor& fd, std::size_t size) : m_fd(fd.release()), m_size(size) {}
+
+    std::size_t size() const override { return m_size; }
+
+    std::optional<std::size_t> read(char* buffer, std::size_t count) override
+    {
+        std::size_t done = 0;
+        while (done < count) {
+            const ssize_t got = ::read(m_fd.get(), buffer + done, count - done);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0)
+                return std::nullopt;
+            if (got == 0)
+                break;
+            done += static_cast<std::size_t>(got);
+        }
+        return done;
+    }
+
+private:
+    FileDescriptor m_fd;
+    std::size_t m_size;
+};
+
+bool IsRegularFile(const std::string& fileName)
+{
+    std::error_code error;
+    return fs::is_regular_file(fileName, error);
+}
+
+fs::path FolderOf(const fs::path& file)
+{
+    return file.has_parent_path() ? file.parent_path() : fs::path(".");
+}
+
+// The file that a chain of symbolic links names, whether it exists or not,
+// so that the links survive; nullopt for a loop or an unreadable link.
+std::optional<fs::path> ResolveLinks(const std::string& fileName)
+{
+    constexpr int MaxLinks = 40; // as the kernel allows
+    fs::path path = fileName;
+    for (int links = 0; links <= MaxLinks; ++links) {
+        std::error_code error;
+        if (!fs::is_symlink(path, error))
+            return path;
+        const fs::path target = fs::read_symlink(path, error);
+        if (error)
+            return std::nullopt;
+        path = target.is_absolute() ? target : FolderOf(path) / target;
+    }
+    return std::nullopt;
+}
+
+mode_t CurrentUmask()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+}
+
+// The permission bits of the new file: the old file's, never with setuid or
+// setgid, which belong to whoever made the old file so; a new file's default
+// when there is none. Refuses a destination that the effective user may not
+// write or that is no regular file.
+mode_t NewFileMode(const fs::path& target, const std::string& fileName)
+{
+    struct stat old
+    {
+    };
+    if (::stat(target.c_str(), &old) != 0) {
+        if (errno != ENOENT)
+            CannotCreate(fileName);
+        return 0666 & ~CurrentUmask();
+    }
+    if (!S_ISREG(old.st_mode) || ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+        CannotCreate(fileName);
+    return old.st_mode & 07777 & ~(S_ISUID | S_ISGID);
+}
+
+// A short hidden name in `folder`, free of the destination's own name so that
+// a destination name of any allowed length still fits.
+fs::path RandomTemporaryName(const fs::path& folder)
+{
+    static std::mt19937_64 random{std::random_device{}()};
+    constexpr char Digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    std::string name = ".lgb-";
+    for (int i = 0; i < 10; ++i)
+        name += Digits[random() % (sizeof(Digits) - 1)];
+    return folder / name;
+}
+
+void SyncFolder(const fs::path& folder)
+{
+    const FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.get() >= 0)
+        ::fsync(fd.get()); // the rename is done; a folder that cannot sync still holds it
+}
+
+// Writes all of `pieces`, IOV_MAX of them per call, resuming after short writes.
+bool WriteAll(int fd, std::span<const std::string_view> pieces)
+{
+    std::vector<iovec> batch;
+    batch.reserve(std::min<std::size_t>(pieces.size(), IOV_MAX));
+    while (!pieces.empty()) {
+        batch.clear();
+        for (; !pieces.empty() && batch.size() < IOV_MAX; pieces = pieces.subspan(1)) {
+            if (!pieces.front().empty()) // an empty piece might be taken for a full disk
+                batch.push_back({const_cast<char*>(pieces.front().data()), pieces.front().size()});
+        }
+        std::span<iovec> left(batch);
+        while (!left.empty()) {
+            const ssize_t written = ::writev(fd, left.data(), static_cast<int>(left.size()));
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written <= 0)
+                return false;
+            auto rest = static_cast<std::size_t>(written);
+            for (; !left.empty() && rest >= left.front().iov_len; left = left.subspan(1))
+                rest -= left.front().iov_len;
+            if (!left.empty()) {
+                left.front().iov_base = static_cast<char*>(left.front().iov_base) + rest;
+                left.front().iov_len -= rest;
+            }
+        }
+    }
+    return true;
+}
+
+// The new content until it takes the destination's name. Where the file system
+// can, it is an unnamed file (O_TMPFILE) that gets a name only once written
+// and synced, so that a process killed at any point leaves no name behind.
+// Elsewhere it is a hidden temporary file, removed on every other way out.
+class PosixWritableFile : public WritableFile
+{
+public:
+    PosixWritableFile(const fs::path& target, mode_t mode)
+        : m_target(target), m_folder(FolderOf(target))
+    {
+#ifdef O_TMPFILE
+        m_fd = ::open(m_folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+#endif
+        if (m_fd < 0) {
+            m_name = (m_folder / ".lgb-XXXXXX").string();
+            m_fd = ::mkstemp(m_name.data());
+            if (m_fd < 0)
+                m_name.clear();
+        }
+        if (m_fd >= 0)
+            ::fchmod(m_fd, mode); // failing, the file stays private to its owner
+    }
+    ~PosixWritableFile() override
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        if (!m_name.empty())
+            ::unlink(m_name.c_str());
+    }
+    PosixWritableFile(const PosixWritableFile&) = delete;
+    PosixWritableFile& operator=(const PosixWritableFile&) = delete;
+
+    bool isOpen() const
+    {
+        return m_fd >= 0;
+    }
+
+    void append(std::span<const std::string_view> pieces) override
+    {
+        if (!WriteAll(m_fd, pieces))
+            WriteError();
+    }
+
+    void sync() override
+    {
+        if (::fsync(m_fd) != 0)
+            WriteError();
+    }
+
+    void commit() override
+    {
+        if ((m_name.empty() && !linkUnnamed()) || ::rename(m_name.c_str(), m_target.c_str()) != 0)
+            WriteError();
+        m_name.clear();
+        SyncFolder(m_folder);
+    }
+
+private:
+    // Gives the unnamed file a temporary name, by its /proc link or, without
+    // /proc, by its descriptor (which needs a privilege).
+    bool linkUnnamed()
+    {
+        const std::string procLink = "/proc/self/fd/" + std::to_string(m_fd);
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            const fs::path name = RandomTemporaryName(m_folder);
+            if (::linkat(AT_FDCWD, procLink.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) ==
+                    0 ||
+                (errno == ENOENT &&
+                 ::linkat(m_fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0)) {
+                m_name = name.string();
+                return true;
+            }
+            if (errno != EEXIST)
+                return false;
+        }
+        return false;
+    }
+
+    fs::path m_target;
+    fs::path m_folder;
+    std::string m_name; // empty while the file has no name
+    int m_fd = -1;
+};
+
+} // namespace
+
+bool PosixFileSystem::isFile(const std::string& fileName)
+{
+    return IsRegularFile(fileName);
+}
+
+std::unique_ptr<ReadableFile> PosixFileSystem::openForReading(const std::string& fileName)
+{
+    if (!IsRegularFile(fileName)) // a folder would open, but not read
+        return nullptr;
+    int fd;
+    do {
+        fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    FileDescriptor opened(fd);
+    struct stat status = {};
+    if (fd < 0 || ::fstat(fd, &status) != 0)
+        return nullptr;
+    return std::make_unique<PosixReadableFile>(opened, static_cast<std::size_t>(status.st_size));
+}
+
+std::unique_ptr<WritableFile> PosixFileSystem::createReplacement(const std::string& fileName)
+{
+    const std::optional<fs::path> target = ResolveLinks(fileName);
+    if (!target)
+        CannotCreate(fileName);
+    auto file = std::make_unique<PosixWritableFile>(*target, NewFileMode(*target, fileName));
+    if (!file->isOpen())
+        CannotCreate(fileName);
+    return file;
+}
+
+FileSystem& RealFileSystem()
+{
+    static PosixFileSystem files;
+    return files;
+}
+
+} // namespace Lang
