@@ -130,7 +130,7 @@ bool TranslationDocument::OpenDestinationFile(const std::string& path)
     std::swap(m_destHeader, previousHeader);
     try {
         LoadDestination();
-    } catch (const std::bad_alloc&) {
+    } catch (...) {
         m_destFileName = std::move(previousName);
         m_destHeader = previousHeader;
         throw;

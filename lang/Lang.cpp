@@ -173,8 +173,11 @@ bool LoadLangFile(const std::string& fileName, LangFileHeader& header, LangBody&
 
     const std::size_t bodySize = file->size() - LangFileHeaderSize;
     LangBody loaded(bodySize + 1);
+    // A file that shrank while we read it, or a failed read: loading what
+    // came would pass a cut file off as whole, and the next save would write
+    // the cut translations over the file.
     if (file->read(loaded.data(), bodySize) != bodySize)
-        return false; // the file shrank while we read it, or a read failed
+        throw StreamError("Stream read error");
     loaded[bodySize] = '\0';
 
     SectionIndex index;

@@ -72,9 +72,10 @@ inline constexpr std::array<std::string_view, 7> PropNames{
 bool IsLangFile(const std::string& fileName, LangFileHeader& header,
                 FileSystem& files = RealFileSystem());
 // Throws StreamError("Cannot open file <name>") when the file exists but
-// cannot be opened; otherwise reports through the result: a file that cannot
-// be read to its end loads as no language file. Body and sections are
-// assigned only when the result is true.
+// cannot be opened, and StreamError("Stream read error") when its body
+// cannot be read to its end; a missing file, a wrong magic number and a file
+// without a body give false. Body and sections are assigned only when the
+// result is true.
 bool LoadLangFile(const std::string& fileName, LangFileHeader& header, LangBody& body,
                   SectionIndex& sections, FileSystem& files = RealFileSystem());
 void BuildSectionIndex(const LangBody& body, SectionIndex& sections);

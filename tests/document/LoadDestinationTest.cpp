@@ -1,6 +1,7 @@
 // Merging destinations into the table: matching by section and item name,
 // the two messages, and that the indexed searches answer like linear ones.
 #include "LangFixtures.h"
+#include "MemoryFileSystem.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -200,6 +201,33 @@ TEST(LoadDestinationFailureTest, FailurePartWayKeepsTheTranslations)
         EXPECT_THROW(document.OpenDestinationFile(failing), std::bad_alloc);
         EXPECT_EQ(Rows(document.table()), before);
     }
+}
+
+// A destination whose body cannot be read to its end (a failing disk, a file
+// cut by another program meanwhile) is an error: the pair opened before stays,
+// so that a save cannot write empty translations over the file.
+TEST(LoadDestinationFailureTest, UnreadableBodyKeepsThePairOpenedBefore)
+{
+    Lang::MemoryFileSystem files;
+    files.setFile("orig.lgb", Header() + FormF);
+    files.setFile("earlier.lgb", Header() + Section("F", {".A=earlier"}));
+    files.setFile("unreadable.lgb", Header() + Section("F", {".A=later"}));
+    RecordedMessages messages;
+    TranslationDocument document(messages, files);
+    ASSERT_TRUE(document.OpenOriginalFile("orig.lgb"));
+    ASSERT_TRUE(document.OpenDestinationFile("earlier.lgb"));
+    const Strings before = Rows(document.table());
+
+    files.failAt(Lang::MemoryFileSystem::Step::Read, Lang::LangFileHeaderSize + 1);
+    try {
+        document.OpenDestinationFile("unreadable.lgb");
+        ADD_FAILURE() << "a cut read passed for a whole file";
+    } catch (const Lang::StreamError& error) {
+        EXPECT_STREQ(error.what(), "Stream read error");
+    }
+    EXPECT_EQ(Rows(document.table()), before);
+    EXPECT_EQ(document.FDestFileName(), "earlier.lgb");
+    EXPECT_TRUE(messages.texts.empty());
 }
 
 TEST(LoadDestinationStartupTest, EverySectionIsMissingFromTheStartupTable)

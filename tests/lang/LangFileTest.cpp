@@ -179,8 +179,9 @@ TEST(LangFile, ExistingFileThatCannotBeOpened)
     EXPECT_EQ(target.header[0], 0x55);
 }
 
-// A file that fails part-way is no language file, and a failed load leaves
-// the places of the last good one as they were.
+// A file whose header cannot be read is no language file; one whose body
+// cannot be read is an error, never a shorter file. Either way a failed load
+// leaves the places of the last good one as they were.
 struct ReadFailureCase
 {
     const char* name;
@@ -225,8 +226,8 @@ const ReadFailureCase ReadFailureCases[] = {
     {"Open", Step::Open, 0, false, false, "Cannot open file x.lgb"},
     {"FirstByte", Step::Read, 0, false, false},
     {"InTheHeader", Step::Read, 187, false, false},
-    {"FirstBodyByte", Step::Read, 188, true, false},
-    {"LastBodyByte", Step::Read, 276, true, false},
+    {"FirstBodyByte", Step::Read, 188, true, false, "Stream read error"},
+    {"LastBodyByte", Step::Read, 276, true, false, "Stream read error"},
     {"PastTheEnd", Step::Read, 277, true, true},
 };
 
