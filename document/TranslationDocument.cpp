@@ -149,6 +149,24 @@ void TranslationDocument::FreeLangData(int kind)
     }
 }
 
+void TranslationDocument::OpenDestinationOf(const TranslationDocument& other)
+{
+    std::string previousName = other.m_destFileName;
+    Lang::LangFileHeader previousHeader = other.m_destHeader;
+    std::swap(m_destFileName, previousName);
+    std::swap(m_destHeader, previousHeader);
+    try {
+        FreeLangData(2);
+        if (other.m_destData)
+            MergeDestination(other.m_destData,
+                             std::make_unique<Lang::SectionIndex>(*other.m_destSections));
+    } catch (...) {
+        m_destFileName = std::move(previousName);
+        m_destHeader = previousHeader;
+        throw;
+    }
+}
+
 void TranslationDocument::LoadOriginal()
 {
     FreeLangData(1);

@@ -51,6 +51,9 @@ public:
     bool OpenLgbFile(const std::string& path); // original and destination
     bool OpenOriginalFile(const std::string& path);
     bool OpenDestinationFile(const std::string& path);
+    // Merges the destination `other` opened, as OpenDestinationFile of its
+    // file would, without reading the file again: the two share its body.
+    void OpenDestinationOf(const TranslationDocument& other);
 
     void FreeLangData(int kind);
     void LoadOriginal();

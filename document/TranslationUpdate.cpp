@@ -102,8 +102,8 @@ std::optional<std::string> TranslationUpdate::run(TranslationDocument& document,
         return oldDestination;
     if (!document.OpenOriginalFile(newOriginal))
         return newOriginal;
-    if (!document.OpenDestinationFile(oldDestination))
-        return oldDestination;
+    // Read once, for the old items and for the merge.
+    document.OpenDestinationOf(oldDocument);
 
     TranslationTable& table = document.table();
     const TranslationTable& old = oldDocument.table();
