@@ -22,10 +22,12 @@ done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# The peak resident memory of one run of a command, in bytes.
+# The peak resident memory of one run of a command, in bytes. Exit status 3
+# is lgbtool's "done, with messages": the update reports the dropped items.
 peak_memory() {
     python3 -c 'import resource, subprocess, sys
-subprocess.run(sys.argv[1:], check=True, stderr=subprocess.DEVNULL)
+if subprocess.run(sys.argv[1:], stderr=subprocess.DEVNULL).returncode not in (0, 3):
+    sys.exit("failed: " + " ".join(sys.argv[1:]))
 print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss * 1024)' "$@"
 }
 
@@ -42,8 +44,8 @@ merge=("$tool" merge "$work/old.lgb" "$work/dest.lgb" -o "$work/merged.lgb")
 update=("$tool" update "$work/new.lgb" "$work/old.lgb" "$work/dest.lgb" -o "$work/updated.lgb"
         --codepage 1252)
 hyperfine --warmup 1 --runs 5 --export-json "$work/merge.json" \
-    -n merge "${merge[*]@Q} 2>/dev/null" -n update "${update[*]@Q} 2>/dev/null"
-"${update[@]}" 2>&1 | tail -n 1
+    -n merge "${merge[*]@Q} 2>/dev/null" -n update "${update[*]@Q} 2>/dev/null || test \$? = 3"
+{ "${update[@]}" 2>&1 || test $? = 3; } | tail -n 1
 read -r merge_time merge_cpu < <(mean_seconds "$work/merge.json" merge)
 read -r update_time update_cpu < <(mean_seconds "$work/merge.json" update)
 merge_peak=$(peak_memory "${merge[@]}")
@@ -76,7 +78,7 @@ write_po("old.dump", "old.po", True)
 write_po("new.dump", "new.pot", False)
 PY
 hyperfine --warmup 1 --runs 5 --export-json "$work/small.json" \
-    -n update "${update[*]@Q} 2>/dev/null"
+    -n update "${update[*]@Q} 2>/dev/null || test \$? = 3"
 read -r small_update_time small_update_cpu < <(mean_seconds "$work/small.json" update)
 # One run: it takes minutes.
 read -r msgmerge_time msgmerge_cpu < <(python3 -c 'import resource, subprocess, sys, time
