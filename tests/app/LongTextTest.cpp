@@ -108,7 +108,15 @@ void LongTextTest::idleWindowPaintsOnlyABlinkingShortText()
     field->home(false); // the caret in sight, nothing selected
     QVERIFY(field->hasFocus());
     QCOMPARE(std::size_t(field->text().size()), length);
-    QTest::qWait(3 * FlashTime); // what the changes above left to paint
+    // What the changes above left to paint is waited out, however slow the
+    // machine: until only the caret of a short text still paints.
+    for (int tries = 0; tries < 20; ++tries) {
+        const PaintCounter settling;
+        QTest::qWait(FlashTime);
+        const int blinks = length == LongLength ? 0 : settling.paints(field);
+        if (settling.allPaints() == blinks)
+            break;
+    }
 
     const PaintCounter counter;
     QTest::qWait(3 * FlashTime);
