@@ -46,6 +46,8 @@ void AnswerHelpOrVersion(int argc, char* argv[])
 
 int main(int argc, char* argv[])
 {
+    // Settings go to ~/.config/lgbtranslate/, not under "Unknown Organization".
+    QApplication::setOrganizationName(QStringLiteral("lgbtranslate"));
     QApplication::setApplicationName(QStringLiteral("lgbtranslate"));
     QApplication::setApplicationVersion(QStringLiteral(LGB_VERSION));
     AnswerHelpOrVersion(argc, argv);
