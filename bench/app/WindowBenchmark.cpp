@@ -17,6 +17,7 @@
 #include "TranslationUpdate.h"
 #include "langmain.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -68,6 +69,26 @@ double seconds(const QElapsedTimer& timer)
     return double(timer.nsecsElapsed()) / 1e9;
 }
 
+// Runs a window command to the repaint of its result; returns the seconds taken.
+double timeCommand(TF_LangMain& window, QAction* command)
+{
+    QElapsedTimer timer;
+    timer.start();
+    command->trigger();
+    window.repaint();
+    QCoreApplication::processEvents();
+    return seconds(timer);
+}
+
+// The mean times of a window command and of the same work on a bare
+// document, and their ratio.
+void reportAgainstDocument(benchmark::State& state, double windowSeconds, double documentSeconds)
+{
+    state.counters["document_ms"] = documentSeconds * 1e3 / double(state.iterations());
+    state.counters["window_ms"] = windowSeconds * 1e3 / double(state.iterations());
+    state.counters["ratio"] = windowSeconds / documentSeconds;
+}
+
 SilentMessages silentMessages;
 
 // Returns the loaded document so that its release can stay outside a timing.
@@ -115,12 +136,7 @@ void BM_OpenLgbFileInWindow(benchmark::State& state)
         dialogs.fileNames.push_back(path);
         state.ResumeTiming();
 
-        QElapsedTimer windowTimer;
-        windowTimer.start();
-        window->OpenlgbFile1->trigger();
-        window->repaint();
-        QCoreApplication::processEvents();
-        windowSeconds += seconds(windowTimer);
+        windowSeconds += timeCommand(*window, window->OpenlgbFile1);
 
         state.PauseTiming();
         if (window->model()->rowCount() != 1'000'000)
@@ -128,9 +144,7 @@ void BM_OpenLgbFileInWindow(benchmark::State& state)
         window.reset();
         state.ResumeTiming();
     }
-    state.counters["document_ms"] = documentSeconds * 1e3 / double(state.iterations());
-    state.counters["window_ms"] = windowSeconds * 1e3 / double(state.iterations());
-    state.counters["ratio"] = windowSeconds / documentSeconds;
+    reportAgainstDocument(state, windowSeconds, documentSeconds);
 }
 BENCHMARK(BM_OpenLgbFileInWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
@@ -336,12 +350,7 @@ void BM_UpdateInWindow(benchmark::State& state)
         QCoreApplication::processEvents();
         state.ResumeTiming();
 
-        QElapsedTimer windowTimer;
-        windowTimer.start();
-        window->UpdateFromOlder1->trigger();
-        window->repaint();
-        QCoreApplication::processEvents();
-        windowSeconds += seconds(windowTimer);
+        windowSeconds += timeCommand(*window, window->UpdateFromOlder1);
 
         state.PauseTiming();
         if (window->session().rowStates().sourceChanged() == 0)
@@ -351,9 +360,7 @@ void BM_UpdateInWindow(benchmark::State& state)
         window.reset();
         state.ResumeTiming();
     }
-    state.counters["document_ms"] = documentSeconds * 1e3 / double(state.iterations());
-    state.counters["window_ms"] = windowSeconds * 1e3 / double(state.iterations());
-    state.counters["ratio"] = windowSeconds / documentSeconds;
+    reportAgainstDocument(state, windowSeconds, documentSeconds);
 }
 BENCHMARK(BM_UpdateInWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 

@@ -1,6 +1,7 @@
 // The recovery journal: what was typed and not saved survives a kill, comes
 // back when the file is opened again, lands in the right rows of a file that
 // changed meanwhile, and a damaged journal gives back what is intact.
+#include "KilledTypist.h"
 #include "LangFileBuilder.h"
 #include "RecoveryJournal.h"
 #include "StringGrid.h"
@@ -9,10 +10,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
-#include <csignal>
 
 namespace {
 
@@ -91,17 +90,7 @@ void RecoveryTest::typedChangesSurviveAKill()
     WindowFixture fixture;
     const QString path = fixture.writeFile("sample.lgb", sampleFile().bytes());
 
-    QProcess typist;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("QT_QPA_PLATFORM", "offscreen");
-    typist.setProcessEnvironment(environment);
-    typist.start(QStringLiteral(RECOVERY_TYPIST_PATH), {path, QString::fromUtf8("Brief")});
-    QVERIFY(typist.waitForStarted());
-    QVERIFY(typist.waitForReadyRead(30000));
-    QCOMPARE(typist.readAllStandardOutput(), QByteArray("typed\n"));
-    QVERIFY(::kill(pid_t(typist.processId()), SIGKILL) == 0);
-    QVERIFY(typist.waitForFinished());
-    QCOMPARE(typist.exitStatus(), QProcess::CrashExit);
+    QVERIFY(RunTypistUntilKilled({path, QString::fromUtf8("Brief")}, "typed"));
     QCOMPARE(fixture.readFile(path), sampleFile().bytes()); // nothing was saved
 
     // The next start finds the work, restores it and saves it.

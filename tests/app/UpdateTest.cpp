@@ -1,6 +1,7 @@
 // Updating a translation to a new version of its original in the window:
 // the Tools command, the rows whose source changed, the suggestions for
 // similar sources, and the marks in the recovery journal.
+#include "KilledTypist.h"
 #include "LangFileBuilder.h"
 #include "ReadingPane.h"
 #include "StringGrid.h"
@@ -14,7 +15,6 @@
 #include <QProcess>
 #include <QStatusBar>
 #include <QTest>
-#include <csignal>
 
 namespace {
 
@@ -215,18 +215,9 @@ void UpdateTest::similarSourceIsSuggested()
 void UpdateTest::marksComeBackAfterAKill()
 {
     Versions versions;
-    QProcess updater;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("QT_QPA_PLATFORM", "offscreen");
-    updater.setProcessEnvironment(environment);
-    updater.start(RECOVERY_TYPIST_PATH, {"--update", versions.newOriginalPath,
-                                         versions.oldOriginalPath, versions.oldDestinationPath});
-    QVERIFY(updater.waitForStarted());
-    QVERIFY(updater.waitForReadyRead(30000));
-    QCOMPARE(updater.readAllStandardOutput(), "updated\n");
-    QVERIFY(::kill(pid_t(updater.processId()), SIGKILL) == 0);
-    QVERIFY(updater.waitForFinished());
-    QCOMPARE(updater.exitStatus(), QProcess::CrashExit);
+    QVERIFY(RunTypistUntilKilled({"--update", versions.newOriginalPath, versions.oldOriginalPath,
+                                  versions.oldDestinationPath},
+                                 "updated"));
 
     // The pair opens again; the moves and the marks are restored.
     versions.fixture.dialogs.answers = {Answer::Yes};
