@@ -108,6 +108,9 @@ bool RowStates::bit(const std::vector<std::uint64_t>& bits, int row)
 
 void RowStates::setSourceChanged(const TranslationTable& table, int row, bool changed)
 {
+    // Every edit clears the mark: most find none to clear.
+    if (isSourceChanged(row) == changed)
+        return;
     setBit(m_sourceMarks, row, changed);
     update(table, row);
 }

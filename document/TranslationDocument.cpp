@@ -124,18 +124,23 @@ bool TranslationDocument::OpenDestinationFile(const std::string& path)
     Lang::LangFileHeader header{};
     if (!Lang::IsLangFile(path, header, m_files))
         return false;
-    std::string previousName = path;
+    MergeUnderName(path, header, [this] { LoadDestination(); });
+    return true;
+}
+
+void TranslationDocument::MergeUnderName(std::string name, const Lang::LangFileHeader& header,
+                                         const std::function<void()>& merge)
+{
     Lang::LangFileHeader previousHeader = header;
-    std::swap(m_destFileName, previousName);
+    std::swap(m_destFileName, name);
     std::swap(m_destHeader, previousHeader);
     try {
-        LoadDestination();
+        merge();
     } catch (...) {
-        m_destFileName = std::move(previousName);
+        m_destFileName = std::move(name);
         m_destHeader = previousHeader;
         throw;
     }
-    return true;
 }
 
 void TranslationDocument::FreeLangData(int kind)
@@ -151,20 +156,12 @@ void TranslationDocument::FreeLangData(int kind)
 
 void TranslationDocument::OpenDestinationOf(const TranslationDocument& other)
 {
-    std::string previousName = other.m_destFileName;
-    Lang::LangFileHeader previousHeader = other.m_destHeader;
-    std::swap(m_destFileName, previousName);
-    std::swap(m_destHeader, previousHeader);
-    try {
+    MergeUnderName(other.m_destFileName, other.m_destHeader, [this, &other] {
         FreeLangData(2);
         if (other.m_destData)
             MergeDestination(other.m_destData,
                              std::make_unique<Lang::SectionIndex>(*other.m_destSections));
-    } catch (...) {
-        m_destFileName = std::move(previousName);
-        m_destHeader = previousHeader;
-        throw;
-    }
+    });
 }
 
 void TranslationDocument::LoadOriginal()

@@ -87,6 +87,10 @@ public:
 
 private:
     void ReadOriginalRows();
+    // Runs a merge under the destination's new name and header; a merge that
+    // throws puts the previous ones back.
+    void MergeUnderName(std::string name, const Lang::LangFileHeader& header,
+                        const std::function<void()>& merge);
     // The merge of a loaded destination into the table.
     void MergeDestination(std::shared_ptr<Lang::LangBody> body,
                           std::unique_ptr<Lang::SectionIndex> sections);
