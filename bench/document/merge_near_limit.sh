@@ -9,16 +9,9 @@ set -euo pipefail
 
 build=${1:-build}
 items=${2:-1000000}
-tool=$build/tools/lgbtool
-generator=$build/bench/document/make_lang_pair
-for program in "$tool" "$generator"; do
-    [[ -x $program ]] || { echo "missing $program: build the project first" >&2; exit 1; }
-done
-command -v hyperfine >/dev/null || { echo "hyperfine is not installed" >&2; exit 1; }
-[[ -x /usr/bin/time ]] || { echo "GNU time is not installed (package time)" >&2; exit 1; }
-
-work=$(mktemp -d --tmpdir="${BENCH_TMPDIR:-$PWD}" merge-bench.XXXXXX)
-trap 'rm -rf "$work"' EXIT
+# The files stay on the disk the output goes to, not in a memory file system.
+BENCH_TMPDIR=${BENCH_TMPDIR:-$PWD}
+source "$(dirname "$0")/bench-setup.sh" "$build" hyperfine /usr/bin/time
 "$generator" "$items" "$work/orig.lgb" "$work/dest.lgb"
 plain="cat '$work/orig.lgb' >/dev/null; cat '$work/dest.lgb' > '$work/plain.out'; sync '$work/plain.out'"
 merge="'$tool' merge '$work/orig.lgb' '$work/dest.lgb' -o '$work/out.lgb'"

@@ -7,15 +7,7 @@ set -euo pipefail
 
 build=${1:-build}
 items=${2:-1000000}
-tool=$build/tools/lgbtool
-generator=$build/bench/document/make_lang_pair
-for program in "$tool" "$generator"; do
-    [[ -x $program ]] || { echo "missing $program: build the project first" >&2; exit 1; }
-done
-command -v hyperfine >/dev/null || { echo "hyperfine is not installed" >&2; exit 1; }
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/bench-setup.sh" "$build" hyperfine
 "$generator" "$items" "$work/orig.lgb" "$work/dest.lgb"
 
 hyperfine --warmup 2 --runs 10 --export-json "$work/times.json" \

@@ -9,17 +9,7 @@ set -euo pipefail
 build=${1:-build}
 items=${2:-1000000}
 runs=${3:-5}
-tool=$build/tools/lgbtool
-generator=$build/bench/document/make_lang_pair
-for program in "$tool" "$generator"; do
-    [[ -x $program ]] || { echo "missing $program: build the project first" >&2; exit 1; }
-done
-for program in hyperfine msgmerge; do
-    command -v "$program" >/dev/null || { echo "$program is not installed" >&2; exit 1; }
-done
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/bench-setup.sh" "$build" hyperfine msgmerge
 "$generator" "$items" "$work/orig.lgb" "$work/dest.lgb"
 # The PO file that import-po and msgmerge read, and the template for msgmerge:
 # the same entries with every translation emptied (the header keeps its own).

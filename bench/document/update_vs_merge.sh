@@ -10,17 +10,7 @@ set -euo pipefail
 build=${1:-build}
 items=${2:-1000000}
 po_items=${3:-100000}
-tool=$build/tools/lgbtool
-generator=$build/bench/document/make_lang_pair
-for program in "$tool" "$generator"; do
-    [[ -x $program ]] || { echo "missing $program: build the project first" >&2; exit 1; }
-done
-for program in hyperfine msgmerge python3; do
-    command -v "$program" >/dev/null || { echo "$program is not installed" >&2; exit 1; }
-done
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/bench-setup.sh" "$build" hyperfine msgmerge python3
 
 # The peak resident memory of one run of a command, in bytes. Exit status 3
 # is lgbtool's "done, with messages": the update reports the dropped items.
