@@ -1,6 +1,9 @@
 #include "KilledTypist.h"
 
+#include <QCoreApplication>
+#include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QtDebug>
 #include <csignal>
 
@@ -15,6 +18,15 @@ bool failed(const char* what)
 }
 
 } // namespace
+
+bool ShareDataHomeWithTypists(const QTemporaryDir& folder)
+{
+    if (!folder.isValid())
+        return false;
+    qputenv("XDG_DATA_HOME", QFile::encodeName(folder.path()));
+    QCoreApplication::setApplicationName(QStringLiteral("lgbtranslate"));
+    return true;
+}
 
 bool RunTypistUntilKilled(const QStringList& arguments, const QByteArray& word)
 {

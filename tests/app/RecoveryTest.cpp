@@ -7,7 +7,6 @@
 #include "StringGrid.h"
 #include "WindowFixture.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
@@ -75,9 +74,7 @@ private:
 void RecoveryTest::initTestCase()
 {
     // The journals of these tests, and of the process they start, live here.
-    QVERIFY(m_dataHome.isValid());
-    qputenv("XDG_DATA_HOME", QFile::encodeName(m_dataHome.path()));
-    QApplication::setApplicationName(QStringLiteral("lgbtranslate"));
+    QVERIFY(ShareDataHomeWithTypists(m_dataHome));
 }
 
 void RecoveryTest::init()

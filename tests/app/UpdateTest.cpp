@@ -8,8 +8,6 @@
 #include "WindowFixture.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
@@ -114,9 +112,7 @@ private:
 void UpdateTest::initTestCase()
 {
     // The journals of these tests, and of the process they start, live here.
-    QVERIFY(m_dataHome.isValid());
-    qputenv("XDG_DATA_HOME", QFile::encodeName(m_dataHome.path()));
-    QApplication::setApplicationName(QStringLiteral("lgbtranslate"));
+    QVERIFY(ShareDataHomeWithTypists(m_dataHome));
 }
 
 void UpdateTest::updateShowsTheResultLikeAnOpen()
