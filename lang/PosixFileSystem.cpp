@@ -220,6 +220,9 @@ public:
     {
         if (!WriteAll(m_fd, pieces))
             WriteError();
+        for (const std::string_view piece : pieces)
+            m_written += static_cast<off_t>(piece.size());
+        startWriteBack();
     }
 
     void sync() override
@@ -237,6 +240,20 @@ public:
     }
 
 private:
+    // Starts the disk on what is written so far while more is still coming,
+    // so that the closing sync waits for little more than the last piece.
+    void startWriteBack()
+    {
+#ifdef SYNC_FILE_RANGE_WRITE
+        if (m_written - m_writeBackFrom < WriteBackStep)
+            return;
+        // A hint: the closing sync still does the work, and reports any error.
+        ::sync_file_range(m_fd, m_writeBackFrom, m_written - m_writeBackFrom,
+                          SYNC_FILE_RANGE_WRITE);
+        m_writeBackFrom = m_written;
+#endif
+    }
+
     // Gives the unnamed file a temporary name, by its /proc link or, without
     // /proc, by its descriptor (which needs a privilege).
     bool linkUnnamed()
@@ -261,6 +278,9 @@ private:
     fs::path m_folder;
     std::string m_name; // empty while the file has no name
     int m_fd = -1;
+    off_t m_written = 0;
+    off_t m_writeBackFrom = 0;
+    static constexpr off_t WriteBackStep = 4 * 1024 * 1024;
 };
 
 } // namespace
