@@ -6,12 +6,12 @@
 #include "FrozenHeader.h"
 #include "HeaderLanguage.h"
 #include "LangAbout.h"
+#include "LineEditor.h"
 #include "QtUserDialogs.h"
 #include "ReadingPane.h"
 #include "RecentFiles.h"
 #include "RowFilterModel.h"
 #include "SectionListModel.h"
-#include "SteadyCaret.h"
 #include "StringGrid.h"
 #include "TextSearch.h"
 #include "TranslationModel.h"
@@ -27,7 +27,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QListView>
 #include <QLocale>
 #include <QMenuBar>
@@ -42,7 +41,6 @@
 #include <QUndoStack>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <limits>
 #include <utility>
 
 TF_LangMain* F_LangMain = nullptr;
@@ -173,9 +171,7 @@ void TF_LangMain::buildLayout()
         Grid->setColumnWidth(column, InitialColumnWidth);
     layout->addWidget(Grid, 1);
 
-    Edit1 = new QLineEdit(Panel1);
-    Edit1->setMaxLength(std::numeric_limits<int>::max()); // cells have no length limit
-    SteadyCaret::watch(Edit1);
+    Edit1 = new LineEditor(Panel1);
     setTabOrder(Grid, Edit1);
 
     StatusBar1 = statusBar();
@@ -302,7 +298,7 @@ void TF_LangMain::bindEditing()
     Grid->onKeyDown = [this](int& key, Qt::KeyboardModifiers modifiers) {
         GridKeyDown(key, modifiers);
     };
-    connect(Edit1, &QLineEdit::textChanged, this, [this] { Edit1Change(); });
+    connect(Edit1, &LineEditor::textChanged, this, [this] { Edit1Change(); });
     Edit1->installEventFilter(this);
     Grid->cellEditor()->installEventFilter(this);
 
@@ -439,7 +435,7 @@ void TF_LangMain::buildEditMenu()
 // field; then the steps of the whole table are undone.
 void TF_LangMain::undoOrRedo(bool undo)
 {
-    if (auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget())) {
+    if (auto* field = qobject_cast<LineEditor*>(QApplication::focusWidget())) {
         if (field == Grid->cellEditor() || field == Edit1) {
             if (undo ? field->isUndoAvailable() : field->isRedoAvailable()) {
                 undo ? field->undo() : field->redo();

@@ -13,7 +13,7 @@ class CodePageValidator;
 class QAction;
 class QHeaderView;
 class QLabel;
-class QLineEdit;
+class LineEditor;
 class FindBar;
 class QDockWidget;
 class QListView;
@@ -49,7 +49,7 @@ public:
     const TranslationDocument& document() const { return m_session->document(); }
     TranslationModel* model() const { return m_session->model(); }
     StringGrid* grid() const { return Grid; }
-    QLineEdit* editLine() const { return Edit1; }
+    LineEditor* editLine() const { return Edit1; }
     QString statusText() const;
     const CodePage& codePage() const { return m_session->codePage(); }
     // Replaces the Qt dialogs, e.g. by scripted answers; not owned.
@@ -143,7 +143,7 @@ public:
     QAction* SaveOriginalFileasText1;
     QAction* SaveDestinationFileastext1;
     QAction* N4;
-    QLineEdit* Edit1;
+    LineEditor* Edit1;
     QAction* OpenlgbFile1;
     QAction* Save1;
     TF_binheader* F_binheader;

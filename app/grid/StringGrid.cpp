@@ -1,18 +1,16 @@
 #include "StringGrid.h"
 
 #include "FixedCellDelegate.h"
-#include "SteadyCaret.h"
+#include "LineEditor.h"
 
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QPainter>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QToolTip>
 #include <algorithm>
-#include <limits>
 
 namespace {
 
@@ -56,7 +54,7 @@ void setUpRows(QHeaderView* rows)
 
 } // namespace
 
-StringGrid::StringGrid(QWidget* parent) : QTableView(parent), m_editor(new QLineEdit(viewport()))
+StringGrid::StringGrid(QWidget* parent) : QTableView(parent), m_editor(new LineEditor(viewport()))
 {
     setUpRows(verticalHeader());
     horizontalHeader()->setMinimumSectionSize(0);
@@ -77,16 +75,14 @@ StringGrid::StringGrid(QWidget* parent) : QTableView(parent), m_editor(new QLine
         setItemDelegateForColumn(column, fixedCells);
 
     m_editor->setFrame(false);
-    m_editor->setMaxLength(std::numeric_limits<int>::max()); // cells have no length limit
     // Filling its own background, the editor repaints without the cell
     // beneath it being painted first.
     m_editor->setAutoFillBackground(true);
     showEditorAsCurrent();
-    SteadyCaret::watch(m_editor);
     m_editor->installEventFilter(this);
     viewport()->installEventFilter(this);
     setFocusProxy(m_editor);
-    connect(m_editor, &QLineEdit::textEdited, this, &StringGrid::editorEdited);
+    connect(m_editor, &LineEditor::textEdited, this, &StringGrid::editorEdited);
 }
 
 void StringGrid::setModel(QAbstractItemModel* model)
@@ -116,7 +112,7 @@ void StringGrid::setCurrentRow(int row)
     moveTo(row);
 }
 
-QLineEdit* StringGrid::cellEditor() const
+LineEditor* StringGrid::cellEditor() const
 {
     return m_editor;
 }

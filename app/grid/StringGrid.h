@@ -7,7 +7,7 @@
 #include <QTableView>
 #include <functional>
 
-class QLineEdit;
+class LineEditor;
 
 class StringGrid : public QTableView
 {
@@ -25,7 +25,7 @@ public:
     // A programmatic move: raises onSelectCell and moves like a navigation key.
     void setCurrentRow(int row);
 
-    QLineEdit* cellEditor() const;
+    LineEditor* cellEditor() const;
 
     // Queues a key-down for the grid. It runs after the caller has returned
     // and after the input already queued, as if pressed in the grid.
@@ -84,7 +84,7 @@ private:
     void paintFrozenColumns(const QRect& area);
     void showEditorAsCurrent();
 
-    QLineEdit* m_editor;
+    LineEditor* m_editor;
     QList<QMetaObject::Connection> m_modelConnections;
     int m_row = -1;     // the current row; -1 while the model has no rows
     int m_editRow = -1; // the row whose text the editor holds

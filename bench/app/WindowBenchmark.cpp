@@ -11,6 +11,7 @@
 #include "FindBar.h"
 #include "LangFileBuilder.h"
 #include "LangPairGenerator.h"
+#include "LineEditor.h"
 #include "ScriptedDialogs.h"
 #include "StringGrid.h"
 #include "TranslationModel.h"
@@ -157,7 +158,7 @@ void BM_TypeInLastRow(benchmark::State& state)
     window.show();
     dialogs.fileNames.push_back(millionItemFile());
     window.OpenlgbFile1->trigger();
-    QLineEdit* editor = window.grid()->cellEditor();
+    LineEditor* editor = window.grid()->cellEditor();
     editor->setFocus();
     for (auto _ : state) {
         QTest::keyClick(editor, Qt::Key_Home, Qt::ControlModifier);
@@ -260,7 +261,7 @@ struct OpenedLongText
         QApplication::setActiveWindow(&window);
         if (!QTest::qWaitForWindowActive(&window))
             qFatal("window not active");
-        QLineEdit* editor = window.grid()->cellEditor();
+        LineEditor* editor = window.grid()->cellEditor();
         editor->setFocus();
         editor->home(false);
         QTest::qWait(500); // what opening left to paint

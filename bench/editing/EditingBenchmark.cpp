@@ -2,19 +2,20 @@
 // thousand and with a million rows loaded. The work per key must not depend
 // on the row count, so each pair of figures should be close.
 #include "LangFileBuilder.h"
+#include "LineEditor.h"
 #include "ScriptedDialogs.h"
 #include "StringGrid.h"
 #include "TranslationModel.h"
 #include "langmain.h"
 
 #include <QApplication>
-#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <benchmark/benchmark.h>
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -23,11 +24,13 @@ constexpr int KeysPerRun = 1000;
 // One shown window per table size and filter, filled once: loading a
 // million rows is not what is measured here. Every other row is translated,
 // so that "Unfinished Rows" shows half of them.
-std::map<std::pair<int, bool>, std::unique_ptr<TF_LangMain>> windows; // gone before the application
+// A row near the end may hold a translation of `longText` characters instead.
+std::map<std::tuple<int, bool, int>, std::unique_ptr<TF_LangMain>>
+    windows; // gone before the application
 
-TF_LangMain& windowWithRows(int rows, bool filtered = false)
+TF_LangMain& windowWithRows(int rows, bool filtered = false, int longText = 0)
 {
-    auto& window = windows[{rows, filtered}];
+    auto& window = windows[{rows, filtered, longText}];
     if (!window) {
         static QTemporaryDir folder;
         LangFileBuilder original;
@@ -37,10 +40,12 @@ TF_LangMain& windowWithRows(int rows, bool filtered = false)
         for (int row = 0; row < rows; ++row) {
             const std::string number = std::to_string(row);
             original.line("Item" + number + "=Source text " + number);
-            if (row % 2 == 1)
+            if (longText > 0 && row == rows - 2)
+                destination.line("Item" + number + "=" + std::string(longText, 'w'));
+            else if (row % 2 == 1)
                 destination.line("Item" + number + "=Translation " + number);
         }
-        const QString stem = folder.filePath(QString::number(rows));
+        const QString stem = folder.filePath(QStringLiteral("%1-%2").arg(rows).arg(longText));
         original.writeTo((stem + "-original.lgb").toStdString());
         destination.writeTo((stem + "-destination.lgb").toStdString());
         // No question may wait for an answer; a journal left by an earlier
@@ -63,10 +68,10 @@ TF_LangMain& windowWithRows(int rows, bool filtered = false)
     return *window;
 }
 
-void typeCharacters(benchmark::State& state, QLineEdit* (*field)(TF_LangMain&))
+void typeCharacters(benchmark::State& state, LineEditor* (*field)(TF_LangMain&))
 {
     TF_LangMain& window = windowWithRows(int(state.range(0)));
-    QLineEdit* target = field(window);
+    LineEditor* target = field(window);
     target->setFocus();
     for (auto _ : state) {
         target->selectAll();
@@ -78,12 +83,12 @@ void typeCharacters(benchmark::State& state, QLineEdit* (*field)(TF_LangMain&))
     state.SetItemsProcessed(state.iterations() * KeysPerRun);
 }
 
-QLineEdit* cellEditor(TF_LangMain& window)
+LineEditor* cellEditor(TF_LangMain& window)
 {
     return window.grid()->cellEditor();
 }
 
-QLineEdit* editLine(TF_LangMain& window)
+LineEditor* editLine(TF_LangMain& window)
 {
     return window.editLine();
 }
@@ -98,12 +103,29 @@ void BM_TypeInEditLine(benchmark::State& state)
     typeCharacters(state, editLine);
 }
 
+// Characters typed at the end of a long translation: the field lays out only
+// what is in sight, but the whole text still goes to the table per key.
+void BM_TypeAtEndOfLongText(benchmark::State& state)
+{
+    TF_LangMain& window = windowWithRows(1000, false, int(state.range(0)));
+    LineEditor* editor = window.grid()->cellEditor();
+    editor->setFocus();
+    for (auto _ : state) {
+        editor->end(false);
+        for (int key = 0; key < KeysPerRun; ++key) {
+            QTest::keyClick(editor, char('a' + key % 26));
+            QCoreApplication::processEvents();
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * KeysPerRun);
+}
+
 // Down from the edit line (handed on to the grid as a queued key) and Up in
 // the cell editor, in turn, with the window repainted after each move.
 void BM_MoveRows(benchmark::State& state)
 {
     TF_LangMain& window = windowWithRows(int(state.range(0)));
-    QLineEdit* editor = window.grid()->cellEditor();
+    LineEditor* editor = window.grid()->cellEditor();
     for (auto _ : state) {
         for (int move = 0; move < KeysPerRun; ++move) {
             if (move % 2 == 0)
@@ -121,7 +143,7 @@ void BM_MoveRows(benchmark::State& state)
 void BM_WorkbenchKeysFiltered(benchmark::State& state)
 {
     TF_LangMain& window = windowWithRows(int(state.range(0)), true);
-    QLineEdit* editor = window.grid()->cellEditor();
+    LineEditor* editor = window.grid()->cellEditor();
     editor->setFocus();
     for (auto _ : state) {
         for (int key = 0; key < KeysPerRun; ++key) {
@@ -149,7 +171,7 @@ void BM_WorkbenchKeysFiltered(benchmark::State& state)
 void BM_UndoRedoTyping(benchmark::State& state)
 {
     TF_LangMain& window = windowWithRows(int(state.range(0)));
-    QLineEdit* editor = window.grid()->cellEditor();
+    LineEditor* editor = window.grid()->cellEditor();
     editor->setFocus();
     QTest::keyClick(editor, Qt::Key_X);
     QTest::keyClick(editor, Qt::Key_Down); // the typing step ends with the visit
@@ -170,6 +192,7 @@ BENCHMARK(BM_UndoRedoTyping)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisec
 BENCHMARK(BM_WorkbenchKeysFiltered)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TypeInCellEditor)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TypeInEditLine)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TypeAtEndOfLongText)->Arg(1000)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MoveRows)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)

@@ -1,9 +1,9 @@
 #include "LangFileBuilder.h"
+#include "LineEditor.h"
 #include "TranslationModel.h"
 #include "WindowFixture.h"
 
 #include <QAction>
-#include <QLineEdit>
 #include <QTest>
 
 namespace {

@@ -1,4 +1,5 @@
 #include "LangFileBuilder.h"
+#include "LineEditor.h"
 #include "StringGrid.h"
 #include "TranslationModel.h"
 #include "WindowFixture.h"
@@ -6,7 +7,6 @@
 #include <QAction>
 #include <QDir>
 #include <QHeaderView>
-#include <QLineEdit>
 #include <QTest>
 
 namespace {

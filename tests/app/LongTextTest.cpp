@@ -1,11 +1,11 @@
 #include "LangFileBuilder.h"
+#include "LineEditor.h"
 #include "StringGrid.h"
 #include "TranslationModel.h"
 #include "WindowFixture.h"
 
 #include <QApplication>
 #include <QHash>
-#include <QLineEdit>
 #include <QStyleHints>
 #include <QTest>
 
@@ -21,6 +21,17 @@ std::string textOfLength(std::size_t length)
     text.reserve(length + words.size());
     while (text.size() < length)
         text += words;
+    text.resize(length);
+    return text;
+}
+
+// A long text in which every stretch of a few words is found once only.
+std::string numberedText(std::size_t length)
+{
+    std::string text;
+    text.reserve(length + 16);
+    for (int number = 0; text.size() < length; ++number)
+        text += std::to_string(number) + ' ';
     text.resize(length);
     return text;
 }
@@ -68,17 +79,31 @@ class LongTextTest : public QObject
 
 private slots:
     void initTestCase();
-    void idleWindowPaintsOnlyABlinkingShortText_data();
-    void idleWindowPaintsOnlyABlinkingShortText();
+    void idleWindowPaintsOnlyTheCaret_data();
+    void idleWindowPaintsOnlyTheCaret();
     void cellsShowTheStartAndEditTheWholeText();
+    void onlyTheTextInSightIsLaidOut_data();
+    void onlyTheTextInSightIsLaidOut();
 };
+
+namespace {
+
+// Far more than a field of the window can show, far less than a long text.
+constexpr qsizetype InSight = 2000;
+
+LineEditor* fieldOf(TF_LangMain& window, bool inGrid)
+{
+    return inGrid ? window.grid()->cellEditor() : window.Edit1;
+}
+
+} // namespace
 
 void LongTextTest::initTestCase()
 {
     QGuiApplication::styleHints()->setCursorFlashTime(FlashTime);
 }
 
-void LongTextTest::idleWindowPaintsOnlyABlinkingShortText_data()
+void LongTextTest::idleWindowPaintsOnlyTheCaret_data()
 {
     QTest::addColumn<bool>("inGrid");
     QTest::addColumn<std::size_t>("length");
@@ -90,9 +115,9 @@ void LongTextTest::idleWindowPaintsOnlyABlinkingShortText_data()
     }
 }
 
-// Left alone, a window only blinks the caret of a short text, and that
-// does not paint the grid's cell beneath the editor.
-void LongTextTest::idleWindowPaintsOnlyABlinkingShortText()
+// Left alone, a window only blinks the caret of the focused field, however
+// long its text, and that does not paint the grid's cell beneath the editor.
+void LongTextTest::idleWindowPaintsOnlyTheCaret()
 {
     QFETCH(bool, inGrid);
     QFETCH(std::size_t, length);
@@ -103,33 +128,26 @@ void LongTextTest::idleWindowPaintsOnlyABlinkingShortText()
         window.OpenlgbFile1,
         fixture.writeFile("long.lgb", fileWithCaption(textOfLength(length)).bytes()));
     fixture.activate();
-    QLineEdit* field = inGrid ? window.grid()->cellEditor() : window.Edit1;
+    LineEditor* field = fieldOf(window, inGrid);
     field->setFocus();
     field->home(false); // the caret in sight, nothing selected
     QVERIFY(field->hasFocus());
     QCOMPARE(std::size_t(field->text().size()), length);
     // What the changes above left to paint is waited out, however slow the
-    // machine: until only the caret of a short text still paints.
+    // machine: until only the caret still paints.
     for (int tries = 0; tries < 20; ++tries) {
         const PaintCounter settling;
         QTest::qWait(FlashTime);
-        const int blinks = length == LongLength ? 0 : settling.paints(field);
-        if (settling.allPaints() == blinks)
+        if (settling.paints(window.grid()->viewport()) == 0)
             break;
     }
 
     const PaintCounter counter;
     QTest::qWait(3 * FlashTime);
-    if (length == LongLength) {
-        QCOMPARE(counter.allPaints(), 0);
-    } else {
-        QVERIFY(counter.paints(field) > 0);
-        QCOMPARE(counter.paints(window.grid()->viewport()), 0);
-    }
-
-    // On a short text the caret blinks again.
-    window.grid()->setCurrentRow(1);
-    QCOMPARE(QGuiApplication::styleHints()->cursorFlashTime(), FlashTime);
+    QVERIFY(counter.paints(field) > 0);
+    QCOMPARE(counter.paints(window.grid()->viewport()), 0);
+    QCOMPARE(counter.paints(fieldOf(window, !inGrid)), 0);
+    QVERIFY(field->visibleText().size() < InSight);
 }
 
 void LongTextTest::cellsShowTheStartAndEditTheWholeText()
@@ -151,11 +169,58 @@ void LongTextTest::cellsShowTheStartAndEditTheWholeText()
     fixture.runWithFile(window.M_savedestas, fixture.path("visited.lgb"));
     QCOMPARE(fixture.readFile(fixture.path("visited.lgb")), file.bytes());
 
-    QLineEdit* editor = window.grid()->cellEditor();
+    LineEditor* editor = window.grid()->cellEditor();
     editor->end(false);
     WindowFixture::typeText(editor, "!");
     QCOMPARE(fixture.cell(StringGrid::EditColumn, 0), whole + "!");
     QCOMPARE(window.Edit1->text(), whole + "!");
+}
+
+void LongTextTest::onlyTheTextInSightIsLaidOut_data()
+{
+    QTest::addColumn<bool>("inGrid");
+    QTest::newRow("cell editor") << true;
+    QTest::newRow("edit line") << false;
+}
+
+// Wherever the caret goes in a long text, the field lays out the stretch
+// around it, and a click there lands on the character under the mouse.
+void LongTextTest::onlyTheTextInSightIsLaidOut()
+{
+    QFETCH(bool, inGrid);
+
+    WindowFixture fixture;
+    TF_LangMain& window = fixture.window();
+    const std::string text = numberedText(LongLength);
+    fixture.runWithFile(window.OpenlgbFile1,
+                        fixture.writeFile("long.lgb", fileWithCaption(text).bytes()));
+    fixture.activate();
+    LineEditor* field = fieldOf(window, inGrid);
+    field->setFocus();
+
+    QTest::keyClick(field, Qt::Key_End);
+    QTest::keyClicks(field, "xyz");
+    QCOMPARE(field->text(), QString::fromStdString(text) + QStringLiteral("xyz"));
+    QVERIFY(field->visibleText().size() < InSight);
+    QVERIFY(field->visibleText().endsWith(QStringLiteral("xyz")));
+
+    QTest::keyClick(field, Qt::Key_Home);
+    QVERIFY(field->visibleText().size() < InSight);
+    QVERIFY(QString::fromStdString(text).startsWith(field->visibleText()));
+
+    // In the middle: Home, then as many Right presses as a page of text.
+    for (int i = 0; i < 300; ++i)
+        QTest::keyClick(field, Qt::Key_Right);
+    QCOMPARE(field->cursorPosition(), 300);
+    const QString shown = field->visibleText();
+    QVERIFY(shown.size() < InSight);
+    const int first = int(QString::fromStdString(text).indexOf(shown));
+    QVERIFY(first > 0 && first <= 300);
+
+    // A click lands on a character in sight.
+    QTest::mouseClick(field, Qt::LeftButton, {}, field->rect().center());
+    QVERIFY(field->cursorPosition() > first);
+    QVERIFY(field->cursorPosition() < first + shown.size());
 }
 
 QTEST_MAIN(LongTextTest)

@@ -7,13 +7,13 @@
 //   recovery_typist --update NEW_ORIGINAL OLD_ORIGINAL OLD_DESTINATION
 //       opens NEW_ORIGINAL and updates the old translation to it; says
 //       "updated".
+#include "LineEditor.h"
 #include "RecoveryJournal.h"
 #include "langmain.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QLineEdit>
 #include <QTest>
 #include <cstdio>
 #include <set>
@@ -42,7 +42,7 @@ void say(const char* word)
 void typeIntoTwoRows(TF_LangMain& window, const QString& path, const QString& text)
 {
     window.openFiles({path});
-    QLineEdit* editLine = window.editLine();
+    LineEditor* editLine = window.editLine();
     editLine->setFocus();
     for (int row = 0; row < 2; ++row) {
         editLine->selectAll();

@@ -1,13 +1,13 @@
 // The reading pane and the reuse of earlier translations of the same source
 // text, through real keys on a real file.
 #include "LangFileBuilder.h"
+#include "LineEditor.h"
 #include "ReadingPane.h"
 #include "StringGrid.h"
 #include "TranslationModel.h"
 #include "WindowFixture.h"
 
 #include <QAction>
-#include <QLineEdit>
 #include <QStatusBar>
 #include <QTest>
 

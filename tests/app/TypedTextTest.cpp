@@ -1,9 +1,9 @@
 #include "LangFileBuilder.h"
+#include "LineEditor.h"
 #include "StringGrid.h"
 #include "TranslationModel.h"
 #include "WindowFixture.h"
 
-#include <QLineEdit>
 #include <QStatusBar>
 #include <QTest>
 
@@ -51,8 +51,8 @@ void TypedTextTest::pastedTextReachesTheCellAsStorableBytes()
     LangFileBuilder file;
     file.section("FMain").line(".Caption=Mail");
     fixture.runWithFile(window.OpenlgbFile1, fixture.writeFile("sample.lgb", file.bytes()));
-    QLineEdit* field = inGrid ? window.grid()->cellEditor() : window.Edit1;
-    QLineEdit* mirror = inGrid ? window.Edit1 : window.grid()->cellEditor();
+    LineEditor* field = inGrid ? window.grid()->cellEditor() : window.Edit1;
+    LineEditor* mirror = inGrid ? window.Edit1 : window.grid()->cellEditor();
 
     // A paste through the context menu: no key-down comes with it.
     field->selectAll();

@@ -1,6 +1,7 @@
 // Undo and redo across rows, driven by real keys on a real file.
 #include "FindBar.h"
 #include "LangFileBuilder.h"
+#include "LineEditor.h"
 #include "StringGrid.h"
 #include "TranslationModel.h"
 #include "WindowFixture.h"
@@ -33,7 +34,7 @@ struct Opened
     }
 
     TF_LangMain& window() { return fixture.window(); }
-    QLineEdit* editor() { return window().grid()->cellEditor(); }
+    LineEditor* editor() { return window().grid()->cellEditor(); }
     QString translation(int row) { return fixture.cell(3, row); }
     void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {

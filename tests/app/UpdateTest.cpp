@@ -3,12 +3,12 @@
 // similar sources, and the marks in the recovery journal.
 #include "KilledTypist.h"
 #include "LangFileBuilder.h"
+#include "LineEditor.h"
 #include "ReadingPane.h"
 #include "StringGrid.h"
 #include "WindowFixture.h"
 
 #include <QAction>
-#include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
 #include <QStatusBar>

@@ -1,12 +1,12 @@
 #include "WindowFixture.h"
 
+#include "LineEditor.h"
 #include "TranslationModel.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QSettings>
 #include <QTest>
 
@@ -80,7 +80,7 @@ void WindowFixture::typeText(QWidget* widget, const QString& text)
 
 void WindowFixture::typeTranslation(const QString& text)
 {
-    QLineEdit* edit = m_window->Edit1;
+    LineEditor* edit = m_window->Edit1;
     edit->setFocus();
     edit->selectAll();
     typeText(edit, text);

@@ -4,6 +4,7 @@
 // while typing, the messages of a load in one dialog, the command line, and
 // running out of memory inside a command.
 #include "LangFileBuilder.h"
+#include "LineEditor.h"
 #include "MessageListDialog.h"
 #include "StringGrid.h"
 #include "TranslationModel.h"
@@ -13,7 +14,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -219,7 +219,7 @@ void WorkSafetyTest::menuKeysWorkWhileTyping()
     QFETCH(bool, inGrid);
     OpenedSample sample(false);
     TF_LangMain& window = sample.window();
-    QLineEdit* field = inGrid ? window.grid()->cellEditor() : window.editLine();
+    LineEditor* field = inGrid ? window.grid()->cellEditor() : window.editLine();
     field->setFocus();
     field->selectAll();
     QTest::keyClicks(field, "Brief");

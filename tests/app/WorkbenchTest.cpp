@@ -3,6 +3,7 @@
 // Source, find and replace, the row filters and the forms panel.
 #include "FindBar.h"
 #include "LangFileBuilder.h"
+#include "LineEditor.h"
 #include "StringGrid.h"
 #include "TranslationModel.h"
 #include "WindowFixture.h"
@@ -49,7 +50,7 @@ struct Workbench
     }
 
     TF_LangMain& window() { return fixture.window(); }
-    QLineEdit* editor() { return window().grid()->cellEditor(); }
+    LineEditor* editor() { return window().grid()->cellEditor(); }
     int tableRow() { return window().currentTableRow(); }
     QString translation(int row) { return fixture.cell(3, row); }
     QString status() { return window().statusText(); }

@@ -2,6 +2,7 @@
 // line mirror each other, keys move between rows from either field, and the
 // flags and the status line follow, driven by real key and mouse events.
 #include "LangFileBuilder.h"
+#include "LineEditor.h"
 #include "StringGrid.h"
 #include "TranslationModel.h"
 #include "WindowFixture.h"
@@ -10,7 +11,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
-#include <QLineEdit>
 #include <QLocale>
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -56,12 +56,12 @@ struct Window
         main.openFiles({path});
     }
 
-    QLineEdit* field(Field which) const
+    LineEditor* field(Field which) const
     {
         return which == CellEditor ? main.grid()->cellEditor() : main.editLine();
     }
-    QLineEdit* editor() const { return main.grid()->cellEditor(); }
-    QLineEdit* edit1() const { return main.editLine(); }
+    LineEditor* editor() const { return main.grid()->cellEditor(); }
+    LineEditor* edit1() const { return main.editLine(); }
     int row() const { return main.grid()->currentRow(); }
     QByteArray cellBytes(int row)
     {
@@ -243,7 +243,7 @@ void EditingTest::userActions()
     if (startRow != 0)
         w.main.grid()->setCurrentRow(startRow);
     const QString statusBefore = w.main.statusText();
-    QLineEdit* target = w.field(Field(field));
+    LineEditor* target = w.field(Field(field));
     target->setFocus();
     QVERIFY(!w.main.typingFlags().modified);
 
@@ -315,7 +315,7 @@ void EditingTest::movingBetweenEqualRows()
     w.edit1()->setFocus();
     QTest::keyClick(w.edit1(), Qt::Key_Left);
     QCOMPARE(w.edit1()->cursorPosition(), 3);
-    QSignalSpy changes(w.edit1(), &QLineEdit::textChanged);
+    QSignalSpy changes(w.edit1(), &LineEditor::textChanged);
 
     if (byClick)
         QTest::mouseClick(w.main.grid()->viewport(), Qt::LeftButton, {}, w.cellCentre(1));
@@ -379,7 +379,7 @@ void EditingTest::pasteWithoutKeyIsAChange()
     QFETCH(bool, keyInOtherField);
 
     Window w({"alpha", "beta"});
-    QLineEdit* target = w.field(Field(field));
+    LineEditor* target = w.field(Field(field));
     if (keyInOtherField)
         QTest::keyClick(w.field(Field(field == CellEditor ? EditLine : CellEditor)), Qt::Key_Left);
     QApplication::clipboard()->setText(QStringLiteral("pasted"));
@@ -393,7 +393,7 @@ void EditingTest::pasteWithoutKeyIsAChange()
     QVERIFY(w.main.typingFlags().modified);
 
     // Typing on in the other field builds on the pasted text.
-    QLineEdit* other = w.field(Field(field == CellEditor ? EditLine : CellEditor));
+    LineEditor* other = w.field(Field(field == CellEditor ? EditLine : CellEditor));
     other->setFocus();
     QTest::keyClick(other, Qt::Key_End);
     QTest::keyClicks(other, "!");
@@ -506,7 +506,7 @@ void EditingTest::lineBreaksNeverReachTheFile()
 
     Window w({"alpha", "beta"});
     QApplication::clipboard()->setText(clip);
-    QLineEdit* target = w.field(Field(field));
+    LineEditor* target = w.field(Field(field));
     target->setFocus();
     target->selectAll();
     QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);

@@ -2,6 +2,8 @@
 // order, its navigation keys, the fixed columns and how it follows the model.
 #include "StringGrid.h"
 
+#include "LineEditor.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
@@ -87,7 +89,7 @@ struct GridWindow
         log.clear();
     }
 
-    QLineEdit* editor() const { return grid->cellEditor(); }
+    LineEditor* editor() const { return grid->cellEditor(); }
     QString cell(int row, int column = StringGrid::EditColumn) const
     {
         return model.index(row, column).data().toString();

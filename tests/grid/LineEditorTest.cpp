@@ -1,0 +1,263 @@
+#include "LineEditor.h"
+
+#include <QAction>
+#include <QInputMethodEvent>
+#include <QSignalSpy>
+#include <QTest>
+#include <QValidator>
+
+namespace {
+
+using Keys = QList<QKeyCombination>;
+
+// Refuses any piece with an "X"; a line break becomes a space.
+class NoXValidator : public QValidator
+{
+public:
+    State validate(QString& input, int&) const override
+    {
+        input.replace(u'\n', u' ');
+        return input.contains(u'X') ? Invalid : Acceptable;
+    }
+};
+
+// A shown editor in a window that has shortcuts of its own for keys the
+// editor must keep.
+struct EditorWindow
+{
+    EditorWindow()
+    {
+        window.resize(300, 40);
+        editor = new LineEditor(&window);
+        editor->setGeometry(10, 10, 280, editor->sizeHint().height());
+        for (const QKeySequence& key :
+             {QKeySequence(QKeySequence::Undo), QKeySequence(QKeySequence::SelectAll),
+              QKeySequence(Qt::Key_Home)}) {
+            auto* action = new QAction(&window);
+            action->setShortcut(key);
+            QObject::connect(action, &QAction::triggered, [this] { ++stolenKeys; });
+            window.addAction(action);
+        }
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window))
+            qFatal("window not shown");
+        QApplication::setActiveWindow(&window);
+        editor->setFocus();
+    }
+
+    void press(const Keys& keys)
+    {
+        for (const QKeyCombination key : keys)
+            QTest::keyClick(editor, key.key(), key.keyboardModifiers());
+    }
+
+    // The middle of the caret when it stands at `position`.
+    QPoint caretPoint(int position)
+    {
+        editor->setCursorPosition(position);
+        return editor->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+    }
+
+    QWidget window;
+    LineEditor* editor;
+    int stolenKeys = 0;
+};
+
+QString longText(int length)
+{
+    QString text;
+    for (int number = 0; text.size() < length; ++number)
+        text += QString::number(number) + u' ';
+    text.truncate(length);
+    return text;
+}
+
+} // namespace
+
+class LineEditorTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void keys_data();
+    void keys();
+    void validatorSeesEachPiece();
+    void onlyTheTextInSightIsLaidOut();
+    void mouseSelects();
+    void inputMethodComposesAndCommits();
+};
+
+void LineEditorTest::keys_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("caret");
+    QTest::addColumn<Keys>("keys");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<int>("expectedCaret");
+    QTest::addColumn<QString>("expectedSelection");
+
+    const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+    const Qt::KeyboardModifiers shift = Qt::ShiftModifier;
+    const QString hebrew = QStringLiteral("\u05d0\u05d1\u05d2");
+    QTest::newRow("typing goes in at the caret") << "Hallo" << 2 << Keys{} << "xy"
+                                                 << "Haxyllo" << 4 << "";
+    QTest::newRow("typing replaces the selection")
+        << "Hallo" << 5 << Keys{ctrl | Qt::Key_A} << "Tag"
+        << "Tag" << 3 << "";
+    QTest::newRow("backspace takes back one mark of a cluster")
+        << "e\u0301" << 2 << Keys{Qt::Key_Backspace} << ""
+        << "e" << 1 << "";
+    QTest::newRow("backspace takes a whole surrogate pair")
+        << QStringLiteral("a\U0001F600") << 3 << Keys{Qt::Key_Backspace} << ""
+        << "a" << 1 << "";
+    QTest::newRow("delete takes a whole cluster") << "e\u0301x" << 0 << Keys{Qt::Key_Delete} << ""
+                                                  << "x" << 0 << "";
+    QTest::newRow("shift and arrows select")
+        << "abc" << 3 << Keys{shift | Qt::Key_Left, shift | Qt::Key_Left} << ""
+        << "abc" << 1 << "bc";
+    QTest::newRow("shift and home select to the start")
+        << "abc" << 2 << Keys{shift | Qt::Key_Home} << ""
+        << "abc" << 0 << "ab";
+    QTest::newRow("end, though the window has home for itself")
+        << "abc" << 1 << Keys{Qt::Key_Home, Qt::Key_End} << ""
+        << "abc" << 3 << "";
+    QTest::newRow("ctrl+backspace deletes the word before")
+        << "one two" << 7 << Keys{ctrl | Qt::Key_Backspace} << ""
+        << "one " << 4 << "";
+    QTest::newRow("the right arrow goes back in right-to-left text")
+        << hebrew << 3 << Keys{Qt::Key_Right} << "" << hebrew << 2 << "";
+    QTest::newRow("undo takes back the typing as one step")
+        << "Hallo" << 5 << Keys{Qt::Key_Exclam, Qt::Key_Exclam, ctrl | Qt::Key_Z} << ""
+        << "Hallo" << 5 << "";
+    QTest::newRow("a caret move ends the typing step")
+        << "Hallo" << 5 << Keys{Qt::Key_A, Qt::Key_Left, Qt::Key_B, ctrl | Qt::Key_Z} << ""
+        << "Halloa" << 5 << "";
+    QTest::newRow("undo of typing over a selection brings it back")
+        << "Hallo" << 5 << Keys{ctrl | Qt::Key_A, Qt::Key_X, ctrl | Qt::Key_Z} << ""
+        << "Hallo" << 5 << "Hallo";
+    QTest::newRow("redo makes the undone typing again")
+        << "Hallo" << 5 << Keys{Qt::Key_A, Qt::Key_B, ctrl | Qt::Key_Z, ctrl | shift | Qt::Key_Z}
+        << ""
+        << "Halloab" << 7 << "";
+    QTest::newRow("backspaces in a row are one step")
+        << "Hallo" << 5
+        << Keys{Qt::Key_Backspace, Qt::Key_Backspace, Qt::Key_Backspace, ctrl | Qt::Key_Z} << ""
+        << "Hallo" << 5 << "";
+}
+
+// Keys go to the editor, never to the window's shortcuts for the same keys.
+void LineEditorTest::keys()
+{
+    QFETCH(QString, text);
+    QFETCH(int, caret);
+    QFETCH(Keys, keys);
+    QFETCH(QString, typed);
+    QFETCH(QString, expected);
+    QFETCH(int, expectedCaret);
+    QFETCH(QString, expectedSelection);
+
+    EditorWindow w;
+    w.editor->setText(text);
+    w.editor->setCursorPosition(caret);
+    w.press(keys);
+    QTest::keyClicks(w.editor, typed);
+
+    QCOMPARE(w.editor->text(), expected);
+    QCOMPARE(w.editor->cursorPosition(), expectedCaret);
+    QCOMPARE(w.editor->selectedText(), expectedSelection);
+    QCOMPARE(w.stolenKeys, 0);
+}
+
+void LineEditorTest::validatorSeesEachPiece()
+{
+    EditorWindow w;
+    NoXValidator validator;
+    w.editor->setValidator(&validator);
+    QSignalSpy edited(w.editor, &LineEditor::textEdited);
+    QSignalSpy changed(w.editor, &LineEditor::textChanged);
+    w.editor->setText(QStringLiteral("X marks"));
+    QCOMPARE(edited.count(), 0); // only the user's changes are edits
+    QCOMPARE(changed.count(), 1);
+    QVERIFY(!w.editor->isModified());
+
+    QTest::keyClicks(w.editor, QStringLiteral("aXb"));
+    QCOMPARE(w.editor->text(), QStringLiteral("X marksab"));
+    w.editor->insert(QStringLiteral("one\ntwo"));
+    QCOMPARE(w.editor->text(), QStringLiteral("X marksabone two"));
+    QCOMPARE(edited.count(), 3);
+    QCOMPARE(changed.count(), 4);
+    QVERIFY(w.editor->isModified());
+}
+
+// A long text is laid out only as far as it shows, from wherever the
+// caret has taken the view; a new text starts a new view.
+void LineEditorTest::onlyTheTextInSightIsLaidOut()
+{
+    EditorWindow w;
+    const QString text = longText(1 << 20);
+    w.editor->setText(text);
+    const qsizetype inSight = 500; // far more than 280 pixels show
+    QVERIFY(w.editor->visibleText().size() < inSight);
+    QVERIFY(text.endsWith(w.editor->visibleText()));
+
+    w.press({Qt::Key_Home});
+    QVERIFY(w.editor->visibleText().size() < inSight);
+    QVERIFY(text.startsWith(w.editor->visibleText()));
+
+    w.editor->setCursorPosition(int(text.size()) / 2);
+    const QString middle = w.editor->visibleText();
+    const qsizetype first = text.indexOf(middle);
+    QVERIFY(first > 0 && first < text.size() / 2 && first + middle.size() > text.size() / 2);
+
+    w.editor->setText(QStringLiteral("short"));
+    QCOMPARE(w.editor->visibleText(), QStringLiteral("short"));
+}
+
+void LineEditorTest::mouseSelects()
+{
+    EditorWindow w;
+    w.editor->setText(QStringLiteral("alpha beta gamma"));
+    const QPoint afterAl = w.caretPoint(2);
+    const QPoint inBeta = w.caretPoint(8);
+    const QPoint afterBeta = w.caretPoint(10);
+    w.editor->end(false);
+
+    QTest::mouseClick(w.editor, Qt::LeftButton, {}, afterAl);
+    QCOMPARE(w.editor->cursorPosition(), 2);
+    QTest::mousePress(w.editor, Qt::LeftButton, {}, afterAl);
+    QTest::mouseMove(w.editor, afterBeta);
+    QTest::mouseRelease(w.editor, Qt::LeftButton, {}, afterBeta);
+    QCOMPARE(w.editor->selectedText(), QStringLiteral("pha beta"));
+    QTest::mouseDClick(w.editor, Qt::LeftButton, {}, inBeta);
+    QCOMPARE(w.editor->selectedText(), QStringLiteral("beta"));
+    QTest::mouseClick(w.editor, Qt::LeftButton, Qt::ShiftModifier, afterAl);
+    QCOMPARE(w.editor->selectedText(), QStringLiteral("pha "));
+}
+
+void LineEditorTest::inputMethodComposesAndCommits()
+{
+    EditorWindow w;
+    w.editor->setText(QStringLiteral("ab"));
+    w.editor->setCursorPosition(1);
+    QInputMethodEvent composing(QStringLiteral("ka"), {});
+    QCoreApplication::sendEvent(w.editor, &composing);
+    QCOMPARE(w.editor->text(), QStringLiteral("ab")); // composing is not yet text
+
+    QInputMethodEvent committed;
+    committed.setCommitString(QStringLiteral("\u304b"));
+    QCoreApplication::sendEvent(w.editor, &committed);
+    QCOMPARE(w.editor->text(), QStringLiteral("a\u304bb"));
+    QCOMPARE(w.editor->cursorPosition(), 2);
+
+    // An input method may correct the text before the caret.
+    QInputMethodEvent correcting;
+    correcting.setCommitString(QStringLiteral("\u30ab"), -1, 1);
+    QCoreApplication::sendEvent(w.editor, &correcting);
+    QCOMPARE(w.editor->text(), QStringLiteral("a\u30abb"));
+    QCOMPARE(w.editor->inputMethodQuery(Qt::ImSurroundingText).toString(), w.editor->text());
+    QCOMPARE(w.editor->inputMethodQuery(Qt::ImCursorPosition).toInt(), 2);
+}
+
+QTEST_MAIN(LineEditorTest)
+#include "LineEditorTest.moc"
