@@ -1,5 +1,8 @@
 #include "LineEditor.h"
 
+#include "LineEditorAccessible.h"
+
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -34,6 +37,11 @@ bool matchesAny(const QKeyEvent* event, std::initializer_list<QKeySequence::Stan
 
 LineEditor::LineEditor(QWidget* parent) : QWidget(parent)
 {
+    static const bool accessible = [] {
+        QAccessible::installFactory(&LineEditorAccessible::create);
+        return true;
+    }();
+    Q_UNUSED(accessible)
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
     setBackgroundRole(QPalette::Base);
@@ -47,6 +55,7 @@ LineEditor::~LineEditor() = default;
 
 void LineEditor::setText(const QString& text)
 {
+    tellAssistants(0, m_text, text);
     m_text = text;
     m_cursor = m_anchor = int(m_text.size());
     m_firstVisible = 0;
@@ -183,7 +192,9 @@ bool LineEditor::replaceSelection(const QString& typed, EditKind kind)
 
 void LineEditor::replaceRange(int from, int to, const QString& piece, EditKind kind)
 {
-    m_history.record({from, m_text.mid(from, to - from), piece, m_cursor, m_anchor}, kind);
+    LineEditHistory::Step step{from, m_text.mid(from, to - from), piece, m_cursor, m_anchor};
+    tellAssistants(from, step.removed, piece);
+    m_history.record(std::move(step), kind);
     m_text.replace(from, to - from, piece);
     m_cursor = m_anchor = from + int(piece.size());
     m_modified = true;
@@ -214,6 +225,8 @@ void LineEditor::backspace()
 
 void LineEditor::apply(const LineEditHistory::Step& step, bool forward)
 {
+    tellAssistants(step.position, forward ? step.removed : step.inserted,
+                   forward ? step.inserted : step.removed);
     if (forward) {
         m_text.replace(step.position, step.removed.size(), step.inserted);
         m_cursor = m_anchor = step.position + int(step.inserted.size());
@@ -246,10 +259,24 @@ void LineEditor::moveCursor(int position, bool mark)
     if (!mark)
         m_anchor = position;
     m_cursor = position;
+    if (QAccessible::isActive()) {
+        QAccessibleTextCursorEvent moved(this, m_cursor);
+        QAccessible::updateAccessibility(&moved);
+        QAccessibleTextSelectionEvent selected(this, selectionStart(), selectionEnd());
+        QAccessible::updateAccessibility(&selected);
+    }
     ensureCursorVisible();
     restartBlinking();
     update();
     inputMethodMoved();
+}
+
+void LineEditor::tellAssistants(int position, const QString& removed, const QString& inserted)
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleTextUpdateEvent changed(this, position, removed, inserted);
+    QAccessible::updateAccessibility(&changed);
 }
 
 // ---- Keys ----
@@ -593,6 +620,19 @@ int LineEditor::firstToShow(int position) const
         }
         span *= 2;
     }
+}
+
+QRect LineEditor::characterRect(int position) const
+{
+    if (position < 0 || position >= m_text.size() || !isInLayout(position) ||
+        !isInLayout(position + 1))
+        return {};
+    const QRect area = textArea();
+    const qreal start = xOf(position);
+    const qreal end = xOf(position + 1);
+    const QRect rect(QPoint(qRound(std::min(start, end)), area.top()),
+                     QPoint(qRound(std::max(start, end)) - 1, area.bottom()));
+    return rect.intersects(area) ? rect : QRect();
 }
 
 QRect LineEditor::caretRect() const

@@ -63,6 +63,12 @@ public:
     void setValidator(const QValidator* validator) { m_validator = validator; }
     void setFrame(bool frame);
 
+    // The caret position nearest to `point`, in the editor's coordinates.
+    int positionAt(const QPoint& point) const;
+    // Where the character at `position` is drawn, or an invalid rectangle
+    // when it is out of sight.
+    QRect characterRect(int position) const;
+
     // The stretch of text laid out for showing: what is in sight and a
     // little beyond, never the whole of a long text.
     QString visibleText() const { return visibleLayout().text(); }
@@ -128,13 +134,13 @@ private:
     void invalidateLayout();
     const QTextLayout& visibleLayout() const;
     QPointF layoutOrigin() const;
-    int positionAt(const QPoint& point) const;
     qreal xOf(int position) const;
     bool isInLayout(int position) const;
     void ensureCursorVisible();
     int firstToShow(int position) const;
     QRect caretRect() const;
 
+    void tellAssistants(int position, const QString& removed, const QString& inserted);
     void restartBlinking();
     void inputMethodMoved() const;
     void copyToSelectionClipboard() const;

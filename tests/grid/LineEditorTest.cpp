@@ -1,5 +1,6 @@
 #include "LineEditor.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QInputMethodEvent>
 #include <QSignalSpy>
@@ -85,6 +86,7 @@ private slots:
     void onlyTheTextInSightIsLaidOut();
     void mouseSelects();
     void inputMethodComposesAndCommits();
+    void assistiveTechnologyReadsAndEdits();
 };
 
 void LineEditorTest::keys_data()
@@ -257,6 +259,40 @@ void LineEditorTest::inputMethodComposesAndCommits()
     QCOMPARE(w.editor->text(), QStringLiteral("a\u30abb"));
     QCOMPARE(w.editor->inputMethodQuery(Qt::ImSurroundingText).toString(), w.editor->text());
     QCOMPARE(w.editor->inputMethodQuery(Qt::ImCursorPosition).toInt(), 2);
+}
+
+void LineEditorTest::assistiveTechnologyReadsAndEdits()
+{
+    EditorWindow w;
+    w.editor->setText(QStringLiteral("Hallo Welt"));
+    w.editor->setSelection(6, 4);
+    QAccessibleInterface* editor = QAccessible::queryAccessibleInterface(w.editor);
+    QVERIFY(editor);
+    QCOMPARE(editor->role(), QAccessible::EditableText);
+    QVERIFY(editor->state().editable && editor->state().focused);
+    QCOMPARE(editor->text(QAccessible::Value), QStringLiteral("Hallo Welt"));
+
+    QAccessibleTextInterface* text = editor->textInterface();
+    QVERIFY(text);
+    int start = -1;
+    int end = -1;
+    text->selection(0, &start, &end);
+    QCOMPARE(std::pair(start, end), std::pair(6, 10));
+    QCOMPARE(text->cursorPosition(), 10);
+    QCOMPARE(text->text(0, 5), QStringLiteral("Hallo"));
+    const QRect secondCharacter = text->characterRect(1);
+    QVERIFY(secondCharacter.isValid());
+    QCOMPARE(text->offsetAtPoint(secondCharacter.topLeft() + QPoint(1, 2)), 1);
+
+    QSignalSpy edited(w.editor, &LineEditor::textEdited);
+    editor->editableTextInterface()->replaceText(0, 5, QStringLiteral("Guten Tag,"));
+    QCOMPARE(w.editor->text(), QStringLiteral("Guten Tag, Welt"));
+    QCOMPARE(edited.count(), 1);
+
+    // Of a long text only what is in sight has a place on the screen.
+    w.editor->setText(longText(1 << 20));
+    QVERIFY(!text->characterRect(0).isValid());
+    QVERIFY(text->characterRect(text->characterCount() - 1).isValid());
 }
 
 QTEST_MAIN(LineEditorTest)
