@@ -342,8 +342,14 @@ void StringGrid::placeEditor()
 void StringGrid::storeText(int row, const QString& text)
 {
     const QModelIndex cell = editCell(row);
-    if (!cell.isValid() || cell.data(Qt::EditRole).toString() == text)
-        return;
+    // A visit must not write back a text it did not change: bytes the code
+    // page cannot show would not come back the same.
+    if (cell.isValid() && cell.data(Qt::EditRole).toString() != text)
+        writeText(cell, text);
+}
+
+void StringGrid::writeText(const QModelIndex& cell, const QString& text)
+{
     const QScopedValueRollback storing(m_storing, true);
     model()->setData(cell, text, Qt::EditRole);
 }
@@ -360,7 +366,9 @@ void StringGrid::editorEdited(const QString& text)
     }
     if (m_editRow < 0)
         return;
-    storeText(m_editRow, line);
+    // Typed, so changed: no need to read the whole cell back to compare.
+    if (const QModelIndex cell = editCell(m_editRow); cell.isValid())
+        writeText(cell, line);
     if (onSetEditText)
         onSetEditText(EditColumn, m_editRow, line);
 }

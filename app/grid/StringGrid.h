@@ -79,6 +79,7 @@ private:
     void loadEditor();
     void placeEditor();
     void storeText(int row, const QString& text);
+    void writeText(const QModelIndex& cell, const QString& text);
     void editorEdited(const QString& text);
     void restoreEditor();
     void paintFrozenColumns(const QRect& area);
