@@ -1,5 +1,6 @@
 #include "TranslationDocument.h"
 
+#include "BackgroundLoad.h"
 #include "SafeFileWriter.h"
 
 #include <algorithm>
@@ -112,11 +113,17 @@ bool TranslationDocument::OpenOriginalFile(const std::string& path)
     Lang::LangFileHeader header{};
     if (!Lang::IsLangFile(path, header, m_files))
         return false;
+    OpenCheckedOriginal(path, header);
+    return true;
+}
+
+void TranslationDocument::OpenCheckedOriginal(const std::string& path,
+                                              const Lang::LangFileHeader& header)
+{
     m_origFileName = path;
     m_origHeader = header;
     m_destHeader = header;
     LoadOriginal();
-    return true;
 }
 
 bool TranslationDocument::OpenDestinationFile(const std::string& path)
@@ -126,6 +133,26 @@ bool TranslationDocument::OpenDestinationFile(const std::string& path)
         return false;
     MergeUnderName(path, header, [this] { LoadDestination(); });
     return true;
+}
+
+std::optional<std::string> TranslationDocument::OpenFilePair(const std::string& original,
+                                                             const std::string& destination)
+{
+    Lang::LangFileHeader header{};
+    if (!Lang::IsLangFile(original, header, m_files))
+        return original;
+    BackgroundLoad destinationLoad(destination, m_files);
+    OpenCheckedOriginal(original, header);
+    if (!destinationLoad.isLangFile(header))
+        return destination;
+    MergeUnderName(destination, header, [this, &destinationLoad] {
+        FreeLangData(2);
+        std::shared_ptr<Lang::LangBody> body;
+        std::unique_ptr<Lang::SectionIndex> sections;
+        if (destinationLoad.load(m_destHeader, body, sections))
+            MergeDestination(std::move(body), std::move(sections));
+    });
+    return std::nullopt;
 }
 
 void TranslationDocument::MergeUnderName(std::string name, const Lang::LangFileHeader& header,

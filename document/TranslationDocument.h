@@ -51,6 +51,12 @@ public:
     bool OpenLgbFile(const std::string& path); // original and destination
     bool OpenOriginalFile(const std::string& path);
     bool OpenDestinationFile(const std::string& path);
+    // OpenOriginalFile(original) and then OpenDestinationFile(destination),
+    // with the same table, messages and exceptions, but the destination is
+    // read on a second thread while the original loads. Returns the path
+    // that one of them refused, if any.
+    std::optional<std::string> OpenFilePair(const std::string& original,
+                                            const std::string& destination);
     // Merges the destination `other` opened, as OpenDestinationFile of its
     // file would, without reading the file again: the two share its body.
     void OpenDestinationOf(const TranslationDocument& other);
@@ -86,6 +92,8 @@ public:
     const Lang::SectionIndex* FDestSections() const { return m_destSections.get(); }
 
 private:
+    // OpenOriginalFile of a file IsLangFile took, with the header it read.
+    void OpenCheckedOriginal(const std::string& path, const Lang::LangFileHeader& header);
     void ReadOriginalRows();
     // Runs a merge under the destination's new name and header; a merge that
     // throws puts the previous ones back.

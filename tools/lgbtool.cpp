@@ -250,11 +250,7 @@ std::optional<std::string> OpenFiles(TranslationDocument& document,
 {
     if (files.size() == 1)
         return document.OpenLgbFile(files[0]) ? std::nullopt : std::optional(files[0]);
-    if (!document.OpenOriginalFile(files[0]))
-        return files[0];
-    if (!document.OpenDestinationFile(files[1]))
-        return files[1];
-    return std::nullopt;
+    return document.OpenFilePair(files[0], files[1]);
 }
 
 void PrintTable(const TranslationTable& table)

@@ -163,22 +163,6 @@ TEST(LoadDestinationStartupTest, OneFileOpenedAsBothIsReadOnce)
                 source.data() + source.size() <= original.data() + original.size());
 }
 
-// Gives out after a number of messages, as a window that runs out of memory
-// while showing one would.
-class FailingMessages : public MessageSink
-{
-public:
-    explicit FailingMessages(int allowed) : m_allowed(allowed) {}
-    void showError(const std::string&) override
-    {
-        if (m_allowed-- == 0)
-            throw std::bad_alloc();
-    }
-
-private:
-    int m_allowed;
-};
-
 // A merge that fails after it stored some translations puts back the ones
 // before it: none after opening the original, or an earlier merge's.
 TEST(LoadDestinationFailureTest, FailurePartWayKeepsTheTranslations)
@@ -191,7 +175,7 @@ TEST(LoadDestinationFailureTest, FailurePartWayKeepsTheTranslations)
         folder.write("failing.lgb", Header() + Section("F", {".A=new", "Btn.\x01=new", ".X=?"}));
     for (const bool mergedBefore : {false, true}) {
         SCOPED_TRACE(mergedBefore ? "after a merge" : "after opening the original");
-        FailingMessages messages(0);
+        RecordedMessages messages(0);
         TranslationDocument document(messages);
         ASSERT_TRUE(document.OpenOriginalFile(original));
         if (mergedBefore) {
