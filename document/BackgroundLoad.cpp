@@ -1,5 +1,7 @@
 #include "BackgroundLoad.h"
 
+#include "ItemNameSurvey.h"
+
 #include <utility>
 
 BackgroundLoad::BackgroundLoad(std::string fileName, Lang::FileSystem& files)
@@ -22,6 +24,9 @@ BackgroundLoad::Result BackgroundLoad::Run(const std::string& fileName, Lang::Fi
         result.sections = std::make_unique<Lang::SectionIndex>();
         result.loaded = Lang::LoadLangFile(fileName, result.loadedHeader, *result.body,
                                            *result.sections, files);
+        if (result.loaded)
+            result.distinctNames =
+                ItemNameSurvey::DistinctNamesBySection(*result.body, *result.sections);
     } catch (...) {
         result.loadError = std::current_exception();
     }
@@ -43,7 +48,8 @@ bool BackgroundLoad::isLangFile(Lang::LangFileHeader& header)
 }
 
 bool BackgroundLoad::load(Lang::LangFileHeader& header, std::shared_ptr<Lang::LangBody>& body,
-                          std::unique_ptr<Lang::SectionIndex>& sections)
+                          std::unique_ptr<Lang::SectionIndex>& sections,
+                          std::vector<bool>& distinctNames)
 {
     Result& done = result();
     header = done.loadedHeader;
@@ -53,5 +59,6 @@ bool BackgroundLoad::load(Lang::LangFileHeader& header, std::shared_ptr<Lang::La
         return false;
     body = std::move(done.body);
     sections = std::move(done.sections);
+    distinctNames = std::move(done.distinctNames);
     return true;
 }

@@ -10,6 +10,7 @@
 #include <future>
 #include <memory>
 #include <string>
+#include <vector>
 
 class BackgroundLoad
 {
@@ -20,10 +21,11 @@ public:
     // Waits for the thread; the answer of IsLangFile. Rethrows what it threw.
     bool isLangFile(Lang::LangFileHeader& header);
     // The answer of LoadLangFile, whose header, body and sections are
-    // assigned as it assigns them. Rethrows what it threw. Call once, after
-    // isLangFile gave true.
+    // assigned as it assigns them, and with them ItemNameSurvey's
+    // `distinctNames` of the loaded sections. Rethrows what it threw. Call
+    // once, after isLangFile gave true.
     bool load(Lang::LangFileHeader& header, std::shared_ptr<Lang::LangBody>& body,
-              std::unique_ptr<Lang::SectionIndex>& sections);
+              std::unique_ptr<Lang::SectionIndex>& sections, std::vector<bool>& distinctNames);
 
 private:
     struct Result
@@ -34,6 +36,7 @@ private:
         Lang::LangFileHeader loadedHeader{};
         std::shared_ptr<Lang::LangBody> body;
         std::unique_ptr<Lang::SectionIndex> sections;
+        std::vector<bool> distinctNames;
         std::exception_ptr loadError; // rethrown when the load is taken
     };
     static Result Run(const std::string& fileName, Lang::FileSystem& files);

@@ -99,12 +99,14 @@ private:
     // throws puts the previous ones back.
     void MergeUnderName(std::string name, const Lang::LangFileHeader& header,
                         const std::function<void()>& merge);
-    // The merge of a loaded destination into the table.
+    // The merge of a loaded destination into the table. `distinctNames`
+    // holds ItemNameSurvey's answer for its sections, if known.
     void MergeDestination(std::shared_ptr<Lang::LangBody> body,
-                          std::unique_ptr<Lang::SectionIndex> sections);
+                          std::unique_ptr<Lang::SectionIndex> sections,
+                          const std::vector<bool>& distinctNames = {});
     // Stores each destination item's value in its row, reporting the items
     // and sections that have none.
-    void placeTranslations();
+    void placeTranslations(const std::vector<bool>& distinctNames);
     const RowIndex& CurrentRowIndex() const;
 
     std::string m_origFileName;
