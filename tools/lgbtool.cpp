@@ -14,6 +14,7 @@
 #include <csignal>
 #include <cstdio>
 #include <exception>
+#include <malloc.h>
 #include <new>
 #include <optional>
 #include <string>
@@ -353,6 +354,12 @@ int main(int argc, char** argv)
     // Past a file size limit a write then fails with an error that is
     // reported, instead of killing the program half-way.
     std::signal(SIGXFSZ, SIG_IGN);
+#ifdef M_ARENA_MAX
+    // One heap for both threads of a merge: the thread that reads the
+    // destination would otherwise get a heap of its own, whose freed blocks
+    // no later allocation reuses, and hold memory at the merge's peak.
+    mallopt(M_ARENA_MAX, 1);
+#endif
     try {
         return Run(ParseArguments(argc, argv));
     } catch (const UsageError& error) {
