@@ -44,5 +44,4 @@ private:
 
     std::future<Result> m_pending;
     Result m_result;
-    bool m_taken = false;
 };
