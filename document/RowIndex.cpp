@@ -122,6 +122,29 @@ std::optional<int> RowIndex::findItem(std::string_view itemName, int sectionRow)
     return m_lastFound;
 }
 
+RowIndex::SectionWalk RowIndex::walkSection(int sectionRow, bool distinctNames) const
+{
+    SectionWalk walk;
+    walk.m_sectionRow = sectionRow;
+    if (const Block* block = distinctNames ? blockStartingAt(sectionRow) : nullptr) {
+        walk.m_nextRow = block->firstRow;
+        walk.m_endRow = block->endRow;
+        walk.m_inOrder = true;
+    }
+    return walk;
+}
+
+std::optional<int> RowIndex::findItem(std::string_view itemName, SectionWalk& walk) const
+{
+    if (walk.m_inOrder) {
+        if (walk.m_nextRow < walk.m_endRow &&
+            m_table.cell(TranslationTable::ItemColumn, walk.m_nextRow) == itemName)
+            return walk.m_nextRow++;
+        walk.m_inOrder = false;
+    }
+    return findItem(itemName, walk.m_sectionRow);
+}
+
 const RowIndex::Block* RowIndex::blockStartingAt(int row) const
 {
     // A merge asks for the items of one section after another.

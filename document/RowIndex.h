@@ -24,6 +24,25 @@ public:
     // column 0, whose column 1 equals `itemName`.
     std::optional<int> findItem(std::string_view itemName, int sectionRow) const;
 
+    // A search for the items of one section, one after another.
+    class SectionWalk
+    {
+        friend class RowIndex;
+        int m_sectionRow = 0;
+        int m_nextRow = 0;
+        int m_endRow = 0;
+        bool m_inOrder = false;
+    };
+    // Starts a walk over the section at `sectionRow`. `distinctNames` promises
+    // that the names the walk will be asked for all differ from each other.
+    SectionWalk walkSection(int sectionRow, bool distinctNames) const;
+    // findItem(itemName, sectionRow) of the walk's section. While the items
+    // come on the rows one after another from the section row on, and their
+    // names differ, each is the first of its name in the section: the rows
+    // before it carry the names asked for before. Such an item costs one
+    // comparison; the index is built only for sections that leave that order.
+    std::optional<int> findItem(std::string_view itemName, SectionWalk& walk) const;
+
     // Whether the index still describes its table.
     bool isCurrent() const { return m_stamp == m_table.structureStamp(); }
 

@@ -1,5 +1,6 @@
 #include "TranslationDocument.h"
 
+#include "BackgroundLoad.h"
 #include "SafeFileWriter.h"
 
 #include <algorithm>
@@ -112,11 +113,17 @@ bool TranslationDocument::OpenOriginalFile(const std::string& path)
     Lang::LangFileHeader header{};
     if (!Lang::IsLangFile(path, header, m_files))
         return false;
+    OpenCheckedOriginal(path, header);
+    return true;
+}
+
+void TranslationDocument::OpenCheckedOriginal(const std::string& path,
+                                              const Lang::LangFileHeader& header)
+{
     m_origFileName = path;
     m_origHeader = header;
     m_destHeader = header;
     LoadOriginal();
-    return true;
 }
 
 bool TranslationDocument::OpenDestinationFile(const std::string& path)
@@ -126,6 +133,27 @@ bool TranslationDocument::OpenDestinationFile(const std::string& path)
         return false;
     MergeUnderName(path, header, [this] { LoadDestination(); });
     return true;
+}
+
+std::optional<std::string> TranslationDocument::OpenFilePair(const std::string& original,
+                                                             const std::string& destination)
+{
+    Lang::LangFileHeader header{};
+    if (!Lang::IsLangFile(original, header, m_files))
+        return original;
+    BackgroundLoad destinationLoad(destination, m_files);
+    OpenCheckedOriginal(original, header);
+    if (!destinationLoad.isLangFile(header))
+        return destination;
+    MergeUnderName(destination, header, [this, &destinationLoad] {
+        FreeLangData(2);
+        std::shared_ptr<Lang::LangBody> body;
+        std::unique_ptr<Lang::SectionIndex> sections;
+        std::vector<bool> distinctNames;
+        if (destinationLoad.load(m_destHeader, body, sections, distinctNames))
+            MergeDestination(std::move(body), std::move(sections), distinctNames);
+    });
+    return std::nullopt;
 }
 
 void TranslationDocument::MergeUnderName(std::string name, const Lang::LangFileHeader& header,
@@ -227,7 +255,8 @@ void TranslationDocument::LoadDestination()
 }
 
 void TranslationDocument::MergeDestination(std::shared_ptr<Lang::LangBody> body,
-                                           std::unique_ptr<Lang::SectionIndex> sections)
+                                           std::unique_ptr<Lang::SectionIndex> sections,
+                                           const std::vector<bool>& distinctNames)
 {
     m_destData = std::move(body);
     m_destSections = std::move(sections);
@@ -238,7 +267,7 @@ void TranslationDocument::MergeDestination(std::shared_ptr<Lang::LangBody> body,
     // Running out of memory part-way puts the translations back as they were.
     const TranslationTable::SavedTranslations before = m_table.saveTranslations();
     try {
-        placeTranslations();
+        placeTranslations(distinctNames);
     } catch (...) {
         m_table.restoreTranslations(before);
         throw;
@@ -251,25 +280,30 @@ void TranslationDocument::MergeDestination(std::shared_ptr<Lang::LangBody> body,
         m_table.releaseBuffer(previousBody.get());
 }
 
-void TranslationDocument::placeTranslations()
+void TranslationDocument::placeTranslations(const std::vector<bool>& distinctNames)
 {
     Lang::LineList lines;
     std::string itemName;
-    for (const Lang::SectionEntry& section : *m_destSections) {
+    const Lang::SectionIndex& sections = *m_destSections;
+    for (std::size_t i = 0; i < sections.size(); ++i) {
+        const Lang::SectionEntry& section = sections[i];
         int sectionRow = 0;
         if (!FindSectionRow(section.name, sectionRow)) {
             m_messages.showError(MissingSectionMessage(section.name));
             continue;
         }
+        // The merge changes column 3 only, so the index stays current.
+        const RowIndex& index = CurrentRowIndex();
+        RowIndex::SectionWalk walk =
+            index.walkSection(sectionRow, i < distinctNames.size() && distinctNames[i]);
         Lang::GetSectionLines(section, *m_destData, lines);
         for (const std::string_view line : lines) {
             std::string_view value;
             bool hasEquals = false;
             if (!Lang::DecodeItemLine(section.name, line, itemName, value, hasEquals))
                 continue;
-            int itemRow = 0;
-            if (FindItemRow(itemName, sectionRow, itemRow))
-                m_table.setCell(TranslationTable::TranslationColumn, itemRow, value);
+            if (const std::optional<int> itemRow = index.findItem(itemName, walk))
+                m_table.setCell(TranslationTable::TranslationColumn, *itemRow, value);
             else
                 m_messages.showError(MissingItemMessage(itemName));
         }

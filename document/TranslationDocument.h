@@ -51,6 +51,12 @@ public:
     bool OpenLgbFile(const std::string& path); // original and destination
     bool OpenOriginalFile(const std::string& path);
     bool OpenDestinationFile(const std::string& path);
+    // OpenOriginalFile(original) and then OpenDestinationFile(destination),
+    // with the same table, messages and exceptions, but the destination is
+    // read on a second thread while the original loads. Returns the path
+    // that one of them refused, if any.
+    std::optional<std::string> OpenFilePair(const std::string& original,
+                                            const std::string& destination);
     // Merges the destination `other` opened, as OpenDestinationFile of its
     // file would, without reading the file again: the two share its body.
     void OpenDestinationOf(const TranslationDocument& other);
@@ -86,17 +92,21 @@ public:
     const Lang::SectionIndex* FDestSections() const { return m_destSections.get(); }
 
 private:
+    // OpenOriginalFile of a file IsLangFile took, with the header it read.
+    void OpenCheckedOriginal(const std::string& path, const Lang::LangFileHeader& header);
     void ReadOriginalRows();
     // Runs a merge under the destination's new name and header; a merge that
     // throws puts the previous ones back.
     void MergeUnderName(std::string name, const Lang::LangFileHeader& header,
                         const std::function<void()>& merge);
-    // The merge of a loaded destination into the table.
+    // The merge of a loaded destination into the table. `distinctNames`
+    // holds ItemNameSurvey's answer for its sections, if known.
     void MergeDestination(std::shared_ptr<Lang::LangBody> body,
-                          std::unique_ptr<Lang::SectionIndex> sections);
+                          std::unique_ptr<Lang::SectionIndex> sections,
+                          const std::vector<bool>& distinctNames = {});
     // Stores each destination item's value in its row, reporting the items
     // and sections that have none.
-    void placeTranslations();
+    void placeTranslations(const std::vector<bool>& distinctNames);
     const RowIndex& CurrentRowIndex() const;
 
     std::string m_origFileName;

@@ -156,7 +156,8 @@ void TranslationTable::setRowKey(int row, std::string_view key)
     const std::string_view kept = keep(key);
     const std::string_view source = unpack(r.source);
     if (kept.data() && kept.size() < KeyAside && kept.data() + kept.size() + 1 == source.data()) {
-        m_otherKeys.erase(index);
+        if (r.keyLength == KeyAside)
+            m_otherKeys.erase(index);
         r.keyLength = static_cast<KeyLength>(kept.size());
     } else {
         m_otherKeys[index] = pack(kept.data() ? kept : std::string_view(EmptyKey));
@@ -257,7 +258,16 @@ void TranslationTable::storeSectionName(int row, std::string_view name)
 
 void TranslationTable::touchStructure()
 {
-    m_structureStamp = NextStamp();
+    m_structureChanged = true;
+}
+
+std::uint64_t TranslationTable::structureStamp() const
+{
+    if (m_structureChanged) {
+        m_structureStamp = NextStamp();
+        m_structureChanged = false;
+    }
+    return m_structureStamp;
 }
 
 bool TranslationTable::isShared(std::string_view text) const

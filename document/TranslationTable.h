@@ -73,7 +73,7 @@ public:
     const std::vector<int>& sectionRows() const { return m_sectionRows; }
     // Changes whenever column 0, column 1 or the row count changes, so that
     // indexes over them can tell when they are stale.
-    std::uint64_t structureStamp() const { return m_structureStamp; }
+    std::uint64_t structureStamp() const;
 
 private:
     // A row's key in two bytes: a key read from a file lies just before
@@ -125,5 +125,8 @@ private:
     std::vector<std::shared_ptr<const Lang::LangBody>> m_sharedBuffers;
     TextArena m_arena;
     PackedText::LongTexts m_longTexts; // the cell texts that do not fit a PackedText
-    std::uint64_t m_structureStamp = 0;
+    // Drawn when asked for after a change, not at each change: a load
+    // changes the structure twice per row.
+    mutable std::uint64_t m_structureStamp = 0;
+    mutable bool m_structureChanged = false;
 };

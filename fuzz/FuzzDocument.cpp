@@ -205,7 +205,8 @@ private:
     std::filesystem::path m_path;
 };
 
-// Opens the files as the window's commands do; nullopt when one is refused.
+// Opens the files as the window's and lgbtool's commands do; nullopt when one
+// is refused.
 std::optional<Model> Open(TranslationDocument& document, const std::string& original,
                           const std::optional<std::string>& destination)
 {
@@ -217,11 +218,9 @@ std::optional<Model> Open(TranslationDocument& document, const std::string& orig
         model.loadDestination(original);
         return model;
     }
-    if (!document.OpenOriginalFile(original))
+    if (document.OpenFilePair(original, *destination))
         return std::nullopt;
     model.loadOriginal(original);
-    if (!document.OpenDestinationFile(*destination))
-        return std::nullopt;
     model.loadDestination(*destination);
     return model;
 }

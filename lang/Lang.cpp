@@ -70,41 +70,26 @@ constexpr std::uint64_t ZeroBytes(std::uint64_t word)
     return ~(((word & low7) + low7) | word | low7);
 }
 
-// Position of the first CR, LF or NUL at or after `from`, or the text's size.
-// Looks at sixteen (SSE2) or eight bytes at a time: splitting is most of the work of reading a
-// large file's sections.
-std::size_t FindLineStop(std::string_view text, std::size_t from)
+// Bit i set where byte i of the 16 at `bytes` is CR, LF or NUL. Splitting
+// looks at each block of a large file's sections once, sixteen bytes at a
+// time where SSE2 is there, instead of searching from each line's start.
+constexpr std::size_t StopBlockSize = 16;
+std::uint32_t LineStopMask(const char* bytes)
 {
-    constexpr std::uint64_t ones = 0x0101010101010101ull;
-    const std::size_t size = text.size();
 #ifdef __SSE2__
-    const __m128i cr = _mm_set1_epi8('\r');
-    const __m128i lf = _mm_set1_epi8('\n');
-    const __m128i nul = _mm_setzero_si128();
-    for (; size - from >= sizeof(__m128i); from += sizeof(__m128i)) {
-        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + from));
-        const __m128i stops =
-            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, cr), _mm_cmpeq_epi8(block, lf)),
-                         _mm_cmpeq_epi8(block, nul));
-        if (const int mask = _mm_movemask_epi8(stops))
-            return from + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(mask)));
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+    const __m128i stops = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8('\r')),
+                                                    _mm_cmpeq_epi8(block, _mm_set1_epi8('\n'))),
+                                       _mm_cmpeq_epi8(block, _mm_setzero_si128()));
+    return static_cast<std::uint32_t>(_mm_movemask_epi8(stops));
+#else
+    std::uint32_t mask = 0;
+    for (std::size_t i = 0; i < StopBlockSize; ++i) {
+        if (bytes[i] == '\r' || bytes[i] == '\n' || bytes[i] == '\0')
+            mask |= std::uint32_t(1) << i;
     }
+    return mask;
 #endif
-    for (; size - from >= sizeof(std::uint64_t); from += sizeof(std::uint64_t)) {
-        std::uint64_t word;
-        std::memcpy(&word, text.data() + from, sizeof word);
-        const std::uint64_t stops =
-            ZeroBytes(word) | ZeroBytes(word ^ (ones * '\r')) | ZeroBytes(word ^ (ones * '\n'));
-        if (stops == 0)
-            continue;
-        if constexpr (std::endian::native == std::endian::little)
-            return from + static_cast<std::size_t>(std::countr_zero(stops)) / 8;
-        else
-            return from + static_cast<std::size_t>(std::countl_zero(stops)) / 8;
-    }
-    while (from < size && text[from] != '\r' && text[from] != '\n' && text[from] != '\0')
-        ++from;
-    return from;
 }
 
 // Windows-1252 letters with a case partner: ASCII, the Latin-1 range
@@ -226,17 +211,47 @@ void BuildSectionIndex(const LangBody& body, SectionIndex& sections)
 void SplitLines(std::string_view text, LineList& lines)
 {
     lines.clear();
-    std::size_t position = 0;
     const std::size_t size = text.size();
-    while (position < size && text[position] != '\0') {
-        const std::size_t end = FindLineStop(text, position);
-        lines.push_back(text.substr(position, end - position));
-        position = end;
-        if (position < size && text[position] == '\r')
-            ++position;
-        if (position < size && text[position] == '\n')
-            ++position;
+    std::size_t lineStart = 0;
+    // Ends the line at the CR, LF or NUL at `stop`; false once the text ends.
+    const auto endLine = [&](std::size_t stop) {
+        if (stop < lineStart) // the LF of a CR LF, taken with its CR
+            return true;
+        const char c = text[stop];
+        if (c == '\0') {
+            if (stop > lineStart)
+                lines.push_back(text.substr(lineStart, stop - lineStart));
+            lineStart = size;
+            return false;
+        }
+        lines.push_back(text.substr(lineStart, stop - lineStart));
+        lineStart = stop + 1;
+        if (c == '\r' && lineStart < size && text[lineStart] == '\n')
+            ++lineStart;
+        return true;
+    };
+    const auto endLines = [&](std::size_t blockStart, std::uint32_t mask) {
+        for (; mask != 0; mask &= mask - 1) {
+            if (!endLine(blockStart + static_cast<std::size_t>(std::countr_zero(mask))))
+                return false;
+        }
+        return true;
+    };
+    std::size_t block = 0;
+    for (; size - block >= StopBlockSize; block += StopBlockSize) {
+        if (!endLines(block, LineStopMask(text.data() + block)))
+            return;
     }
+    if (block < size) {
+        // The last bytes, in a block filled up with a byte that stops nothing.
+        char last[StopBlockSize];
+        std::fill(std::begin(last), std::end(last), 'x');
+        std::copy(text.begin() + static_cast<std::ptrdiff_t>(block), text.end(), last);
+        if (!endLines(block, LineStopMask(last)))
+            return;
+    }
+    if (lineStart < size)
+        lines.push_back(text.substr(lineStart));
 }
 
 std::size_t CountLineFeeds(std::string_view text)
@@ -245,6 +260,22 @@ std::size_t CountLineFeeds(std::string_view text)
     constexpr std::uint64_t lineFeeds = ones * '\n';
     std::size_t count = 0;
     std::size_t position = 0;
+#ifdef __SSE2__
+    const __m128i lineFeed = _mm_set1_epi8('\n');
+    while (text.size() - position >= StopBlockSize) {
+        // Sixteen byte counters, summed up before any of them can overflow.
+        constexpr std::size_t MaxBlocks = 255;
+        const std::size_t blocks = std::min((text.size() - position) / StopBlockSize, MaxBlocks);
+        __m128i counters = _mm_setzero_si128();
+        for (std::size_t i = 0; i < blocks; ++i, position += StopBlockSize) {
+            const __m128i block =
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + position));
+            counters = _mm_sub_epi8(counters, _mm_cmpeq_epi8(block, lineFeed));
+        }
+        const __m128i sums = _mm_sad_epu8(counters, _mm_setzero_si128());
+        count += static_cast<std::size_t>(_mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4));
+    }
+#endif
     for (; text.size() - position >= sizeof(std::uint64_t); position += sizeof(std::uint64_t)) {
         std::uint64_t word;
         std::memcpy(&word, text.data() + position, sizeof word);

@@ -14,6 +14,7 @@
 #include <csignal>
 #include <cstdio>
 #include <exception>
+#include <malloc.h>
 #include <new>
 #include <optional>
 #include <string>
@@ -250,11 +251,7 @@ std::optional<std::string> OpenFiles(TranslationDocument& document,
 {
     if (files.size() == 1)
         return document.OpenLgbFile(files[0]) ? std::nullopt : std::optional(files[0]);
-    if (!document.OpenOriginalFile(files[0]))
-        return files[0];
-    if (!document.OpenDestinationFile(files[1]))
-        return files[1];
-    return std::nullopt;
+    return document.OpenFilePair(files[0], files[1]);
 }
 
 void PrintTable(const TranslationTable& table)
@@ -357,6 +354,12 @@ int main(int argc, char** argv)
     // Past a file size limit a write then fails with an error that is
     // reported, instead of killing the program half-way.
     std::signal(SIGXFSZ, SIG_IGN);
+#ifdef M_ARENA_MAX
+    // One heap for both threads of a merge: the thread that reads the
+    // destination would otherwise get a heap of its own, whose freed blocks
+    // no later allocation reuses, and hold memory at the merge's peak.
+    mallopt(M_ARENA_MAX, 1);
+#endif
     try {
         return Run(ParseArguments(argc, argv));
     } catch (const UsageError& error) {

@@ -119,6 +119,21 @@ void BM_LoadDestination(benchmark::State& state)
     ReportMemory(state, pair);
 }
 
+// Both files opened as lgbtool merge opens them: the destination read on a
+// second thread while the original loads, then merged. Wall time is what
+// counts; the CPU time shown is the calling thread's.
+void BM_OpenFilePair(benchmark::State& state)
+{
+    const Pair& pair = PairOf(static_cast<int>(state.range(0)));
+    SilentMessages messages;
+    TranslationDocument document(messages);
+    for (auto _ : state)
+        document.OpenFilePair(pair.original, pair.destination);
+    if (messages.count != 0)
+        state.SkipWithError("the merge reported items it could not place");
+    ReportMemory(state, pair);
+}
+
 void BM_Writer(benchmark::State& state)
 {
     const Pair& pair = PairOf(static_cast<int>(state.range(0)));
@@ -183,6 +198,7 @@ void BM_IdenticalFills(benchmark::State& state)
 
 BENCHMARK(BM_LoadOriginal)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadDestination)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenFilePair)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Writer)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 // Second argument: the kind of text, 0 plain, 1 user interface.
 BENCHMARK(BM_LoadForChecks)->Args({1000000, 0})->Args({1000000, 1})->Unit(benchmark::kMillisecond);

@@ -7,6 +7,8 @@
 #include "TemporaryFolder.h"
 #include "TranslationDocument.h"
 
+#include <limits>
+#include <new>
 #include <string>
 #include <sys/resource.h>
 #include <vector>
@@ -21,8 +23,20 @@ std::vector<std::string> Rows(const TranslationTable& table);
 class RecordedMessages : public MessageSink
 {
 public:
-    void showError(const std::string& text) override { texts.push_back(text); }
+    RecordedMessages() = default;
+    // Throws std::bad_alloc instead of recording a message past the first
+    // `allowed` ones, as a window that runs out of memory while showing one.
+    explicit RecordedMessages(std::size_t allowed) : m_allowed(allowed) {}
+    void showError(const std::string& text) override
+    {
+        if (texts.size() == m_allowed)
+            throw std::bad_alloc();
+        texts.push_back(text);
+    }
     std::vector<std::string> texts;
+
+private:
+    std::size_t m_allowed = std::numeric_limits<std::size_t>::max();
 };
 
 // A file size limit for this process while it lives, as a full disk would

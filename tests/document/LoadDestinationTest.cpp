@@ -2,6 +2,7 @@
 // the two messages, and that the indexed searches answer like linear ones.
 #include "LangFixtures.h"
 #include "MemoryFileSystem.h"
+#include "RowIndex.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -163,22 +164,6 @@ TEST(LoadDestinationStartupTest, OneFileOpenedAsBothIsReadOnce)
                 source.data() + source.size() <= original.data() + original.size());
 }
 
-// Gives out after a number of messages, as a window that runs out of memory
-// while showing one would.
-class FailingMessages : public MessageSink
-{
-public:
-    explicit FailingMessages(int allowed) : m_allowed(allowed) {}
-    void showError(const std::string&) override
-    {
-        if (m_allowed-- == 0)
-            throw std::bad_alloc();
-    }
-
-private:
-    int m_allowed;
-};
-
 // A merge that fails after it stored some translations puts back the ones
 // before it: none after opening the original, or an earlier merge's.
 TEST(LoadDestinationFailureTest, FailurePartWayKeepsTheTranslations)
@@ -191,7 +176,7 @@ TEST(LoadDestinationFailureTest, FailurePartWayKeepsTheTranslations)
         folder.write("failing.lgb", Header() + Section("F", {".A=new", "Btn.\x01=new", ".X=?"}));
     for (const bool mergedBefore : {false, true}) {
         SCOPED_TRACE(mergedBefore ? "after a merge" : "after opening the original");
-        FailingMessages messages(0);
+        RecordedMessages messages(0);
         TranslationDocument document(messages);
         ASSERT_TRUE(document.OpenOriginalFile(original));
         if (mergedBefore) {
@@ -328,6 +313,50 @@ TEST(RowSearchTest, IndexedSearchesAnswerLikeLinearScans)
                                   sectionRow >= 0)
                         << "round " << round << " name '" << name << "' from " << sectionRow;
                     ASSERT_EQ(actual, sectionRow >= 0 ? expected : -1);
+                }
+            }
+        }
+    }
+}
+
+// A walk over a section answers each name as the search from its section row
+// does: names asked in row order take the quick path until a name comes out of
+// order or repeats; a walk told that its names differ must still be exact when
+// a name of the section repeats on a later row.
+TEST(RowSearchTest, SectionWalksAnswerLikeSearchesFromTheSectionRow)
+{
+    const Strings sectionNames{"", "", "", "", "S", "T"};
+    const Strings itemNames{"", "a", "A", "b", "c"};
+    std::mt19937 random(54321);
+    auto pick = [&random](const Strings& names) {
+        return names[std::uniform_int_distribution<std::size_t>(0, names.size() - 1)(random)];
+    };
+    for (int round = 0; round < 300; ++round) {
+        TranslationTable table;
+        table.raiseRowCount(std::uniform_int_distribution<int>(1, 30)(random));
+        for (int row = 0; row < table.rowCount(); ++row) {
+            table.setCell(TranslationTable::SectionColumn, row, pick(sectionNames));
+            table.setCell(TranslationTable::ItemColumn, row, pick(itemNames));
+        }
+        const RowIndex index(table);
+        for (int sectionRow = 0; sectionRow < table.rowCount(); ++sectionRow) {
+            // The names of the rows from the section row on, then a few others.
+            Strings asked;
+            for (int row = sectionRow; row < table.rowCount(); ++row)
+                asked.emplace_back(table.cell(TranslationTable::ItemColumn, row));
+            for (int extra = 0; extra < 3; ++extra)
+                asked.push_back(pick(itemNames));
+            Strings distinct;
+            for (const std::string& name : asked) {
+                if (std::find(distinct.begin(), distinct.end(), name) == distinct.end())
+                    distinct.push_back(name);
+            }
+            for (const bool distinctNames : {false, true}) {
+                const Strings& names = distinctNames ? distinct : asked;
+                RowIndex::SectionWalk walk = index.walkSection(sectionRow, distinctNames);
+                for (const std::string& name : names) {
+                    ASSERT_EQ(index.findItem(name, walk), index.findItem(name, sectionRow))
+                        << "round " << round << " name '" << name << "' from " << sectionRow;
                 }
             }
         }

@@ -1,7 +1,9 @@
 // Splitting section text into lines, decoding item lines, building markers.
 #include "LangBytes.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <random>
 
 using namespace LangFixtures;
 using namespace std::string_view_literals;
@@ -73,6 +75,59 @@ TEST(LineFeedCount, CountsEveryLineFeedAndNothingElse)
                 EXPECT_EQ(Lang::CountLineFeeds(std::string_view(text).substr(length + 1)), run - 1);
             }
         }
+    }
+}
+
+// Texts of line ends, NULs and other bytes at random, split as the rule says:
+// CR LF, a lone CR and a lone LF each end a line, a NUL ends the text.
+TEST(LineSplit, RandomTextsSplitAsTheRuleSays)
+{
+    std::mt19937 random(2024);
+    const std::string_view stops("\r\n\0", 3);
+    const std::string_view others("a\x8D");
+    for (int round = 0; round < 3000; ++round) {
+        // Few stops in some texts, so that lines are long enough to cross blocks.
+        const int stopsInTen = round % 4;
+        std::string text(std::uniform_int_distribution<std::size_t>(0, 70)(random), 'a');
+        for (char& c : text) {
+            const std::string_view from =
+                std::uniform_int_distribution<int>(0, 9)(random) < stopsInTen ? stops : others;
+            c = from[std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(random)];
+        }
+        Lang::LineList expected;
+        std::size_t start = 0;
+        for (std::size_t i = 0; i < text.size() && text[i] != '\0'; ++i) {
+            if (text[i] != '\r' && text[i] != '\n')
+                continue;
+            expected.push_back(std::string_view(text).substr(start, i - start));
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+            start = i + 1;
+        }
+        const std::size_t end = std::min(text.find('\0'), text.size());
+        if (start < end)
+            expected.push_back(std::string_view(text).substr(start, end - start));
+        Lang::LineList lines;
+        Lang::SplitLines(text, lines);
+        ASSERT_EQ(lines, expected) << testing::PrintToString(text);
+    }
+}
+
+// Long texts, so that the counting runs through many blocks of bytes.
+TEST(LineFeedCount, CountsLineFeedsOfLongTexts)
+{
+    std::mt19937 random(7);
+    for (const std::size_t size : {4080u, 4096u, 8191u, 100000u}) {
+        std::string text(size, 'a');
+        for (char& c : text) {
+            if (std::uniform_int_distribution<int>(0, 3)(random) == 0)
+                c = '\n';
+        }
+        SCOPED_TRACE(size);
+        EXPECT_EQ(Lang::CountLineFeeds(text),
+                  static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')));
+        // All line feeds: more than a byte counter holds before it is summed up.
+        EXPECT_EQ(Lang::CountLineFeeds(std::string(size, '\n')), size);
     }
 }
 
