@@ -751,8 +751,12 @@ void LineEditor::focusOutEvent(QFocusEvent* event)
 
 void LineEditor::mousePressEvent(QMouseEvent* event)
 {
-    const int position = positionAt(event->position().toPoint());
-    if (event->button() == Qt::LeftButton) {
+    const QPoint point = event->position().toPoint();
+    const int position = positionAt(point);
+    if (event->button() == Qt::LeftButton && isTripleClick(point)) {
+        selectAll();
+        copyToSelectionClipboard();
+    } else if (event->button() == Qt::LeftButton) {
         moveCursor(position, event->modifiers() & Qt::ShiftModifier);
         m_selectingWithMouse = true;
     } else if (event->button() == Qt::MiddleButton &&
@@ -784,6 +788,17 @@ void LineEditor::mouseDoubleClickEvent(QMouseEvent* event)
         return;
     selectWordAt(positionAt(event->position().toPoint()));
     copyToSelectionClipboard();
+    m_doubleClickPoint = event->position().toPoint();
+    m_sinceDoubleClick.start();
+}
+
+// A third click soon after a double click, near it, selects the whole text.
+bool LineEditor::isTripleClick(const QPoint& point) const
+{
+    return m_sinceDoubleClick.isValid() &&
+           m_sinceDoubleClick.elapsed() <
+               QGuiApplication::styleHints()->mouseDoubleClickInterval() &&
+           (point - m_doubleClickPoint).manhattanLength() < QApplication::startDragDistance();
 }
 
 void LineEditor::copyToSelectionClipboard() const

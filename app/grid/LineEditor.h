@@ -10,6 +10,7 @@
 #include "LineEditHistory.h"
 
 #include <QBasicTimer>
+#include <QElapsedTimer>
 #include <QTextLayout>
 #include <QWidget>
 #include <memory>
@@ -144,6 +145,7 @@ private:
     void restartBlinking();
     void inputMethodMoved() const;
     void copyToSelectionClipboard() const;
+    bool isTripleClick(const QPoint& point) const;
     QMenu* createContextMenu();
 
     QString m_text;
@@ -167,4 +169,6 @@ private:
     QBasicTimer m_blink;
     bool m_caretShown = false;
     bool m_selectingWithMouse = false;
+    QElapsedTimer m_sinceDoubleClick;
+    QPoint m_doubleClickPoint;
 };

@@ -235,6 +235,15 @@ void LineEditorTest::mouseSelects()
     QCOMPARE(w.editor->selectedText(), QStringLiteral("beta"));
     QTest::mouseClick(w.editor, Qt::LeftButton, Qt::ShiftModifier, afterAl);
     QCOMPARE(w.editor->selectedText(), QStringLiteral("pha "));
+
+    // A third click soon after a double click selects everything; a click
+    // elsewhere then places the caret again.
+    QTest::mouseDClick(w.editor, Qt::LeftButton, {}, inBeta);
+    QTest::mouseClick(w.editor, Qt::LeftButton, {}, inBeta);
+    QCOMPARE(w.editor->selectedText(), w.editor->text());
+    QTest::mouseClick(w.editor, Qt::LeftButton, {}, afterAl);
+    QCOMPARE(w.editor->selectedText(), QString());
+    QCOMPARE(w.editor->cursorPosition(), 2);
 }
 
 void LineEditorTest::inputMethodComposesAndCommits()
