@@ -103,11 +103,10 @@ void LineEditor::end(bool mark)
     moveCursor(int(m_text.size()), mark);
 }
 
+// An insertion is an undo step of its own: steps of another kind never join.
 void LineEditor::insert(const QString& text)
 {
-    m_history.separate();
     replaceSelection(text, EditKind::Other);
-    m_history.separate();
 }
 
 void LineEditor::cut()
@@ -131,10 +130,7 @@ void LineEditor::paste()
 
 void LineEditor::del()
 {
-    if (hasSelectedText())
-        replaceRange(selectionStart(), selectionEnd(), QString(), EditKind::Deleting);
-    else
-        deleteTo(nextCursorPosition(m_cursor, QTextLayout::SkipCharacters));
+    deleteTo(nextCursorPosition(m_cursor, QTextLayout::SkipCharacters));
 }
 
 void LineEditor::undo()
@@ -197,12 +193,10 @@ void LineEditor::replaceRange(int from, int to, const QString& piece, EditKind k
     m_history.record(std::move(step), kind);
     m_text.replace(from, to - from, piece);
     m_cursor = m_anchor = from + int(piece.size());
-    m_modified = true;
-    textWasChanged();
-    emit textEdited(m_text);
-    emit textChanged(m_text);
+    textWasEdited();
 }
 
+// Deletes the selection, or else the text between the caret and `position`.
 void LineEditor::deleteTo(int position)
 {
     if (hasSelectedText())
@@ -235,6 +229,11 @@ void LineEditor::apply(const LineEditHistory::Step& step, bool forward)
         m_cursor = step.cursorBefore;
         m_anchor = step.anchorBefore;
     }
+    textWasEdited();
+}
+
+void LineEditor::textWasEdited()
+{
     m_modified = true;
     textWasChanged();
     emit textEdited(m_text);
@@ -246,6 +245,12 @@ void LineEditor::textWasChanged()
 {
     m_rightToLeft = m_text.isRightToLeft();
     invalidateLayout();
+    caretMoved();
+}
+
+// Brings the caret into sight, lit, and tells the input method where it is.
+void LineEditor::caretMoved()
+{
     ensureCursorVisible();
     restartBlinking();
     update();
@@ -265,10 +270,7 @@ void LineEditor::moveCursor(int position, bool mark)
         QAccessibleTextSelectionEvent selected(this, selectionStart(), selectionEnd());
         QAccessible::updateAccessibility(&selected);
     }
-    ensureCursorVisible();
-    restartBlinking();
-    update();
-    inputMethodMoved();
+    caretMoved();
 }
 
 void LineEditor::tellAssistants(int position, const QString& removed, const QString& inserted)
@@ -324,7 +326,7 @@ bool LineEditor::handleEditingKey(QKeyEvent* event)
     else if (event->matches(QKeySequence::DeleteEndOfLine))
         deleteTo(int(m_text.size()));
     else if (event->key() == Qt::Key_Backspace && !(event->modifiers() & Qt::ControlModifier))
-        hasSelectedText() ? del() : backspace();
+        backspace();
     else
         return false;
     return true;
@@ -567,9 +569,8 @@ int LineEditor::positionAt(const QPoint& point) const
 void LineEditor::ensureCursorVisible()
 {
     const QRect area = textArea();
-    const int caretWidth = style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, this);
     const auto fits = [&](qreal x) {
-        return x >= area.left() && x + caretWidth <= area.right() + 1;
+        return x >= area.left() && x + caretWidth() <= area.right() + 1;
     };
     if (m_cursor < m_firstVisible) {
         m_firstVisible = m_cursor;
@@ -582,7 +583,7 @@ void LineEditor::ensureCursorVisible()
     const QTextLayout& layout = visibleLayout();
     const bool reachesEnd = m_layoutStart + layout.text().size() == m_text.size();
     if (m_firstVisible > 0 && reachesEnd &&
-        layout.lineAt(0).naturalTextWidth() + caretWidth < area.width()) {
+        layout.lineAt(0).naturalTextWidth() + caretWidth() < area.width()) {
         m_firstVisible = firstToShow(int(m_text.size()));
         invalidateLayout();
     }
@@ -592,8 +593,7 @@ void LineEditor::ensureCursorVisible()
 // far edge of the text area.
 int LineEditor::firstToShow(int position) const
 {
-    const qreal width =
-        textArea().width() - style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, this);
+    const qreal width = textArea().width() - caretWidth();
     int span = 2 * int(width) / std::max(1, fontMetrics().averageCharWidth()) + 16;
     for (;;) {
         int from = std::max(0, position - span);
@@ -635,15 +635,24 @@ QRect LineEditor::characterRect(int position) const
     return rect.intersects(area) ? rect : QRect();
 }
 
+int LineEditor::caretWidth() const
+{
+    return style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, this);
+}
+
+// Where the caret is drawn: inside the text being composed, if any.
+int LineEditor::caretPosition() const
+{
+    return m_cursor + (m_preedit.isEmpty() ? 0 : m_preeditCursor);
+}
+
 QRect LineEditor::caretRect() const
 {
-    const QRect area = textArea();
-    const int position = m_cursor + (m_preedit.isEmpty() ? 0 : m_preeditCursor);
     if (!isInLayout(m_cursor))
         return {};
-    const int x = qRound(xOf(position));
-    const int width = style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, this);
-    return {x - 1, area.top(), width + 2, area.height()};
+    const QRect area = textArea();
+    const int x = qRound(xOf(caretPosition()));
+    return {x - 1, area.top(), caretWidth() + 2, area.height()};
 }
 
 void LineEditor::paintEvent(QPaintEvent*)
@@ -670,11 +679,8 @@ void LineEditor::paintEvent(QPaintEvent*)
     painter.setPen(panel.palette.color(QPalette::Text));
     const QPointF origin = layoutOrigin();
     layout.draw(&painter, origin, selections, area);
-    if (hasFocus() && m_caretShown && !m_preeditHidesCaret && isInLayout(m_cursor)) {
-        const int preedit = m_preedit.isEmpty() ? 0 : m_preeditCursor;
-        layout.drawCursor(&painter, origin, m_cursor - m_layoutStart + preedit,
-                          style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, this));
-    }
+    if (hasFocus() && m_caretShown && !m_preeditHidesCaret && isInLayout(m_cursor))
+        layout.drawCursor(&painter, origin, caretPosition() - m_layoutStart, caretWidth());
 }
 
 void LineEditor::resizeEvent(QResizeEvent* event)

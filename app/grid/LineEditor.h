@@ -108,7 +108,9 @@ private:
     void deleteTo(int position);
     void backspace();
     void apply(const LineEditHistory::Step& step, bool forward);
+    void textWasEdited();
     void textWasChanged();
+    void caretMoved();
     void moveCursor(int position, bool mark);
     bool handleEditingKey(QKeyEvent* event);
     bool handleMovingKey(QKeyEvent* event);
@@ -139,6 +141,8 @@ private:
     bool isInLayout(int position) const;
     void ensureCursorVisible();
     int firstToShow(int position) const;
+    int caretWidth() const;
+    int caretPosition() const;
     QRect caretRect() const;
 
     void tellAssistants(int position, const QString& removed, const QString& inserted);
