@@ -33,7 +33,8 @@ configure_and_build() {
     cmake --build "$dir" -j "$jobs"
 }
 
-werror=OFF
+# CI sets LGB_WERROR=ON; a CI=true from outside does the same.
+werror=${LGB_WERROR:-OFF}
 [[ ${CI:-} == true ]] && werror=ON
 
 case "${1:-}" in
