@@ -4,11 +4,26 @@
 
 #include <QDialog>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSettings>
 
 namespace {
+
+// "*.*" would ask for a dot, which many names here do not have: a filter of
+// "*.*" means every file, as it does where such captions come from.
+void matchEveryFileForStarDotStar(QFileDialog& dialog)
+{
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [&dialog](const QString& filter) {
+                         // The widgets, and their model, exist once the dialog is shown.
+                         auto* files = dialog.findChild<QFileSystemModel*>();
+                         if (files && filter.endsWith(QLatin1String("(*.*)")))
+                             files->setNameFilters({QStringLiteral("*")});
+                     });
+}
 
 std::optional<QString> runFileDialog(QWidget* owner, const UserDialogs::FileDialog& request,
                                      QFileDialog::AcceptMode mode)
@@ -18,6 +33,7 @@ std::optional<QString> runFileDialog(QWidget* owner, const UserDialogs::FileDial
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setNameFilters(request.filters);
+    matchEveryFileForStarDotStar(dialog);
     // Each dialog opens where it was used last.
     const QString folderKey = QStringLiteral("folders/") +
                               (request.title.isEmpty() ? QStringLiteral("save") : request.title);
@@ -25,6 +41,8 @@ std::optional<QString> runFileDialog(QWidget* owner, const UserDialogs::FileDial
     const QString folder = settings.value(folderKey).toString();
     if (!folder.isEmpty())
         dialog.setDirectory(folder);
+    if (!request.proposedName.isEmpty())
+        dialog.selectFile(request.proposedName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     settings.setValue(folderKey, dialog.directory().absolutePath());
@@ -63,6 +81,20 @@ bool QtUserDialogs::askYesNo(const QString& caption, const QString& text)
 {
     return QMessageBox::question(m_owner, caption, text, QMessageBox::Yes | QMessageBox::No,
                                  QMessageBox::Yes) == QMessageBox::Yes;
+}
+
+int QtUserDialogs::choose(const Choice& choice)
+{
+    QMessageBox box(QMessageBox::Question, choice.caption, choice.text, QMessageBox::NoButton,
+                    m_owner);
+    QList<QPushButton*> buttons;
+    for (const QString& caption : choice.buttons)
+        buttons << box.addButton(caption, QMessageBox::ActionRole);
+    box.setDefaultButton(buttons.value(choice.defaultButton));
+    box.setEscapeButton(buttons.value(choice.escapeButton));
+    box.exec();
+    const int chosen = buttons.indexOf(static_cast<QPushButton*>(box.clickedButton()));
+    return chosen < 0 ? choice.escapeButton : chosen;
 }
 
 std::optional<int> QtUserDialogs::askNumber(const QString& caption, const QString& label,

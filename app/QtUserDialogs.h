@@ -14,6 +14,7 @@ public:
     std::optional<QString> saveFileName(const FileDialog& dialog) override;
     Answer askYesNoCancel(const QString& caption, const QString& text) override;
     bool askYesNo(const QString& caption, const QString& text) override;
+    int choose(const Choice& choice) override;
     std::optional<int> askNumber(const QString& caption, const QString& label, int minimum,
                                  int maximum, int value) override;
     void showError(const QString& text) override;

@@ -13,6 +13,12 @@ TranslationEdit::TranslationEdit(TranslationSession& session, const QString& tex
     : QUndoCommand(text), m_session(session), m_changes(std::move(changes)), m_visit(visit)
 {}
 
+bool TranslationEdit::restores(int row, const std::string& translation) const
+{
+    return m_changes.size() == 1 && m_changes.front().row == row &&
+           m_changes.front().before.translation == translation;
+}
+
 void TranslationEdit::undo()
 {
     std::vector<std::pair<int, RowText>> rows;

@@ -31,6 +31,12 @@ public:
     TranslationEdit(TranslationSession& session, const QString& text, std::vector<Change> changes,
                     int visit = -1);
 
+    // Whether undoing this step gives `row` exactly `translation` and
+    // touches no other row.
+    bool restores(int row, const std::string& translation) const;
+    // The visit whose typing this step holds; -1 for any other step.
+    int visit() const { return m_visit; }
+
     void undo() override;
     void redo() override;
     int id() const override;

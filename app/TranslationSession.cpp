@@ -57,6 +57,10 @@ void TranslationSession::undo()
 {
     endTypingStep();
     m_undo.undo();
+    m_rowVisitStart = std::min(m_rowVisitStart, m_undo.index());
+    // Back at the saved state, the journal has nothing left to restore.
+    if (m_undo.isClean())
+        discardRecoveryJournal();
 }
 
 void TranslationSession::redo()
@@ -70,6 +74,20 @@ void TranslationSession::endTypingStep()
     ++m_visit;
 }
 
+void TranslationSession::beginRowVisit()
+{
+    endTypingStep();
+    m_rowVisitStart = m_undo.index();
+}
+
+void TranslationSession::revertUnsavedChanges()
+{
+    endTypingStep();
+    m_undo.setIndex(std::max(0, m_undo.cleanIndex()));
+    if (m_undo.isClean())
+        discardRecoveryJournal();
+}
+
 bool TranslationSession::isLanguageFile(const std::string& path)
 {
     Lang::LangFileHeader header{};
@@ -79,8 +97,54 @@ bool TranslationSession::isLanguageFile(const std::string& path)
 bool TranslationSession::open(OpenKind kind, const std::string& path)
 {
     m_messages.clear();
+    if (kind == OpenKind::Destination)
+        return mergeDestination(path);
+    const bool keepsDestination =
+        kind == OpenKind::Original && !m_document->FDestFileName().empty();
+    // A new table is built beside the old one, which stays whole until the
+    // new one is complete.
+    auto fresh = std::make_unique<TranslationDocument>(messageSink());
+    fresh->setDestFileName(m_document->FDestFileName());
+    const bool accepted =
+        kind == OpenKind::Both ? fresh->OpenLgbFile(path) : fresh->OpenOriginalFile(path);
+    if (!accepted)
+        return false;
+    replaceDocument(std::move(fresh));
+    documentReplaced();
+    if (keepsDestination) {
+        // The table is another original's now, not what the destination
+        // file holds: a save would change that file, so it is unsaved, and
+        // no undo step leads back to the file.
+        m_undo.resetClean();
+        m_unplacedOnDisk.reset();
+    } else {
+        rememberDestinationOnDisk(kind == OpenKind::Both ? std::optional<int>(0) : std::nullopt);
+    }
+    return true;
+}
+
+std::optional<std::string> TranslationSession::openPair(const std::string& original,
+                                                        const std::string& destination)
+{
+    m_messages.clear();
+    auto fresh = std::make_unique<TranslationDocument>(messageSink());
+    if (const auto refused = fresh->OpenFilePair(original, destination))
+        return refused;
+    const int unplaced = fresh->UnplacedTranslations();
+    replaceDocument(std::move(fresh));
+    documentReplaced();
+    rememberDestinationOnDisk(unplaced);
+    return std::nullopt;
+}
+
+bool TranslationSession::mergeDestination(const std::string& path)
+{
+    // The unsaved changes were given up: none may stay behind in the table
+    // the destination merges into. A merge that fails brings them back.
+    const int stepsDone = m_undo.index();
+    revertUnsavedChanges();
     bool accepted = false;
-    if (kind == OpenKind::Destination) {
+    try {
         // The merge itself leaves the table as it was when it fails.
         m_model->changeTable([&] {
             accepted = m_document->OpenDestinationFile(path);
@@ -89,19 +153,25 @@ bool TranslationSession::open(OpenKind kind, const std::string& path)
                 m_rowStates.clearSourceChanged();
             reviewTable();
         });
-    } else {
-        // A new table is built beside the old one, which stays whole until
-        // the new one is complete.
-        auto fresh = std::make_unique<TranslationDocument>(messageSink());
-        fresh->setDestFileName(m_document->FDestFileName());
-        accepted =
-            kind == OpenKind::Both ? fresh->OpenLgbFile(path) : fresh->OpenOriginalFile(path);
-        if (accepted)
-            replaceDocument(std::move(fresh));
+    } catch (...) {
+        m_undo.setIndex(stepsDone);
+        throw;
     }
-    if (accepted)
-        documentReplaced();
-    return accepted;
+    if (!accepted) {
+        m_undo.setIndex(stepsDone);
+        return false;
+    }
+    documentReplaced();
+    rememberDestinationOnDisk(m_document->UnplacedTranslations());
+    return true;
+}
+
+void TranslationSession::rememberDestinationOnDisk(std::optional<int> unplaced)
+{
+    m_savedName = m_document->FDestFileName();
+    m_savedStamp = FileStamp::Of(m_savedName);
+    m_unplacedOnDisk = unplaced;
+    m_destinationNameToConfirm = false;
 }
 
 void TranslationSession::replaceDocument(std::unique_ptr<TranslationDocument> fresh)
@@ -152,9 +222,12 @@ TranslationSession::updateFromOlderVersion(const std::string& oldOriginal,
     }
     replaceDocument(std::move(fresh));
     documentReplaced();
+    result.counts = update.counts();
+    rememberDestinationOnDisk(result.counts.dropped);
+    // The old translation stays as it is unless the user saves over it.
+    m_destinationNameToConfirm = true;
     keepUpdateNotes(update);
     pushRowTexts(QStringLiteral("Update from Older Version"), std::move(step));
-    result.counts = update.counts();
     return result;
 }
 
@@ -210,6 +283,8 @@ void TranslationSession::documentReplaced()
     const QString name = journalName(*m_document);
     m_journal = name.isEmpty() ? nullptr : std::make_unique<RecoveryJournal>(name);
     m_undo.clear();
+    m_undo.setClean(); // clear() leaves a stack without steps as it was
+    m_rowVisitStart = 0;
     emit fileNamesChanged();
     emit statsChanged();
 }
@@ -224,35 +299,29 @@ void TranslationSession::showError(const std::string& text)
     m_messages << m_codePage.decode(text);
 }
 
-TranslationDocument::SaveOutcome
-TranslationSession::save(const TranslationDocument::FileNameRequest& askFileName)
+bool TranslationSession::canSave() const
 {
-    const std::string nameBefore = m_document->FDestFileName();
-    const auto outcome = m_document->SB_savedestClick(askFileName);
-    if (outcome != TranslationDocument::SaveOutcome::Written)
-        return outcome;
-    if (m_journal)
-        m_journal->remove();
-    m_journalTimer.stop();
-    m_unjournaledRows.clear();
-    if (m_document->FDestFileName() != nameBefore) {
-        m_journal = std::make_unique<RecoveryJournal>(journalName(*m_document));
-        emit fileNamesChanged();
-    }
-    m_undo.setClean();
-    return outcome;
+    return Lang::HeaderMagic(m_document->FDestHeader()) == Lang::LangFileMagic;
 }
 
-void TranslationSession::saveAs(const std::string& fileName)
+bool TranslationSession::needsDestinationName() const
 {
-    const std::string nameBefore = m_document->FDestFileName();
-    m_document->setDestFileName(TranslationDocument::WithDefaultExtension(fileName));
-    try {
-        save(nullptr);
-    } catch (...) {
-        m_document->setDestFileName(nameBefore);
-        throw;
-    }
+    return m_document->FDestFileName().empty() || m_destinationNameToConfirm;
+}
+
+bool TranslationSession::destinationChangedOnDisk() const
+{
+    if (!m_savedStamp || m_savedName != m_document->FDestFileName())
+        return false;
+    const std::optional<FileStamp> now = FileStamp::Of(m_savedName);
+    return now && *now != *m_savedStamp;
+}
+
+int TranslationSession::translationsDroppedBySave(const std::string& fileName) const
+{
+    if (fileName == m_savedName && m_unplacedOnDisk)
+        return *m_unplacedOnDisk;
+    return m_document->CountUnplacedTranslations(fileName).value_or(0);
 }
 
 void TranslationSession::forgetDestinationName()
@@ -260,13 +329,47 @@ void TranslationSession::forgetDestinationName()
     m_document->setDestFileName({});
 }
 
+void TranslationSession::saveTo(const std::string& fileName)
+{
+    const std::string nameBefore = m_document->FDestFileName();
+    m_document->setDestFileName(fileName);
+    try {
+        m_document->SB_savedestClick(nullptr);
+    } catch (...) {
+        m_document->setDestFileName(nameBefore);
+        throw;
+    }
+    if (m_journal)
+        m_journal->remove();
+    m_journalTimer.stop();
+    m_unjournaledRows.clear();
+    if (fileName != nameBefore) {
+        m_journal = std::make_unique<RecoveryJournal>(journalName(*m_document));
+        emit fileNamesChanged();
+    }
+    rememberDestinationOnDisk(0);
+    m_undo.setClean();
+}
+
 bool TranslationSession::setTranslation(int row, const QString& text)
 {
     const auto bytes = m_codePage.encode(CodePageValidator::toOneLine(text));
     if (!bytes)
         return false;
-    pushEdit(QStringLiteral("Typing"), {{row, *bytes}}, m_visit);
+    if (undoesVisitStep(row, *bytes))
+        undo();
+    else
+        pushEdit(QStringLiteral("Typing"), {{row, *bytes}}, m_visit);
     return true;
+}
+
+bool TranslationSession::undoesVisitStep(int row, const std::string& bytes) const
+{
+    if (m_undo.index() <= m_rowVisitStart)
+        return false;
+    const auto* last = dynamic_cast<const TranslationEdit*>(m_undo.command(m_undo.index() - 1));
+    // Typing of this very visit merges into its step, which then goes away.
+    return last && last->visit() != m_visit && last->restores(row, bytes);
 }
 
 void TranslationSession::copySourceToTranslation(int row)

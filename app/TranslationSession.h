@@ -6,6 +6,7 @@
 #pragma once
 
 #include "CodePage.h"
+#include "FileStamp.h"
 #include "PoImport.h"
 #include "RecoveryJournal.h"
 #include "RowStates.h"
@@ -85,11 +86,20 @@ public:
     void redo();
     // Typing goes into one undo step per visit of a row; this ends the visit.
     void endTypingStep();
+    // The current row changed: typing from here on is a new visit.
+    void beginRowVisit();
 
     static bool isLanguageFile(const std::string& path);
     // False when `path` is not a language file. A load that throws (a stream
-    // error, running out of memory) leaves the document as it was.
+    // error, running out of memory) leaves the document as it was. A
+    // destination merges into the table once the unsaved changes are taken
+    // out of it: the user gave them up.
     bool open(OpenKind kind, const std::string& path);
+    // Opens an original and its destination at once, as open() of the one
+    // and then of the other would; returns the path of a file that is not a
+    // language file, if any.
+    std::optional<std::string> openPair(const std::string& original,
+                                        const std::string& destination);
     // Carries the translation of an older version over to the original that
     // is open: the table becomes the update's, shown like an open, with the
     // moved translations and the source-changed marks as one undoable step.
@@ -106,14 +116,22 @@ public:
     // The messages of the last open, decoded with the cells' code page.
     QStringList takeMessages();
 
-    // Writes the destination; throws Lang::StreamError when it cannot.
-    TranslationDocument::SaveOutcome save(const TranslationDocument::FileNameRequest& askFileName);
-    // Writes the destination under a new name (".lgb" added when it has no
-    // extension). When that fails, the old name stays and the error passes.
-    void saveAs(const std::string& fileName);
+    // Whether there is a destination header to write: a language file was opened.
+    bool canSave() const;
+    // Whether Save must ask for a name first: there is none yet, or the
+    // destination is the old translation that an update read.
+    bool needsDestinationName() const;
+    // Whether another program changed the destination file since it was
+    // opened or saved.
+    bool destinationChangedOnDisk() const;
+    // How many translations of the language file `fileName` a save there
+    // would drop: its items with a translation that the table has no row for.
+    int translationsDroppedBySave(const std::string& fileName) const;
+    // Writes the table to `fileName`, which becomes the destination; throws
+    // Lang::StreamError when it cannot, and the old name stays.
+    void saveTo(const std::string& fileName);
     // The next save asks for a name.
     void forgetDestinationName();
-
     // Stores a typed translation; false when the code page cannot hold it.
     bool setTranslation(int row, const QString& text);
     // The source's bytes become the translation, as one undoable step.
@@ -186,6 +204,16 @@ private:
     void reviewTable();
     void useCodePage(const QByteArray& name);
     QString codePageKey() const;
+    // The destination file as the table was last taken from or written to
+    // it; `unplaced` is how many of its translations have no row, if known.
+    void rememberDestinationOnDisk(std::optional<int> unplaced);
+    bool mergeDestination(const std::string& path);
+    // Takes the changes made since the last open or save out of the table,
+    // as far as the undo steps reach.
+    void revertUnsavedChanges();
+    // A typed text that is what the row held before the last step of this
+    // visit: that step is undone rather than a new one made.
+    bool undoesVisitStep(int row, const std::string& bytes) const;
 
     QByteArray m_defaultCodePage;
     CodePage m_codePage;
@@ -197,6 +225,11 @@ private:
     SourceIndex m_sources;
     QUndoStack m_undo;
     int m_visit = 0;
+    int m_rowVisitStart = 0; // the undo index when the current row's visit began
+    std::string m_savedName; // the destination file below
+    std::optional<FileStamp> m_savedStamp;
+    std::optional<int> m_unplacedOnDisk;
+    bool m_destinationNameToConfirm = false;
     QStringList m_messages;
     // What the last update knew of the rows it marked or could only suggest for.
     std::unordered_map<int, std::string> m_oldSources;

@@ -18,10 +18,22 @@ public:
         Cancel
     };
 
+    // A question with buttons of its own, for an answer that Yes and No
+    // would not name plainly.
+    struct Choice
+    {
+        QString caption;
+        QString text;
+        QStringList buttons; // their captions, with access keys
+        int defaultButton = 0;
+        int escapeButton = 0; // also the answer when the dialog is closed
+    };
+
     struct FileDialog
     {
         QString title; // empty: the platform's default caption
         QStringList filters;
+        QString proposedName{}; // a file, with its folder, that the dialog starts on
     };
 
     virtual ~UserDialogs() = default;
@@ -35,6 +47,8 @@ public:
     virtual Answer askYesNoCancel(const QString& caption, const QString& text) = 0;
     // A question with Yes (the default) and No; Esc answers No.
     virtual bool askYesNo(const QString& caption, const QString& text) = 0;
+    // The index of the button chosen.
+    virtual int choose(const Choice& choice) = 0;
     // A whole number between `minimum` and `maximum`; nullopt when cancelled.
     virtual std::optional<int> askNumber(const QString& caption, const QString& label, int minimum,
                                          int maximum, int value) = 0;

@@ -19,6 +19,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QDockWidget>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -682,6 +683,25 @@ void TF_LangMain::bindFindBar()
             [this] { runCommand([this] { replaceAll(); }); });
     connect(FindBar1, &FindBar::closed, this, [this] { Grid->cellEditor()->setFocus(); });
     connect(Grid, &StringGrid::currentRowChanged, this, &TF_LangMain::currentRowChanged);
+    for (const auto rowsChanged :
+         {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(m_rows, rowsChanged, this, &TF_LangMain::showWhetherRowsShown);
+    connect(m_rows, &QAbstractItemModel::modelReset, this, &TF_LangMain::showWhetherRowsShown);
+    connect(m_rows, &QAbstractItemModel::layoutChanged, this, &TF_LangMain::showWhetherRowsShown);
+}
+
+// With no row shown there is no translation to type into: the fields say so
+// instead of taking text that would go nowhere.
+void TF_LangMain::showWhetherRowsShown()
+{
+    const bool noRow = m_rows->rowCount() == 0;
+    const QString why =
+        noRow ? QStringLiteral("No row passes the filter: View > All Rows shows every row.")
+              : QString();
+    for (LineEditor* field : {Edit1, Grid->cellEditor()}) {
+        field->setEnabled(!noRow);
+        field->setPlaceholderText(why);
+    }
 }
 
 // ---- the workbench
@@ -715,7 +735,7 @@ void TF_LangMain::currentRowChanged(int)
     const int row = currentTableRow();
     const int left = std::exchange(m_shownTableRow, row);
     if (left != row)
-        m_session->endTypingStep();
+        m_session->beginRowVisit();
     // A row that stopped passing the filter while it was being edited goes
     // once the user has moved on.
     if (left != row && left >= 0)
@@ -934,6 +954,14 @@ void TF_LangMain::replaceAll()
         if (replaced != translation)
             replacements.emplace_back(row, replaced);
     }
+    if (replacement.isEmpty() && !replacements.empty() &&
+        m_dialogs->choose(
+            {QStringLiteral("Replace All"),
+             QStringLiteral("Remove the found text from %1 rows?").arg(replacements.size()),
+             {QStringLiteral("&Remove"), QStringLiteral("Cancel")},
+             1,
+             1}) != 0)
+        return;
     const auto [replacedRows, skipped] =
         m_session->replaceTranslations(replacements, QStringLiteral("Replace All"));
     QString report = QStringLiteral("Replaced in %1 row(s).").arg(replacedRows);
@@ -1166,12 +1194,32 @@ void TF_LangMain::keepOnScreen()
 
 void TF_LangMain::openFiles(const QStringList& paths)
 {
-    if (paths.size() == 1) {
+    if (paths.size() == 1)
         openPath(OpenKind::Both, paths.front());
-    } else if (paths.size() == 2) {
-        openPath(OpenKind::Original, paths.front());
-        if (!document().FOrigFileName().empty())
-            openPath(OpenKind::Destination, paths.back());
+    else if (paths.size() == 2)
+        openPair(paths.front(), paths.back());
+}
+
+void TF_LangMain::openPair(const QString& original, const QString& destination)
+{
+    for (const QString& path : {original, destination}) {
+        if (!TranslationSession::isLanguageFile(toFileName(path))) {
+            m_dialogs->showError(path + QStringLiteral(" is not a valid language file."));
+            return;
+        }
+    }
+    if (!maySetChangesAside())
+        return;
+    std::optional<std::string> refused;
+    const bool completed = runCommand(
+        [&] { refused = m_session->openPair(toFileName(original), toFileName(destination)); });
+    showMessages(m_session->takeMessages());
+    if (refused) {
+        m_dialogs->showError(QFile::decodeName(QByteArray::fromStdString(*refused)) +
+                             QStringLiteral(" is not a valid language file."));
+    } else if (completed) {
+        rememberOpenedFiles();
+        offerRecovery();
     }
 }
 
@@ -1211,42 +1259,101 @@ void TF_LangMain::Save1Click()
 
 bool TF_LangMain::saveOrSaveElsewhere()
 {
-    TranslationDocument::SaveOutcome outcome = TranslationDocument::SaveOutcome::Cancelled;
-    if (runCommand([&] { outcome = writeDestination(); }))
-        return outcome == TranslationDocument::SaveOutcome::Written;
-    // The error is shown; the work may still go somewhere else.
-    for (;;) {
-        const auto name = m_dialogs->saveFileName({QString(), LanguageFileFilters});
-        if (!name || name->isEmpty())
+    if (!hasSomethingToSave())
+        return false;
+    return saveTo(m_session->needsDestinationName() ? askDestinationName()
+                                                    : document().FDestFileName());
+}
+
+bool TF_LangMain::saveTo(std::optional<std::string> fileName)
+{
+    while (fileName) {
+        switch (confirmOverwrite(*fileName)) {
+        case OverwriteAnswer::Overwrite:
+            break;
+        case OverwriteAnswer::SaveElsewhere:
+            fileName = askDestinationName();
+            continue;
+        case OverwriteAnswer::Cancel:
             return false;
-        if (runCommand([&] { m_session->saveAs(toFileName(*name)); }))
+        }
+        if (runCommand([&] { m_session->saveTo(*fileName); }))
             return true;
+        // The error is shown; the work may still go somewhere else.
+        fileName = askDestinationName();
     }
+    return false;
+}
+
+std::optional<std::string> TF_LangMain::askDestinationName()
+{
+    UserDialogs::FileDialog dialog{QString(), LanguageFileFilters};
+    // After an update, a new name beside the old translation, which stays as it is.
+    if (m_session->needsDestinationName() && !document().FDestFileName().empty()) {
+        const QFileInfo old(
+            QFile::decodeName(QByteArray::fromStdString(document().FDestFileName())));
+        dialog.proposedName =
+            old.dir().filePath(old.completeBaseName() + QStringLiteral("-updated.") + old.suffix());
+    }
+    const auto name = m_dialogs->saveFileName(dialog);
+    if (!name || name->isEmpty())
+        return std::nullopt;
+    return TranslationDocument::WithDefaultExtension(toFileName(*name));
+}
+
+// What a save to `fileName` would lose: the changes another program made to
+// the file, or translations the table has no row for.
+TF_LangMain::OverwriteAnswer TF_LangMain::confirmOverwrite(const std::string& fileName)
+{
+    const QString shownName =
+        QFileInfo(QFile::decodeName(QByteArray::fromStdString(fileName))).fileName();
+    const auto ask = [this](const QString& text, const QString& goOn) {
+        const int answer =
+            m_dialogs->choose({QStringLiteral("Confirm"),
+                               text,
+                               {goOn, QStringLiteral("Save &As..."), QStringLiteral("Cancel")},
+                               2,
+                               2});
+        return OverwriteAnswer(answer);
+    };
+    if (fileName == document().FDestFileName() && m_session->destinationChangedOnDisk()) {
+        const OverwriteAnswer answer = ask(
+            QStringLiteral("%1 was changed by another program since you opened it.").arg(shownName),
+            QStringLiteral("&Overwrite"));
+        if (answer != OverwriteAnswer::Overwrite)
+            return answer;
+    }
+    if (const int dropped = m_session->translationsDroppedBySave(fileName); dropped > 0)
+        return ask(QStringLiteral("Saving will drop %1 translations of %2 that the original does "
+                                  "not have.")
+                       .arg(dropped)
+                       .arg(shownName),
+                   QStringLiteral("Save A&nyway"));
+    return OverwriteAnswer::Overwrite;
 }
 
 void TF_LangMain::SB_savedestClick()
 {
-    writeDestination();
+    saveOrSaveElsewhere();
 }
 
 void TF_LangMain::M_savedestasClick()
 {
-    m_session->forgetDestinationName();
-    writeDestination();
+    if (!hasSomethingToSave())
+        return;
+    const std::optional<std::string> fileName = askDestinationName();
+    // Cancelled, the next save asks for a name again.
+    if (!fileName)
+        m_session->forgetDestinationName();
+    saveTo(fileName);
 }
 
-TranslationDocument::SaveOutcome TF_LangMain::writeDestination()
+bool TF_LangMain::hasSomethingToSave()
 {
-    const auto outcome = m_session->save([this]() -> std::optional<std::string> {
-        const auto name = m_dialogs->saveFileName({QString(), LanguageFileFilters});
-        if (!name)
-            return std::nullopt;
-        return toFileName(*name);
-    });
-    if (outcome == TranslationDocument::SaveOutcome::NothingToSave)
-        m_dialogs->showError(
-            QStringLiteral("There is nothing to save: open a language file first."));
-    return outcome;
+    if (m_session->canSave())
+        return true;
+    m_dialogs->showError(QStringLiteral("There is nothing to save: open a language file first."));
+    return false;
 }
 
 void TF_LangMain::M_exitClick()

@@ -217,6 +217,7 @@ private:
     bool goToFoundRow(const std::function<std::optional<int>(int from, bool& wrapped)>& next,
                       bool forward, int tries);
     void searchChanged();
+    void showWhetherRowsShown();
     void bindEditing();
     QAction* addCommand(QMenu* menu, const char* name, const QString& caption,
                         void (TF_LangMain::*handler)(), bool shown = true);
@@ -227,16 +228,30 @@ private:
     bool runCommand(const std::function<void()>& command);
     void openLanguageFile(OpenKind kind, const QString& title);
     void openPath(OpenKind kind, const QString& path);
+    void openPair(const QString& original, const QString& destination);
     // Before the table is replaced or the window closes: the close question.
     // False when the user keeps the changes (Cancel, or a save that failed).
     bool maySetChangesAside();
     void offerRecovery();
     void showMessages(const QStringList& messages);
-    // Runs the writer; shows why when there is nothing to save.
-    TranslationDocument::SaveOutcome writeDestination();
-    // Saves; when that fails, says why and asks for another name until a
-    // save succeeds or the user cancels. True when the file was written.
+    enum class OverwriteAnswer
+    {
+        Overwrite,
+        SaveElsewhere,
+        Cancel
+    };
+    // Saves where the table belongs, asking for a name when it has none (or
+    // an update made it an old translation); says why when there is nothing
+    // to save. True when the file was written.
     bool saveOrSaveElsewhere();
+    // Saves to `fileName` once the user agreed to what it overwrites; when
+    // that fails, says why and asks for another name until a save succeeds
+    // or the user cancels. True when the file was written.
+    bool saveTo(std::optional<std::string> fileName);
+    std::optional<std::string> askDestinationName();
+    // Says so when no language file was opened.
+    bool hasSomethingToSave();
+    OverwriteAnswer confirmOverwrite(const std::string& fileName);
     void updateTitle();
     QString viewText(int column, int row) const;
     void saveColumnAsText(int column, const QString& title);

@@ -282,30 +282,70 @@ void TranslationDocument::MergeDestination(std::shared_ptr<Lang::LangBody> body,
 
 void TranslationDocument::placeTranslations(const std::vector<bool>& distinctNames)
 {
+    m_unplacedTranslations = 0;
+    WalkItems(
+        *m_destData, *m_destSections, distinctNames,
+        [this](int row, std::string_view value) {
+            m_table.setCell(TranslationTable::TranslationColumn, row, value);
+        },
+        [this](std::string_view sectionName) {
+            m_messages.showError(MissingSectionMessage(sectionName));
+        },
+        [this](std::string_view itemName, std::string_view value, bool sectionFound) {
+            // A section without a row was reported as a whole.
+            if (sectionFound)
+                m_messages.showError(MissingItemMessage(itemName));
+            m_unplacedTranslations += !value.empty();
+        });
+}
+
+std::optional<int> TranslationDocument::CountUnplacedTranslations(const std::string& path) const
+{
+    Lang::LangFileHeader header{};
+    if (!Lang::IsLangFile(path, header, m_files))
+        return std::nullopt;
+    LoadedFile file;
+    if (!file.load(path, header, m_files))
+        return std::nullopt;
+    int unplaced = 0;
+    WalkItems(
+        *file.body, *file.sections, {}, [](int, std::string_view) {}, [](std::string_view) {},
+        [&unplaced](std::string_view, std::string_view value, bool) {
+            unplaced += !value.empty();
+        });
+    return unplaced;
+}
+
+template <typename Placed, typename MissingSection, typename Unplaced>
+void TranslationDocument::WalkItems(const Lang::LangBody& body, const Lang::SectionIndex& sections,
+                                    const std::vector<bool>& distinctNames, Placed placed,
+                                    MissingSection missingSection, Unplaced unplaced) const
+{
     Lang::LineList lines;
     std::string itemName;
-    const Lang::SectionIndex& sections = *m_destSections;
     for (std::size_t i = 0; i < sections.size(); ++i) {
         const Lang::SectionEntry& section = sections[i];
         int sectionRow = 0;
-        if (!FindSectionRow(section.name, sectionRow)) {
-            m_messages.showError(MissingSectionMessage(section.name));
-            continue;
-        }
+        const bool sectionFound = FindSectionRow(section.name, sectionRow);
         // The merge changes column 3 only, so the index stays current.
         const RowIndex& index = CurrentRowIndex();
-        RowIndex::SectionWalk walk =
-            index.walkSection(sectionRow, i < distinctNames.size() && distinctNames[i]);
-        Lang::GetSectionLines(section, *m_destData, lines);
+        RowIndex::SectionWalk walk;
+        if (sectionFound)
+            walk = index.walkSection(sectionRow, i < distinctNames.size() && distinctNames[i]);
+        else
+            missingSection(section.name);
+        Lang::GetSectionLines(section, body, lines);
         for (const std::string_view line : lines) {
             std::string_view value;
             bool hasEquals = false;
             if (!Lang::DecodeItemLine(section.name, line, itemName, value, hasEquals))
                 continue;
-            if (const std::optional<int> itemRow = index.findItem(itemName, walk))
-                m_table.setCell(TranslationTable::TranslationColumn, *itemRow, value);
+            const std::optional<int> itemRow =
+                sectionFound ? index.findItem(itemName, walk) : std::nullopt;
+            if (itemRow)
+                placed(*itemRow, value);
             else
-                m_messages.showError(MissingItemMessage(itemName));
+                unplaced(itemName, value, sectionFound);
         }
     }
 }

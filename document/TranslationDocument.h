@@ -61,6 +61,13 @@ public:
     // file would, without reading the file again: the two share its body.
     void OpenDestinationOf(const TranslationDocument& other);
 
+    // How many of the last merged destination's items with a translation
+    // found no row: a save of the table drops them.
+    int UnplacedTranslations() const { return m_unplacedTranslations; }
+    // The same for the language file `path` as it is now, without merging
+    // it; nullopt when it is not a language file. Lang::StreamError passes.
+    std::optional<int> CountUnplacedTranslations(const std::string& path) const;
+
     void FreeLangData(int kind);
     void LoadOriginal();
     void LoadDestination();
@@ -107,6 +114,14 @@ private:
     // Stores each destination item's value in its row, reporting the items
     // and sections that have none.
     void placeTranslations(const std::vector<bool>& distinctNames);
+    // Finds the row of each item of a destination body: `placed(row, value)`
+    // for an item with one; `missingSection(name)` for a section without a
+    // row, then `unplaced(itemName, value, sectionFound)` for each item
+    // without one.
+    template <typename Placed, typename MissingSection, typename Unplaced>
+    void WalkItems(const Lang::LangBody& body, const Lang::SectionIndex& sections,
+                   const std::vector<bool>& distinctNames, Placed placed,
+                   MissingSection missingSection, Unplaced unplaced) const;
     const RowIndex& CurrentRowIndex() const;
 
     std::string m_origFileName;
@@ -123,4 +138,5 @@ private:
     TranslationTable m_table;
     mutable std::unique_ptr<RowIndex> m_rowIndex;
     std::weak_ptr<const Lang::LangBody> m_mergedBody;
+    int m_unplacedTranslations = 0;
 };

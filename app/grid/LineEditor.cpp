@@ -676,11 +676,24 @@ void LineEditor::paintEvent(QPaintEvent*)
         selection.format.setForeground(panel.palette.brush(QPalette::HighlightedText));
         selections.append(selection);
     }
+    if (m_text.isEmpty() && !m_placeholder.isEmpty()) {
+        painter.setPen(panel.palette.color(QPalette::PlaceholderText));
+        painter.drawText(area, Qt::AlignVCenter | Qt::AlignLeading, m_placeholder);
+        return;
+    }
     painter.setPen(panel.palette.color(QPalette::Text));
     const QPointF origin = layoutOrigin();
     layout.draw(&painter, origin, selections, area);
     if (hasFocus() && m_caretShown && !m_preeditHidesCaret && isInLayout(m_cursor))
         layout.drawCursor(&painter, origin, caretPosition() - m_layoutStart, caretWidth());
+}
+
+void LineEditor::setPlaceholderText(const QString& text)
+{
+    if (m_placeholder == text)
+        return;
+    m_placeholder = text;
+    update();
 }
 
 void LineEditor::resizeEvent(QResizeEvent* event)

@@ -63,6 +63,9 @@ public:
     // whole text, so that its cost does not grow with the text.
     void setValidator(const QValidator* validator) { m_validator = validator; }
     void setFrame(bool frame);
+    // Shown, dimmed, while the text is empty.
+    QString placeholderText() const { return m_placeholder; }
+    void setPlaceholderText(const QString& text);
 
     // The caret position nearest to `point`, in the editor's coordinates.
     int positionAt(const QPoint& point) const;
@@ -153,6 +156,7 @@ private:
     QMenu* createContextMenu();
 
     QString m_text;
+    QString m_placeholder;
     int m_cursor = 0;
     int m_anchor = 0;
     bool m_modified = false;

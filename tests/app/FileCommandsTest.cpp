@@ -60,32 +60,34 @@ void FileCommandsTest::openCommandsFillTheDocument_data()
     QTest::addColumn<QString>("destination");
     QTest::addColumn<QString>("destinationLanguage");
     QTest::addColumn<QStringList>("translations");
+    // Another original under the destination's name is not what that file holds.
+    QTest::addColumn<bool>("unsaved");
 
     QTest::newRow("lgb file in place") << QStringList{"OpenlgbFile1:sample.lgb"}
                                        << QStringList{"Open language file"} << "sample.lgb"
                                        << "sample.lgb"
-                                       << "English" << QStringList{"Mail", "OK", "Hello"};
+                                       << "English" << QStringList{"Mail", "OK", "Hello"} << false;
     QTest::newRow("original only") << QStringList{"M_openorig:sample.lgb"}
                                    << QStringList{"Open original language file"} << "sample.lgb"
                                    << ""
-                                   << "English" << QStringList{"", "", ""};
+                                   << "English" << QStringList{"", "", ""} << false;
     QTest::newRow("original then destination")
         << QStringList{"M_openorig:sample.lgb", "M_opendest:dest.lgb"}
         << QStringList{"Open original language file", "Open destination language file"}
         << "sample.lgb"
         << "dest.lgb"
-        << "Deutsch" << QStringList{"Post", "", "Hallo"};
+        << "Deutsch" << QStringList{"Post", "", "Hallo"} << false;
     QTest::newRow("destination then original takes the original's header")
         << QStringList{"M_opendest:dest.lgb", "M_openorig:sample.lgb"}
         << QStringList{"Open destination language file", "Open original language file"}
         << "sample.lgb"
         << "dest.lgb"
-        << "English" << QStringList{};
+        << "English" << QStringList{} << true;
     QTest::newRow("second lgb file replaces the first")
         << QStringList{"OpenlgbFile1:sample.lgb", "OpenlgbFile1:dest.lgb"}
         << QStringList{"Open language file", "Open language file"} << "dest.lgb"
         << "dest.lgb"
-        << "Deutsch" << QStringList{"Post", "Hallo"};
+        << "Deutsch" << QStringList{"Post", "Hallo"} << false;
 }
 
 void FileCommandsTest::openCommandsFillTheDocument()
@@ -96,6 +98,7 @@ void FileCommandsTest::openCommandsFillTheDocument()
     QFETCH(QString, destination);
     QFETCH(QString, destinationLanguage);
     QFETCH(QStringList, translations);
+    QFETCH(bool, unsaved);
 
     WindowFixture fixture;
     fixture.writeFile("sample.lgb", LangFileBuilder::sample().bytes());
@@ -124,7 +127,7 @@ void FileCommandsTest::openCommandsFillTheDocument()
     if (!translations.isEmpty())
         QCOMPARE(window.model()->rowCount(), translations.size());
     QCOMPARE(window.Edit1->text(), fixture.cell(3, window.grid()->currentRow()));
-    QVERIFY(!fixture.window().typingFlags().modified);
+    QCOMPARE(fixture.window().typingFlags().modified, unsaved);
     // A load keeps the column widths that the header set.
     QCOMPARE(window.grid()->columnWidth(0), 97);
     QCOMPARE(window.grid()->columnWidth(3), window.Header->sectionSize(3) - 1);

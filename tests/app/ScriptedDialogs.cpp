@@ -45,6 +45,16 @@ bool ScriptedDialogs::askYesNo(const QString& caption, const QString& text)
     return nextAnswer(caption, text) == Answer::Yes;
 }
 
+int ScriptedDialogs::choose(const Choice& choice)
+{
+    questions << choice.caption + QLatin1Char('|') + choice.text;
+    if (choices.empty())
+        return choice.escapeButton;
+    const int chosen = int(choice.buttons.indexOf(choices.front()));
+    choices.pop_front();
+    return chosen < 0 ? choice.escapeButton : chosen;
+}
+
 std::optional<int> ScriptedDialogs::askNumber(const QString& caption, const QString& label,
                                               int minimum, int maximum, int)
 {

@@ -22,6 +22,9 @@ public:
     // Answers for the Yes/No/Cancel and the Yes/No questions, in order; none
     // left answers Cancel, or No.
     std::deque<Answer> answers;
+    // The captions of the buttons to press in choose(), in order; none left,
+    // or a caption the question does not have, presses its escape button.
+    std::deque<QString> choices;
     // Acts on a modal dialog while it is shown, e.g. types and clicks Ok. A
     // dialog still open afterwards is cancelled.
     std::function<void(QDialog&)> onModal;
@@ -38,6 +41,7 @@ public:
     std::optional<QString> saveFileName(const FileDialog& dialog) override;
     Answer askYesNoCancel(const QString& caption, const QString& text) override;
     bool askYesNo(const QString& caption, const QString& text) override;
+    int choose(const Choice& choice) override;
     std::optional<int> askNumber(const QString& caption, const QString& label, int minimum,
                                  int maximum, int value) override;
     void showError(const QString& text) override;
