@@ -285,9 +285,11 @@ void LineEditor::tellAssistants(int position, const QString& removed, const QStr
 
 void LineEditor::keyPressEvent(QKeyEvent* event)
 {
+    // As in a stock line edit, what a key leaves selected is also the
+    // selection the middle button pastes elsewhere.
     if (handleEditingKey(event) || handleMovingKey(event))
-        return;
-    if (isAcceptableInput(event))
+        copyToSelectionClipboard();
+    else if (isAcceptableInput(event))
         replaceSelection(event->text(), EditKind::Typing);
     else
         event->ignore();
@@ -296,7 +298,7 @@ void LineEditor::keyPressEvent(QKeyEvent* event)
 bool LineEditor::event(QEvent* event)
 {
     if (event->type() == QEvent::ShortcutOverride &&
-        isEditingShortcut(static_cast<QKeyEvent*>(event))) {
+        ownsKey(static_cast<QKeyEvent*>(event)->keyCombination())) {
         event->accept();
         return true;
     }
@@ -349,7 +351,11 @@ bool LineEditor::handleMovingKey(QKeyEvent* event)
     const bool byWord =
         matchesAny(event, {QKeySequence::MoveToNextWord, QKeySequence::SelectNextWord,
                            QKeySequence::MoveToPreviousWord, QKeySequence::SelectPreviousWord});
-    if (right || left) {
+    if ((right || left) && !mark && !byWord && hasSelectedText()) {
+        // A stock line edit on Linux leaves a selection at its end or start
+        // in the order of the text, whichever way the text runs.
+        moveCursor(right ? selectionEnd() : selectionStart(), false);
+    } else if (right || left) {
         moveCursor(stepRight(right, byWord ? QTextLayout::SkipWords : QTextLayout::SkipCharacters),
                    mark);
     } else if (matchesAny(event, {QKeySequence::MoveToStartOfLine, QKeySequence::MoveToStartOfBlock,
@@ -381,36 +387,44 @@ bool LineEditor::isAcceptableInput(const QKeyEvent* event)
            (first.isHighSurrogate() && text.size() > 1 && text.at(1).isLowSurrogate());
 }
 
-// The keys a line edit keeps from the window's shortcuts.
-bool LineEditor::isEditingShortcut(const QKeyEvent* event)
+// Undo and Redo are left to the window, whose commands for them undo in the
+// focused field first; Delete End of Line (Ctrl+K on Linux) is left to it as
+// a stock line edit leaves it.
+bool LineEditor::ownsKey(QKeyCombination key)
 {
-    if (matchesAny(event, {QKeySequence::Copy,
-                           QKeySequence::Paste,
-                           QKeySequence::Cut,
-                           QKeySequence::Redo,
-                           QKeySequence::Undo,
-                           QKeySequence::MoveToNextWord,
-                           QKeySequence::MoveToPreviousWord,
-                           QKeySequence::MoveToStartOfDocument,
-                           QKeySequence::MoveToEndOfDocument,
-                           QKeySequence::SelectNextWord,
-                           QKeySequence::SelectPreviousWord,
-                           QKeySequence::SelectStartOfLine,
-                           QKeySequence::SelectEndOfLine,
-                           QKeySequence::SelectStartOfBlock,
-                           QKeySequence::SelectEndOfBlock,
-                           QKeySequence::SelectStartOfDocument,
-                           QKeySequence::SelectAll,
-                           QKeySequence::SelectEndOfDocument,
-                           QKeySequence::DeleteStartOfWord,
-                           QKeySequence::DeleteEndOfWord,
-                           QKeySequence::DeleteEndOfLine}))
+    static constexpr QKeySequence::StandardKey EditingKeys[] = {
+        QKeySequence::Copy,
+        QKeySequence::Paste,
+        QKeySequence::Cut,
+        QKeySequence::SelectAll,
+        QKeySequence::MoveToNextWord,
+        QKeySequence::MoveToPreviousWord,
+        QKeySequence::MoveToStartOfDocument,
+        QKeySequence::MoveToEndOfDocument,
+        QKeySequence::SelectNextWord,
+        QKeySequence::SelectPreviousWord,
+        QKeySequence::SelectStartOfLine,
+        QKeySequence::SelectEndOfLine,
+        QKeySequence::SelectStartOfBlock,
+        QKeySequence::SelectEndOfBlock,
+        QKeySequence::SelectStartOfDocument,
+        QKeySequence::SelectEndOfDocument,
+        QKeySequence::DeleteStartOfWord,
+        QKeySequence::DeleteEndOfWord,
+    };
+    // Compared as QKeyEvent::matches() compares: without the keypad flag.
+    const QKeySequence pressed(QKeyCombination(
+        key.keyboardModifiers() & ~(Qt::KeypadModifier | Qt::GroupSwitchModifier), key.key()));
+    if (std::any_of(std::begin(EditingKeys), std::end(EditingKeys), [&pressed](auto editing) {
+            return QKeySequence::keyBindings(editing).contains(pressed);
+        }))
         return true;
-    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    // Characters and the plain caret and deleting keys, alone or with Shift.
+    const Qt::KeyboardModifiers modifiers = key.keyboardModifiers();
     if (modifiers != Qt::NoModifier && modifiers != Qt::ShiftModifier &&
         modifiers != Qt::KeypadModifier)
         return false;
-    switch (event->key()) {
+    switch (key.key()) {
     case Qt::Key_Delete:
     case Qt::Key_Home:
     case Qt::Key_End:
@@ -419,7 +433,7 @@ bool LineEditor::isEditingShortcut(const QKeyEvent* event)
     case Qt::Key_Right:
         return true;
     default:
-        return event->key() < Qt::Key_Escape;
+        return key.key() < Qt::Key_Escape;
     }
 }
 

@@ -77,6 +77,11 @@ public:
     // little beyond, never the whole of a long text.
     QString visibleText() const { return visibleLayout().text(); }
 
+    // Whether the editor keeps `key` from the window's shortcuts, as a stock
+    // line edit keeps its editing and caret keys. A window must give none of
+    // these to a command: its shortcut would never fire from the editor.
+    static bool ownsKey(QKeyCombination key);
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
@@ -118,7 +123,6 @@ private:
     bool handleEditingKey(QKeyEvent* event);
     bool handleMovingKey(QKeyEvent* event);
     static bool isAcceptableInput(const QKeyEvent* event);
-    static bool isEditingShortcut(const QKeyEvent* event);
 
     // Positions, found on the text around them only
     int cursorPositionBeside(int position, QTextLayout::CursorMode mode, bool forward) const;

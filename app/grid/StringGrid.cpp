@@ -246,9 +246,6 @@ bool StringGrid::navigate(int key, Qt::KeyboardModifiers modifiers)
         if (ctrl)
             moveTo(key == Qt::Key_Home ? 0 : last);
         return ctrl;
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-        return ctrl; // the caret never jumps by words
     case Qt::Key_F2:
         m_editor->deselect();
         m_editor->end(false);

@@ -58,6 +58,10 @@ std::string WindowFixture::readFile(const QString& filePath) const
 
 void WindowFixture::activate()
 {
+    // Under X11 a window takes the focus only once it is on the screen.
+    if (!QTest::qWaitForWindowExposed(m_window.get()))
+        qFatal("main window not shown");
+    m_window->activateWindow();
     QApplication::setActiveWindow(m_window.get());
     if (!QTest::qWaitForWindowActive(m_window.get()))
         qFatal("main window not active");

@@ -32,7 +32,7 @@ struct EditorWindow
         editor = new LineEditor(&window);
         editor->setGeometry(10, 10, 280, editor->sizeHint().height());
         for (const QKeySequence& key :
-             {QKeySequence(QKeySequence::Undo), QKeySequence(QKeySequence::SelectAll),
+             {QKeySequence(QKeySequence::MoveToNextWord), QKeySequence(QKeySequence::SelectAll),
               QKeySequence(Qt::Key_Home)}) {
             auto* action = new QAction(&window);
             action->setShortcut(key);
@@ -124,11 +124,31 @@ void LineEditorTest::keys_data()
     QTest::newRow("end, though the window has home for itself")
         << "abc" << 1 << Keys{Qt::Key_Home, Qt::Key_End} << ""
         << "abc" << 3 << "";
+    QTest::newRow("right leaves a selection at its end")
+        << "abcdef" << 0 << Keys{shift | Qt::Key_Right, shift | Qt::Key_Right, Qt::Key_Right} << "X"
+        << "abXcdef" << 3 << "";
+    QTest::newRow("left leaves a selection at its start")
+        << "abcdef" << 0 << Keys{shift | Qt::Key_Right, shift | Qt::Key_Right, Qt::Key_Left} << "X"
+        << "Xabcdef" << 1 << "";
+    QTest::newRow("ctrl+right, though the window has it for itself")
+        << "one two" << 0 << Keys{ctrl | Qt::Key_Right} << ""
+        << "one two" << 4 << "";
     QTest::newRow("ctrl+backspace deletes the word before")
         << "one two" << 7 << Keys{ctrl | Qt::Key_Backspace} << ""
         << "one " << 4 << "";
+    QTest::newRow("ctrl+backspace deletes only the selection")
+        << "one two" << 7 << Keys{shift | Qt::Key_Left, ctrl | Qt::Key_Backspace} << ""
+        << "one tw" << 6 << "";
+    QTest::newRow("ctrl+delete deletes only the selection")
+        << "one two" << 0 << Keys{shift | Qt::Key_Right, ctrl | Qt::Key_Delete} << ""
+        << "ne two" << 0 << "";
     QTest::newRow("the right arrow goes back in right-to-left text")
         << hebrew << 3 << Keys{Qt::Key_Right} << "" << hebrew << 2 << "";
+    // The left arrow goes on in the text; the right one leaves the selection
+    // at its end in the text, not at its right.
+    QTest::newRow("right leaves a right-to-left selection at its end in the text")
+        << hebrew << 0 << Keys{shift | Qt::Key_Left, shift | Qt::Key_Left, Qt::Key_Right} << ""
+        << hebrew << 2 << "";
     QTest::newRow("undo takes back the typing as one step")
         << "Hallo" << 5 << Keys{Qt::Key_Exclam, Qt::Key_Exclam, ctrl | Qt::Key_Z} << ""
         << "Hallo" << 5 << "";

@@ -194,10 +194,13 @@ void StringGridTest::navigationKeys_data()
     arrive("ctrl home", 50, Qt::Key_Home, ctrl, 0);
     arrive("ctrl end", 5, Qt::Key_End, ctrl, 99);
     arrive("escape keeps the cell", 5, Qt::Key_Escape, none, 5);
-    arrive("ctrl left does nothing", 5, Qt::Key_Left, ctrl, 5);
-    arrive("ctrl right does nothing", 5, Qt::Key_Right, ctrl, 5);
-    QTest::newRow("left moves the caret") << 5 << int(Qt::Key_Left) << none << 5 << "" << 1;
-    QTest::newRow("right moves the caret") << 5 << int(Qt::Key_Right) << none << 5 << "" << 2;
+    QTest::newRow("ctrl left moves the caret a word back")
+        << 5 << int(Qt::Key_Left) << ctrl << 5 << "" << 0;
+    QTest::newRow("ctrl right moves the caret a word on")
+        << 5 << int(Qt::Key_Right) << ctrl << 5 << "" << 2;
+    QTest::newRow("left goes to the start of the selected text")
+        << 5 << int(Qt::Key_Left) << none << 5 << "" << 0;
+    QTest::newRow("right goes to its end") << 5 << int(Qt::Key_Right) << none << 5 << "" << 2;
     QTest::newRow("home moves the caret") << 5 << int(Qt::Key_Home) << none << 5 << "" << 0;
     QTest::newRow("end moves the caret") << 5 << int(Qt::Key_End) << none << 5 << "" << 2;
     QTest::newRow("f2 drops the selection") << 5 << int(Qt::Key_F2) << none << 5 << "" << 2;
