@@ -2,14 +2,21 @@
 
 #include "ItemNameSurvey.h"
 
+#include <system_error>
 #include <utility>
 
-BackgroundLoad::BackgroundLoad(std::string fileName, Lang::FileSystem& files)
-    // With both policies, a system out of threads runs the load on the
-    // thread that asks for it instead of failing.
-    : m_pending(std::async(std::launch::async | std::launch::deferred, &BackgroundLoad::Run,
-                           std::move(fileName), std::ref(files)))
-{}
+BackgroundLoad::BackgroundLoad(const std::string& fileName, Lang::FileSystem& files)
+{
+    // A system out of threads, or out of room for a thread's stack, runs the
+    // load on the thread that asks for it. Each attempt gets its own copy of
+    // the name: a failed start may have consumed what it was given.
+    try {
+        m_pending = std::async(std::launch::async, &BackgroundLoad::Run, fileName, std::ref(files));
+    } catch (const std::system_error&) {
+        m_pending =
+            std::async(std::launch::deferred, &BackgroundLoad::Run, fileName, std::ref(files));
+    }
+}
 
 BackgroundLoad::Result BackgroundLoad::Run(const std::string& fileName, Lang::FileSystem& files)
 {

@@ -17,7 +17,8 @@ class BackgroundLoad
 public:
     // Starts IsLangFile and, for a language file, LoadLangFile of `fileName`.
     // `files` must stay usable from another thread until the load is taken.
-    BackgroundLoad(std::string fileName, Lang::FileSystem& files);
+    // Where no thread can be started, the load runs when it is asked for.
+    BackgroundLoad(const std::string& fileName, Lang::FileSystem& files);
     // Waits for the thread; the answer of IsLangFile. Rethrows what it threw.
     bool isLangFile(Lang::LangFileHeader& header);
     // The answer of LoadLangFile, whose header, body and sections are

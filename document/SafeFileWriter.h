@@ -7,6 +7,7 @@
 #include "OutputBuffer.h"
 
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -23,5 +24,18 @@ void ReplaceFile(const std::string& fileName, std::string_view content,
 // pieces, in order, to the buffer it is given.
 void ReplaceFile(const std::string& fileName, const std::function<void(OutputBuffer&)>& compose,
                  Lang::FileSystem& files = Lang::RealFileSystem());
+
+// One file of ReplaceFiles: its name and what composes its new content.
+struct Replacement
+{
+    std::string fileName;
+    std::function<void(OutputBuffer&)> compose;
+};
+
+// Replaces several files, each as ReplaceFile does. Every new file is created
+// before any is written, so that a destination that is refused leaves all of
+// them as they were; throws as ReplaceFile does.
+void ReplaceFiles(std::span<const Replacement> replacements,
+                  Lang::FileSystem& files = Lang::RealFileSystem());
 
 } // namespace SafeFileWriter

@@ -385,13 +385,14 @@ TranslationDocument::SB_savedestClick(const FileNameRequest& askFileName)
         m_destFileName = WithDefaultExtension(*chosen);
     }
     SafeFileWriter::ReplaceFile(
-        m_destFileName,
-        [this](OutputBuffer& buffer) {
-            ComposeImage(m_destHeader, m_table,
-                         [&buffer](std::string_view piece) { buffer.append(piece); });
-        },
-        m_files);
+        m_destFileName, [this](OutputBuffer& buffer) { ComposeDestination(buffer); }, m_files);
     return SaveOutcome::Written;
+}
+
+void TranslationDocument::ComposeDestination(OutputBuffer& buffer) const
+{
+    ComposeImage(m_destHeader, m_table,
+                 [&buffer](std::string_view piece) { buffer.append(piece); });
 }
 
 TranslationDocument::FileImage TranslationDocument::DestinationImage() const

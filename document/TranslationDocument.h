@@ -6,6 +6,7 @@
 
 #include "Lang.h"
 #include "LargeAllocator.h"
+#include "OutputBuffer.h"
 #include "RowIndex.h"
 #include "TranslationTable.h"
 
@@ -79,7 +80,9 @@ public:
     // left exactly as it was.
     SaveOutcome SB_savedestClick(const FileNameRequest& askFileName);
 
-    // The language file the writer makes of FDestHeader and the table.
+    // Appends the language file the writer makes of FDestHeader and the table.
+    void ComposeDestination(OutputBuffer& buffer) const;
+    // The same file as one image.
     using FileImage = std::vector<char, LargeAllocator<char>>;
     FileImage DestinationImage() const;
     // A chosen destination name whose final component has no "." gets ".lgb".

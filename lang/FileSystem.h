@@ -36,9 +36,10 @@ public:
     virtual std::optional<std::size_t> read(char* buffer, std::size_t count) = 0;
 };
 
-// The new content of a file. Until commit() it has no name: a file dropped
-// earlier, or a process killed earlier, leaves the old file as it was and
-// nothing else behind. Each step throws StreamError("Stream write error").
+// The new content of a file. Until commit() it does not have the file's name:
+// a file dropped earlier, or a process killed earlier, leaves the old file as
+// it was (and, where the file system makes no unnamed files, a killed process
+// a hidden temporary file). Each step throws StreamError("Stream write error").
 class WritableFile
 {
 public:

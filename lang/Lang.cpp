@@ -16,12 +16,14 @@ constexpr char StartMarker[] = {'\xFF', '\xFE', '\xFD'};
 constexpr char EndMarkerTail[] = {'\xFD', '\xFE', '\xFF'};
 constexpr std::size_t MarkerSize = 3;
 
-std::size_t ReadHeader(ReadableFile& file, LangFileHeader& header)
+// The number of header bytes read, nullopt for a failed read.
+std::optional<std::size_t> ReadHeader(ReadableFile& file, LangFileHeader& header)
 {
     LangFileHeader buffer{};
-    const std::size_t count =
-        file.read(reinterpret_cast<char*>(buffer.data()), LangFileHeaderSize).value_or(0);
-    std::copy_n(buffer.begin(), count, header.begin());
+    const std::optional<std::size_t> count =
+        file.read(reinterpret_cast<char*>(buffer.data()), LangFileHeaderSize);
+    if (count)
+        std::copy_n(buffer.begin(), *count, header.begin());
     return count;
 }
 
@@ -152,7 +154,11 @@ bool LoadLangFile(const std::string& fileName, LangFileHeader& header, LangBody&
             throw StreamError("Cannot open file " + fileName);
         return false;
     }
-    ReadHeader(*file, header);
+    // A header that a file long enough for one did not give whole would leave
+    // the body to be read from the wrong place, and the file to pass as one
+    // without items.
+    if (ReadHeader(*file, header) != LangFileHeaderSize && file->size() >= LangFileHeaderSize)
+        throw StreamError("Stream read error");
     if (HeaderMagic(header) != LangFileMagic || file->size() <= LangFileHeaderSize)
         return false;
 

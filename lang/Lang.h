@@ -69,11 +69,12 @@ inline constexpr std::array<std::string_view, 7> PropNames{
     "", "Caption", "Hint", "Items", "Text", "Lines", "Sections",
 };
 
+// False for a file whose header cannot be read, too: a check never throws.
 bool IsLangFile(const std::string& fileName, LangFileHeader& header,
                 FileSystem& files = RealFileSystem());
 // Throws StreamError("Cannot open file <name>") when the file exists but
-// cannot be opened, and StreamError("Stream read error") when its body
-// cannot be read to its end; a missing file, a wrong magic number and a file
+// cannot be opened, and StreamError("Stream read error") when its header or
+// body cannot be read to its end; a missing file, a wrong magic number and a file
 // without a body give false. Body and sections are assigned only when the
 // result is true.
 bool LoadLangFile(const std::string& fileName, LangFileHeader& header, LangBody& body,

@@ -2,11 +2,16 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <climits>
+#include <csignal>
+#include <ctime>
 #include <fcntl.h>
 #include <filesystem>
+#include <linux/capability.h>
 #include <random>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/uio.h>
 #include <unistd.h>
 #include <utility>
@@ -111,11 +116,33 @@ mode_t CurrentUmask()
     return mask;
 }
 
-// The permission bits of the new file: the old file's, never with setuid or
-// setgid, which belong to whoever made the old file so; a new file's default
-// when there is none. Refuses a destination that the effective user may not
-// write or that is no regular file.
-mode_t NewFileMode(const fs::path& target, const std::string& fileName)
+// Whether the effective user may override the owner checks on files, as
+// root usually may.
+bool MayActForAnyOwner()
+{
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3]{};
+    return ::syscall(SYS_capget, &header, data) == 0 &&
+           (data[CAP_TO_INDEX(CAP_FOWNER)].effective & CAP_TO_MASK(CAP_FOWNER)) != 0;
+}
+
+// Whether `folder` is sticky, like /tmp, and lets only the owner of `old` (or
+// its own owner) rename another file over it: found out here, since the
+// rename would fail only once the whole new content is written.
+bool StickyFolderKeeps(const fs::path& folder, const struct stat& old)
+{
+    struct stat status
+    {
+    };
+    const uid_t user = ::geteuid();
+    return ::stat(folder.c_str(), &status) == 0 && (status.st_mode & S_ISVTX) != 0 &&
+           old.st_uid != user && status.st_uid != user && !MayActForAnyOwner();
+}
+
+// The file that the new content replaces, if there is one. Refuses a
+// destination that the effective user may not write or replace, or that is no
+// regular file.
+std::optional<struct stat> ReplacedFile(const fs::path& target, const std::string& fileName)
 {
     struct stat old
     {
@@ -123,11 +150,42 @@ mode_t NewFileMode(const fs::path& target, const std::string& fileName)
     if (::stat(target.c_str(), &old) != 0) {
         if (errno != ENOENT)
             CannotCreate(fileName);
-        return 0666 & ~CurrentUmask();
+        return std::nullopt;
     }
     if (!S_ISREG(old.st_mode) || ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
         CannotCreate(fileName);
-    return old.st_mode & 07777 & ~(S_ISUID | S_ISGID);
+    if (StickyFolderKeeps(FolderOf(target), old))
+        throw StreamError("Cannot create file " + fileName +
+                          ": in this folder, only the file's owner may replace it");
+    return old;
+}
+
+// The permission bits of the new file: the old file's, never with setuid or
+// setgid, which belong to whoever made the old file so; a new file's default
+// when there is none.
+mode_t NewFileMode(const std::optional<struct stat>& old)
+{
+    if (!old)
+        return 0666 & ~CurrentUmask();
+    return old->st_mode & 07777 & ~(S_ISUID | S_ISGID);
+}
+
+// Gives the new file the old one's owner and group where the user may: root
+// both, another user the group of which it is a member. Elsewhere the file
+// is the user's, as any file the user makes.
+void KeepOwnerAndGroup(int fd, const struct stat& old)
+{
+    [[maybe_unused]] const bool kept = ::fchown(fd, old.st_uid, old.st_gid) == 0 ||
+                                       ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) == 0;
+}
+
+// The start of the names of our hidden temporary files: the writer's process
+// id tells whether one is still being written.
+constexpr std::string_view TemporaryPrefix = ".lgb-";
+
+std::string TemporaryStem()
+{
+    return std::string(TemporaryPrefix) + std::to_string(::getpid()) + "-";
 }
 
 // A short hidden name in `folder`, free of the destination's own name so that
@@ -136,10 +194,48 @@ fs::path RandomTemporaryName(const fs::path& folder)
 {
     static std::mt19937_64 random{std::random_device{}()};
     constexpr char Digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
-    std::string name = ".lgb-";
+    std::string name = TemporaryStem();
     for (int i = 0; i < 10; ++i)
         name += Digits[random() % (sizeof(Digits) - 1)];
     return folder / name;
+}
+
+// The process that wrote a hidden temporary file of ours, by its name.
+std::optional<pid_t> TemporaryFileWriter(std::string_view name)
+{
+    if (!name.starts_with(TemporaryPrefix))
+        return std::nullopt;
+    name.remove_prefix(TemporaryPrefix.size());
+    pid_t pid = 0;
+    const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), pid);
+    if (error != std::errc() || pid <= 0 || end == name.data() + name.size() || *end != '-')
+        return std::nullopt;
+    return pid;
+}
+
+// Removes what writers that were killed left in `folder`: hidden temporary
+// files of ours whose process is gone. Where the file system makes no unnamed
+// file, a kill at any point of a write leaves one. One that changed in the
+// last hour is kept, since its writer may be a process of another machine
+// that shares the folder.
+void RemoveAbandonedTemporaryFiles(const fs::path& folder)
+{
+    constexpr std::time_t QuietSeconds = 60 * 60;
+    const std::time_t now = std::time(nullptr);
+    std::error_code error;
+    for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        const fs::path& path = entry->path();
+        const std::optional<pid_t> writer = TemporaryFileWriter(path.filename().native());
+        struct stat status
+        {
+        };
+        if (!writer || (::kill(*writer, 0) == 0 || errno != ESRCH) ||
+            ::lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode) ||
+            now - status.st_mtime < QuietSeconds)
+            continue;
+        ::unlink(path.c_str());
+    }
 }
 
 void SyncFolder(const fs::path& folder)
@@ -181,25 +277,31 @@ bool WriteAll(int fd, std::span<const std::string_view> pieces)
 
 // The new content until it takes the destination's name. Where the file system
 // can, it is an unnamed file (O_TMPFILE) that gets a name only once written
-// and synced, so that a process killed at any point leaves no name behind.
-// Elsewhere it is a hidden temporary file, removed on every other way out.
+// and synced, so that a process killed before then leaves no name behind.
+// Elsewhere it is a hidden temporary file named after the writing process,
+// removed on every other way out and, after a kill, by a later write.
 class PosixWritableFile : public WritableFile
 {
 public:
-    PosixWritableFile(const fs::path& target, mode_t mode)
+    PosixWritableFile(const fs::path& target, const std::optional<struct stat>& replaced)
         : m_target(target), m_folder(FolderOf(target))
     {
+        RemoveAbandonedTemporaryFiles(m_folder);
+        const mode_t mode = NewFileMode(replaced);
 #ifdef O_TMPFILE
         m_fd = ::open(m_folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
 #endif
         if (m_fd < 0) {
-            m_name = (m_folder / ".lgb-XXXXXX").string();
+            m_name = (m_folder / (TemporaryStem() + "XXXXXX")).string();
             m_fd = ::mkstemp(m_name.data());
             if (m_fd < 0)
                 m_name.clear();
         }
-        if (m_fd >= 0)
-            ::fchmod(m_fd, mode); // failing, the file stays private to its owner
+        if (m_fd < 0)
+            return;
+        if (replaced)
+            KeepOwnerAndGroup(m_fd, *replaced);
+        ::fchmod(m_fd, mode); // failing, the file stays private to its owner
     }
     ~PosixWritableFile() override
     {
@@ -310,7 +412,7 @@ std::unique_ptr<WritableFile> PosixFileSystem::createReplacement(const std::stri
     const std::optional<fs::path> target = ResolveLinks(fileName);
     if (!target)
         CannotCreate(fileName);
-    auto file = std::make_unique<PosixWritableFile>(*target, NewFileMode(*target, fileName));
+    auto file = std::make_unique<PosixWritableFile>(*target, ReplacedFile(*target, fileName));
     if (!file->isOpen())
         CannotCreate(fileName);
     return file;

@@ -6,6 +6,7 @@
 #include "TranslationUpdate.h"
 
 #include <cstdio>
+#include <vector>
 
 namespace UpdateCommand {
 
@@ -65,10 +66,15 @@ std::optional<std::string> Run(const Options& options, MessageSink& messages)
     if (auto rejected =
             update.run(document, options.newOriginal, options.oldOriginal, options.oldDestination))
         return rejected;
-    document.setDestFileName(options.output);
-    document.SB_savedestClick(nullptr);
+    // Both files are created before either is written: a report that cannot
+    // be made leaves the output unwritten, too.
+    std::vector<SafeFileWriter::Replacement> replacements{
+        {options.output, [&document](OutputBuffer& out) { document.ComposeDestination(out); }}};
     if (options.report)
-        SafeFileWriter::ReplaceFile(*options.report, Report(document.table(), update));
+        replacements.push_back({*options.report, [&document, &update](OutputBuffer& out) {
+                                    out.append(Report(document.table(), update));
+                                }});
+    SafeFileWriter::ReplaceFiles(replacements);
     const std::string summary = Summary(update.counts()) + '\n';
     std::fwrite(summary.data(), 1, summary.size(), stderr);
     return std::nullopt;

@@ -14,14 +14,18 @@
 #include <csignal>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <malloc.h>
 #include <new>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace {
+
+namespace fs = std::filesystem;
 
 constexpr int ExitStreamError = 1;
 constexpr int ExitNotLangFile = 2;
@@ -87,7 +91,8 @@ Exit status:
   2   a file is not a language file
   3   done, but a load or merge gave messages, or import-po reported entries
   4   the PO file is not valid PO
-  64  wrong usage
+  64  wrong usage, or an output that would overwrite an input other than the
+      destination being saved, or the other output
 )";
 
 // Writes one escaped line per call to standard error.
@@ -187,6 +192,80 @@ void CheckOptions(const Arguments& arguments)
         throw UsageError{"--header-from belongs to import-po"};
 }
 
+// Whether two names lead to one file: by device and inode where both exist,
+// by their absolute, normalised paths where neither does yet.
+bool SameFile(const std::string& a, const std::string& b)
+{
+    std::error_code error;
+    const bool aExists = fs::exists(a, error);
+    const bool bExists = fs::exists(b, error);
+    if (aExists || bExists)
+        return aExists && bExists && fs::equivalent(a, b, error);
+    const auto normalised = [](const std::string& name) {
+        std::error_code failed;
+        const fs::path path = fs::weakly_canonical(fs::absolute(name, failed), failed);
+        return failed ? fs::path(name).lexically_normal() : path;
+    };
+    return normalised(a) == normalised(b);
+}
+
+struct InputFile
+{
+    std::string_view role; // as the usage line names it
+    std::string name;
+};
+
+// The files a command reads, all read whole before anything is written.
+std::vector<InputFile> InputFiles(const Arguments& arguments)
+{
+    static constexpr std::string_view UpdateRoles[] = {"NEW_ORIGINAL", "OLD_ORIGINAL",
+                                                       "OLD_DESTINATION"};
+    static constexpr std::string_view ImportRoles[] = {"ORIGINAL", "PO"};
+    static constexpr std::string_view PairRoles[] = {"ORIGINAL", "DESTINATION"};
+    std::span<const std::string_view> roles = PairRoles;
+    if (arguments.command == "update")
+        roles = UpdateRoles;
+    else if (arguments.command == "import-po")
+        roles = ImportRoles;
+    std::vector<InputFile> inputs;
+    for (std::size_t i = 0; i < arguments.files.size(); ++i)
+        inputs.push_back({roles[i], arguments.files[i]});
+    if (arguments.headerFrom)
+        inputs.push_back({"--header-from DESTINATION", *arguments.headerFrom});
+    return inputs;
+}
+
+// The destination that OUTPUT may replace, as a save replaces the file it
+// opened: its translations are in what is written.
+std::optional<std::string> SavedDestination(const Arguments& arguments)
+{
+    if (arguments.command == "merge")
+        return arguments.files[1];
+    if (arguments.command == "update")
+        return arguments.files[2];
+    if (arguments.command == "import-po")
+        return arguments.headerFrom;
+    return std::nullopt; // export-po writes no language file
+}
+
+// Refuses a command line whose outputs would take the place of a file that
+// is lost that way: an input other than the destination being saved, or the
+// other output.
+void CheckNothingIsLost(const Arguments& arguments)
+{
+    if (!arguments.output)
+        return;
+    const std::optional<std::string> saved = SavedDestination(arguments);
+    for (const InputFile& input : InputFiles(arguments)) {
+        if (SameFile(*arguments.output, input.name) && !(saved && SameFile(input.name, *saved)))
+            throw UsageError{"OUTPUT would overwrite " + std::string(input.role)};
+        if (arguments.report && SameFile(*arguments.report, input.name))
+            throw UsageError{"--report FILE would overwrite " + std::string(input.role)};
+    }
+    if (arguments.report && SameFile(*arguments.report, *arguments.output))
+        throw UsageError{"--report FILE would overwrite OUTPUT"};
+}
+
 Arguments ParseArguments(int argc, char** argv)
 {
     std::vector<std::string_view> ignored;
@@ -238,6 +317,7 @@ Arguments ParseArguments(int argc, char** argv)
     }
     CheckFileCount(arguments);
     CheckOptions(arguments);
+    CheckNothingIsLost(arguments);
     // Applied after --all, wherever it stands.
     for (const std::string_view ids : ignored)
         IgnoreChecks(arguments.checks, ids);

@@ -3,8 +3,10 @@
 #include "LangFileBuilder.h"
 #include "LangFixtures.h"
 #include "ProgramRun.h"
+#include "SystemCallFilter.h"
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -370,6 +372,78 @@ const ToolCase ToolCases[] = {
      "",
      "",
      ResourceLimit{RLIMIT_AS, 96 * 1024 * 1024}},
+    // Two names of one file where writing would lose one: refused before
+    // anything is read or written.
+    {"MergeOutputOverOriginal",
+     {{"ex.lgb", Example}, {"de.lgb", Translation}},
+     "merge %D/ex.lgb %D/de.lgb -o %D/./ex.lgb",
+     64,
+     "",
+     "lgbtool: OUTPUT would overwrite ORIGINAL\nTry 'lgbtool --help' for more information.\n"},
+    {"ExportPoOverDestination",
+     {{"ex.lgb", Example}, {"de.lgb", Translation}},
+     "export-po %D/ex.lgb %D/de.lgb -o %D/de.lgb",
+     64,
+     "",
+     "lgbtool: OUTPUT would overwrite DESTINATION\nTry 'lgbtool --help' for more "
+     "information.\n"},
+    {"ImportPoOverPo",
+     {{"ex.lgb", Example}, {"de.po", "msgid \"\"\nmsgstr \"\"\n"}},
+     "import-po %D/ex.lgb %D/de.po -o %D/de.po",
+     64,
+     "",
+     "lgbtool: OUTPUT would overwrite PO\nTry 'lgbtool --help' for more information.\n"},
+    {"UpdateOutputOverOldOriginal",
+     {{"new.lgb", NewOriginal}, {"old.lgb", OldOriginal}, {"de.lgb", OldTranslation}},
+     "update %D/new.lgb %D/old.lgb %D/de.lgb -o %D/old.lgb",
+     64,
+     "",
+     "lgbtool: OUTPUT would overwrite OLD_ORIGINAL\nTry 'lgbtool --help' for more "
+     "information.\n"},
+    {"UpdateReportOverOldDestination",
+     {{"new.lgb", NewOriginal}, {"old.lgb", OldOriginal}, {"de.lgb", OldTranslation}},
+     "update %D/new.lgb %D/old.lgb %D/de.lgb -o %D/out.lgb --report %D/de.lgb",
+     64,
+     "",
+     "lgbtool: --report FILE would overwrite OLD_DESTINATION\nTry 'lgbtool --help' for more "
+     "information.\n"},
+    // Neither exists yet: the same path is the same file.
+    {"UpdateReportOverOutput",
+     {{"new.lgb", NewOriginal}, {"old.lgb", OldOriginal}, {"de.lgb", OldTranslation}},
+     "update %D/new.lgb %D/old.lgb %D/de.lgb -o %D/out.lgb --report %D/./out.lgb",
+     64,
+     "",
+     "lgbtool: --report FILE would overwrite OUTPUT\nTry 'lgbtool --help' for more "
+     "information.\n"},
+    // Saving over the destination is what a save does: its translations are
+    // in the output.
+    {"MergeOutputOverDestination",
+     {{"ex.lgb", Example}, {"out.lgb", Translation}},
+     "merge %D/ex.lgb %D/out.lgb -o %D/out.lgb",
+     3,
+     "",
+     "Can not find original item: \n"
+     "Can not find original item: X.Hint\n"
+     "Can not find \"Other\" in original file\n",
+     Header("Deutsch") + Section("FMain", {".Caption=", "BtnOK.\x01=Gut"}) +
+         Section(".ResStrings", {"SHello="})},
+    {"UpdateOutputOverOldDestination",
+     {{"new.lgb", NewOriginal}, {"old.lgb", OldOriginal}, {"out.lgb", OldTranslation}},
+     "update %D/new.lgb %D/old.lgb %D/out.lgb -o %D/out.lgb --codepage 932",
+     3,
+     "",
+     UpdateMessages,
+     Updated},
+    // Both outputs are created before either is written.
+    {"UpdateReportThatCannotBeCreatedWritesNoOutput",
+     {{"new.lgb", NewOriginal}, {"old.lgb", OldOriginal}, {"de.lgb", OldTranslation}},
+     "update %D/new.lgb %D/old.lgb %D/de.lgb -o %D/out.lgb --report %D/no/report.tsv",
+     1,
+     "",
+     "Can not find original item: BtnOK.Caption\n"
+     "Can not find original item: Lbl.Text\n"
+     "Can not find original item: SKana\n"
+     "Cannot create file %D/no/report.tsv\n"},
     {"WrongUsage",
      {},
      "merge a b",
@@ -440,6 +514,114 @@ TEST(LgbToolKillTest, KilledWhileWritingLeavesNoTemporaryFile)
         EXPECT_TRUE(written == "old" || written == big) << "round " << round;
     }
     EXPECT_GT(killed, 0); // at least one kill landed while the output was open
+}
+
+// A merge of a clean pair: no messages, the destination written back as it was.
+const std::string CleanTranslation = Header("Deutsch") +
+                                     Section("FMain", {".Caption=Post", "BtnOK.\x01=Gut"}) +
+                                     Section(".ResStrings", {"SHello=Hallo"});
+
+// A read error in the destination's header once the check has read it whole:
+// the second read of the file fails. Loaded as it came, the file had no
+// items, and the save would have emptied every translation.
+TEST(LgbToolReadErrorTest, HeaderThatCannotBeReadIsAnError)
+{
+    TemporaryFolder folder;
+    const std::string dir = folder.path().string();
+    if (RunProgram("strace", "-f -qq -o /dev/null true", dir).exitStatus != 0)
+        GTEST_SKIP() << "strace is missing or may not trace here";
+    const std::string destination = folder.write("de.lgb", CleanTranslation);
+    folder.write("ex.lgb", Example);
+
+    const ProgramRun run = RunProgram("strace",
+                                      "-f -qq -o /dev/null -P %D/de.lgb -e trace=read "
+                                      "-e inject=read:error=EIO:when=2 '" LGBTOOL_PATH
+                                      "' merge %D/ex.lgb %D/de.lgb -o %D/de.lgb",
+                                      dir);
+
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(run.err, "Stream read error\n");
+    EXPECT_EQ(ReadFile(destination), CleanTranslation);
+}
+
+// Where no thread can be started, the destination loads on the calling
+// thread. As root no process limit holds, so the thread is kept out by its
+// stack: with the stack limit at 256 MB a thread asks for a stack of that
+// size, which an address-space limit of 200 MB cannot map; the program
+// itself starts in about 60 MB.
+TEST(LgbToolThreadTest, PairLoadsWhereNoThreadCanStart)
+{
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "AddressSanitizer needs more address space than any small limit";
+#endif
+    TemporaryFolder folder;
+    folder.write("ex.lgb", Example);
+    folder.write("de.lgb", CleanTranslation);
+    const std::string command =
+        "ulimit -s 262144 && exec '" + std::string(LGBTOOL_PATH) +
+        Expand("' merge %D/ex.lgb %D/de.lgb -o %D/out.lgb 2>%D/stderr", folder.path().string());
+
+    const int status = WaitFor(StartShell(command, ResourceLimit{RLIMIT_AS, 200 * 1024 * 1024}));
+
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFile(folder.file("stderr"));
+    EXPECT_EQ(ReadFile(folder.file("stderr")), "");
+    EXPECT_EQ(ReadFile(folder.file("out.lgb")), CleanTranslation);
+}
+
+std::vector<std::string> HiddenFiles(const fs::path& folder)
+{
+    std::vector<std::string> hidden = FolderEntries(folder);
+    std::erase_if(hidden, [](const std::string& name) { return !name.starts_with(".lgb-"); });
+    return hidden;
+}
+
+// Where the file system makes no unnamed file, a writer killed before its
+// file took its name leaves a hidden file. A later write into the folder
+// removes it once its process is gone and it has been left alone for an hour
+// (a writer on another machine may share the folder), and keeps that of a
+// process still running.
+TEST(LgbToolKillTest, NextWriteRemovesWhatAKilledWriterLeft)
+{
+    TemporaryFolder folder;
+    const std::string input = folder.write("ex.lgb", Example);
+    const std::string output = folder.write("out.lgb", "old");
+    const std::string command = "exec '" + std::string(LGBTOOL_PATH) +
+                                Expand("' merge %D/ex.lgb %D/ex.lgb -o %D/out.lgb "
+                                       ">%D/stdout 2>%D/stderr",
+                                       folder.path().string());
+    const auto merge = [&command](bool killAtSync) {
+        return WaitFor(StartShell(command, ResourceLimit{RLIMIT_CORE, 0},
+                                  [killAtSync] { return RefuseUnnamedFiles(killAtSync); }));
+    };
+    const auto backdate = [&folder](const std::string& name) {
+        fs::last_write_time(folder.path() / name,
+                            fs::file_time_type::clock::now() - std::chrono::hours(2));
+    };
+
+    const int killed = merge(true);
+    if (WIFEXITED(killed) && WEXITSTATUS(killed) == 125)
+        GTEST_SKIP() << "the system takes no seccomp filter";
+    ASSERT_TRUE(WIFSIGNALED(killed));
+    EXPECT_EQ(ReadFile(output), "old");
+    const std::vector<std::string> left = HiddenFiles(folder.path());
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(ReadFile(folder.file(left[0])), Example);
+
+    const std::string running = ".lgb-" + std::to_string(::getpid()) + "-abcdef";
+    folder.write(running, "still being written");
+    backdate(running);
+    for (const bool quiet : {false, true}) {
+        if (quiet)
+            backdate(left[0]);
+        const int status = merge(false);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        EXPECT_EQ(ReadFile(output), Example);
+        std::vector<std::string> expected = {running};
+        if (!quiet)
+            expected.push_back(left[0]);
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(HiddenFiles(folder.path()), expected) << (quiet ? "quiet" : "just killed");
+    }
 }
 
 } // namespace

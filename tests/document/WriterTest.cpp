@@ -465,6 +465,47 @@ TEST_F(SafeReplacementTest, SetuidAndSetgidBitsAreNotCarriedOver)
     EXPECT_EQ(written.st_mode & 07777, 0755u);
 }
 
+// Root saving another user's file leaves it that user's, readable to them.
+TEST_F(SafeReplacementTest, NewFileKeepsOwnerAndGroup)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to give the file to another user";
+    ASSERT_EQ(::chown(document.FDestFileName().c_str(), Nobody, Nobody), 0);
+    ASSERT_EQ(::chmod(document.FDestFileName().c_str(), 0600), 0);
+    EXPECT_EQ(saveError(), "saved");
+    struct stat written
+    {
+    };
+    ASSERT_EQ(::stat(document.FDestFileName().c_str(), &written), 0);
+    EXPECT_EQ(written.st_uid, Nobody);
+    EXPECT_EQ(written.st_gid, Nobody);
+    EXPECT_EQ(written.st_mode & 07777, 0600u);
+}
+
+// In a sticky folder such as /tmp, a file that everyone may write can still
+// be replaced only by its owner: found out before anything is written.
+TEST_F(SafeReplacementTest, StickyFolderKeepsAnotherUsersFile)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to own a file that another user saves over";
+    fs::permissions(folder.path(), fs::perms::all | fs::perms::sticky_bit);
+    const std::string destination = document.FDestFileName();
+    const std::pair<uid_t, std::string> cases[] = {
+        {0, "Cannot create file " + destination +
+                ": in this folder, only the file's owner may replace it"},
+        {Nobody, "saved"},
+    };
+    for (const auto& [owner, outcome] : cases) {
+        WriteFile(destination, oldBytes);
+        ASSERT_EQ(::chown(destination.c_str(), owner, owner), 0);
+        fs::permissions(destination, fs::perms::all & ~fs::perms::owner_exec &
+                                         ~fs::perms::group_exec & ~fs::perms::others_exec);
+        EXPECT_EQ(saveErrorUnprivileged(), outcome);
+        EXPECT_EQ(ReadFile(destination), outcome == "saved" ? newImage() : oldBytes);
+        EXPECT_EQ(folderEntries(), (std::vector<std::string>{"dest.lgb", "orig.lgb"}));
+    }
+}
+
 TEST_F(SafeReplacementTest, DanglingSymbolicLinkCreatesItsTarget)
 {
     const std::string link = folder.file("link.lgb");

@@ -179,9 +179,10 @@ TEST(LangFile, ExistingFileThatCannotBeOpened)
     EXPECT_EQ(target.header[0], 0x55);
 }
 
-// A file whose header cannot be read is no language file; one whose body
-// cannot be read is an error, never a shorter file. Either way a failed load
-// leaves the places of the last good one as they were.
+// A file whose header cannot be read fails the check; a load that cannot
+// read the header or the body is an error, never a file without items or a
+// shorter one. Either way a failed load leaves the places of the last good
+// one as they were.
 struct ReadFailureCase
 {
     const char* name;
@@ -224,8 +225,8 @@ TEST_P(ReadFailure, LeavesTheLoadedPlacesAlone)
 using Step = Lang::MemoryFileSystem::Step;
 const ReadFailureCase ReadFailureCases[] = {
     {"Open", Step::Open, 0, false, false, "Cannot open file x.lgb"},
-    {"FirstByte", Step::Read, 0, false, false},
-    {"InTheHeader", Step::Read, 187, false, false},
+    {"FirstByte", Step::Read, 0, false, false, "Stream read error"},
+    {"InTheHeader", Step::Read, 187, false, false, "Stream read error"},
     {"FirstBodyByte", Step::Read, 188, true, false, "Stream read error"},
     {"LastBodyByte", Step::Read, 276, true, false, "Stream read error"},
     {"PastTheEnd", Step::Read, 277, true, true},

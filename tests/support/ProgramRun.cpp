@@ -15,13 +15,16 @@ std::string Expand(std::string text, const std::string& folder)
     return text;
 }
 
-pid_t StartShell(const std::string& command, const std::optional<ResourceLimit>& limit)
+pid_t StartShell(const std::string& command, const std::optional<ResourceLimit>& limit,
+                 const std::function<bool()>& prepare)
 {
     const pid_t child = ::fork();
     if (child == 0) {
         const rlimit value{limit ? limit->value : 0, limit ? limit->value : 0};
         if (limit && ::setrlimit(limit->resource, &value) != 0)
             ::_exit(126);
+        if (prepare && !prepare())
+            ::_exit(125);
         ::execl("/bin/sh", "sh", "-c", command.c_str(), nullptr);
         ::_exit(127);
     }

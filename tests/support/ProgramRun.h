@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <sys/resource.h>
@@ -28,8 +29,10 @@ struct ResourceLimit
 // "%D" in `text` replaced by `folder`.
 std::string Expand(std::string text, const std::string& folder);
 
-// Starts `command` through the shell, under `limit` if one is given.
-pid_t StartShell(const std::string& command, const std::optional<ResourceLimit>& limit = {});
+// Starts `command` through the shell, under `limit` if one is given, after
+// `prepare` ran in the child; the shell exits with 125 when it returned false.
+pid_t StartShell(const std::string& command, const std::optional<ResourceLimit>& limit = {},
+                 const std::function<bool()>& prepare = {});
 // The wait status of a child.
 int WaitFor(pid_t child);
 
