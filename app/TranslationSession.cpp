@@ -32,6 +32,17 @@ QString journalName(const TranslationDocument& document)
     return {};
 }
 
+// The PO messages quote the PO file, which is UTF-8.
+class Utf8Messages : public MessageSink
+{
+public:
+    explicit Utf8Messages(QStringList& messages) : m_messages(messages) {}
+    void showError(const std::string& text) override { m_messages << QString::fromStdString(text); }
+
+private:
+    QStringList& m_messages;
+};
+
 } // namespace
 
 TranslationSession::TranslationSession(const QByteArray& codePageName, QObject* parent)
@@ -538,27 +549,16 @@ void TranslationSession::useCodePage(const QByteArray& name)
     emit statsChanged();
 }
 
-void TranslationSession::exportPo(const std::string& fileName) const
+void TranslationSession::exportPo(const std::string& fileName)
 {
+    m_messages.clear();
+    Utf8Messages messages(m_messages);
     PoExport::WriteFile(fileName, document(), m_codePage,
-                        {"lgbtranslate " LGB_VERSION, std::time(nullptr)});
+                        {"lgbtranslate " LGB_VERSION, std::time(nullptr)}, messages);
 }
 
 PoImport::Result TranslationSession::importPo(const std::string& fileName)
 {
-    // The import's messages quote the PO file, which is UTF-8.
-    class Utf8Messages : public MessageSink
-    {
-    public:
-        explicit Utf8Messages(QStringList& messages) : m_messages(messages) {}
-        void showError(const std::string& text) override
-        {
-            m_messages << QString::fromStdString(text);
-        }
-
-    private:
-        QStringList& m_messages;
-    };
     m_messages.clear();
     Utf8Messages messages(m_messages);
     PoImport::Result result;

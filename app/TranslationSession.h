@@ -152,8 +152,9 @@ public:
                            bool show);
     void loadColumn(int column, const std::string& fileName);
     void saveColumn(int column, const std::string& fileName) const;
-    // The table as a UTF-8 PO file; throws Lang::StreamError.
-    void exportPo(const std::string& fileName) const;
+    // The table as a UTF-8 PO file; the rows it leaves out go to the
+    // messages (takeMessages()). Throws Lang::StreamError.
+    void exportPo(const std::string& fileName);
     // Puts the PO file's translations into the rows its contexts name; what
     // is not taken goes to the messages (takeMessages()).
     PoImport::Result importPo(const std::string& fileName);

@@ -547,6 +547,7 @@ void TF_LangMain::exportPoClick()
     if (!name)
         return;
     m_session->exportPo(toFileName(*name));
+    showMessages(m_session->takeMessages());
     StatusBar1->showMessage(QStringLiteral("Exported to %1.").arg(*name),
                             StatusMessageMilliseconds);
 }
@@ -558,10 +559,8 @@ void TF_LangMain::importPoClick()
         return;
     const PoImport::Result result = m_session->importPo(toFileName(*name));
     if (!result.validPo) {
-        m_dialogs->showError(QStringLiteral("%1:%2: %3")
-                                 .arg(*name)
-                                 .arg(result.errorLine)
-                                 .arg(QString::fromStdString(result.error)));
+        m_dialogs->showError(
+            QString::fromStdString(PoImport::ErrorText(name->toStdString(), result)));
         return;
     }
     showMessages(m_session->takeMessages());

@@ -14,16 +14,18 @@ bool KeepsAscii(const CodePage& codePage)
     return codePage.decode(ascii).toStdString() == ascii;
 }
 
-QStringEncoder MakeEncoder(const CodePage& codePage)
-{
-    return QStringEncoder(codePage.name().constData(), QStringConverter::Flag::Stateless);
-}
-
 } // namespace
 
 CodePageUtf8::CodePageUtf8(const CodePage& codePage)
-    : m_codePage(codePage), m_keepsAscii(KeepsAscii(codePage)), m_encoder(MakeEncoder(codePage))
-{}
+    : m_codePage(codePage), m_keepsAscii(KeepsAscii(codePage))
+{
+    renewEncoder();
+}
+
+void CodePageUtf8::renewEncoder()
+{
+    m_encoder.emplace(m_codePage.name().constData(), QStringConverter::Flag::Stateless);
+}
 
 bool CodePageUtf8::isPlainAscii(std::string_view text) const
 {
@@ -57,9 +59,9 @@ std::optional<std::string> CodePageUtf8::bytes(std::string_view utf8)
     const QString text = fromUtf8(QByteArrayView(utf8.data(), qsizetype(utf8.size())));
     if (fromUtf8.hasError())
         return std::nullopt;
-    const QByteArray encoded = m_encoder(text);
-    if (m_encoder.hasError()) {
-        m_encoder = MakeEncoder(m_codePage);
+    const QByteArray encoded = (*m_encoder)(text);
+    if (m_encoder->hasError()) {
+        renewEncoder();
         return std::nullopt;
     }
     return encoded.toStdString();

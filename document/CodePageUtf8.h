@@ -14,6 +14,8 @@ class CodePageUtf8
 {
 public:
     explicit CodePageUtf8(const CodePage& codePage);
+    CodePageUtf8(const CodePageUtf8&) = delete;
+    CodePageUtf8& operator=(const CodePageUtf8&) = delete;
 
     const CodePage& codePage() const { return m_codePage; }
 
@@ -25,10 +27,12 @@ public:
 
 private:
     bool isPlainAscii(std::string_view text) const;
+    void renewEncoder();
 
     const CodePage& m_codePage;
     bool m_keepsAscii;
     // Reused while it reports no error: a converter cannot clear its error
-    // flag, so a failed one is replaced.
-    QStringEncoder m_encoder;
+    // flag, so a failed one is replaced, made anew in place: a converter that
+    // was moved no longer reports errors and writes substitutes instead.
+    std::optional<QStringEncoder> m_encoder;
 };

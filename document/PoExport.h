@@ -18,13 +18,16 @@ struct Options
     std::time_t time;      // for the creation and revision dates
 };
 
-// The PO file of the document's table, the cells read in `codePage`.
+// The PO file of the document's table, the cells read in `codePage`. Control
+// bytes are written escaped; a row whose context, source or translation holds
+// byte 0x04, which no PO string can hold, is left out and reported, one
+// message each.
 std::string Text(const TranslationDocument& document, const CodePage& codePage,
-                 const Options& options);
+                 const Options& options, MessageSink& messages);
 
 // Writes Text(...) to `fileName` as a destination is saved: the old file is
 // kept whole when that fails. Throws Lang::StreamError.
 void WriteFile(const std::string& fileName, const TranslationDocument& document,
-               const CodePage& codePage, const Options& options);
+               const CodePage& codePage, const Options& options, MessageSink& messages);
 
 } // namespace PoExport

@@ -4,9 +4,12 @@
 #include "PoContexts.h"
 
 #include <QStringDecoder>
+#include <cctype>
 #include <csetjmp>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <gettext-po.h>
 #include <memory>
 #include <unordered_map>
@@ -21,12 +24,18 @@ struct ReadErrors
     bool found = false;
     std::size_t line = 0;
     std::string text;
-    bool fatal = false; // gettext gave up: the file could not be read
+    bool fatal = false;       // gettext gave up: the file could not be read
+    bool outOfMemory = false; // gettext could not allocate
     std::jmp_buf* fatalJump = nullptr;
 };
 
 // gettext's handlers carry no context of their own.
 thread_local ReadErrors* t_readErrors = nullptr;
+
+[[noreturn]] void AbandonRead()
+{
+    std::longjmp(*t_readErrors->fatalJump, 1);
+}
 
 void Record(int severity, std::size_t line, const char* text)
 {
@@ -39,7 +48,7 @@ void Record(int severity, std::size_t line, const char* text)
     // gettext requires that a fatal error does not return.
     if (severity == PO_SEVERITY_FATAL_ERROR) {
         errors.fatal = true;
-        std::longjmp(*errors.fatalJump, 1);
+        AbandonRead();
     }
 }
 
@@ -65,18 +74,52 @@ po_file_t ReadCatalog(const char* fileName, ReadErrors& errors)
     std::jmp_buf fatalJump;
     errors.fatalJump = &fatalJump;
     t_readErrors = &errors;
-    if (setjmp(fatalJump) != 0)
-        return nullptr;
-    return po_file_read(fileName, &ErrorHandler);
+    po_file_t catalog = nullptr;
+    if (setjmp(fatalJump) == 0)
+        catalog = po_file_read(fileName, &ErrorHandler);
+    errors.fatalJump = nullptr;
+    return catalog;
 }
 
+} // namespace
+} // namespace PoImport
+
+// Replaces gettext's own handler of a failed allocation, which prints "memory
+// exhausted" and ends the process, window and unsaved work included. A read
+// is abandoned as after a fatal error and reported as running out of memory.
+extern "C" [[noreturn]] void libgettextpo_xalloc_die()
+{
+    using namespace PoImport;
+    if (!t_readErrors || !t_readErrors->fatalJump)
+        std::abort(); // a small allocation outside a read: nothing to go back to
+    t_readErrors->outOfMemory = true;
+    AbandonRead();
+}
+
+namespace PoImport {
+namespace {
+
 using CString = std::unique_ptr<char, decltype(&std::free)>;
-using Catalog = std::unique_ptr<struct po_file, decltype(&po_file_free)>;
 using MessageIterator =
     std::unique_ptr<struct po_message_iterator, decltype(&po_message_iterator_free)>;
 
-// A PO file declares its charset in the header; UTF-8 needs no conversion.
-std::optional<QStringDecoder> CharsetDecoder(po_file_t catalog)
+void FreeCatalog(po_file_t catalog)
+{
+    // po_file_free leaves contexts allocated (gettext 0.21); a context
+    // replaced is freed.
+    for (const char* const* domain = po_file_domains(catalog); *domain; ++domain) {
+        MessageIterator messages(po_message_iterator(catalog, *domain), &po_message_iterator_free);
+        while (const po_message_t message = po_next_message(messages.get()))
+            po_message_set_msgctxt(message, nullptr);
+    }
+    po_file_free(catalog);
+}
+
+using Catalog = std::unique_ptr<struct po_file, decltype(&FreeCatalog)>;
+
+// The charset a PO file's header declares, or nullopt for UTF-8, ASCII and
+// the placeholder of a template, which all read as UTF-8.
+std::optional<QByteArray> DeclaredCharset(po_file_t catalog)
 {
     // The header comes as a fresh copy, whatever its declared type says.
     const CString header(const_cast<char*>(po_file_domain_header(catalog, nullptr)), &std::free);
@@ -88,29 +131,133 @@ std::optional<QStringDecoder> CharsetDecoder(po_file_t catalog)
     const char* charset = std::strstr(contentType.get(), "charset=");
     if (!charset)
         return std::nullopt;
-    const QByteArray name = QByteArray(charset + 8).trimmed().toUpper();
-    if (name == "UTF-8" || name == "UTF8" || name == "ASCII" || name == "CHARSET")
+    const QByteArray name = QByteArray(charset + 8).trimmed();
+    const QByteArray upper = name.toUpper();
+    if (upper == "UTF-8" || upper == "UTF8" || upper == "ASCII" || upper == "CHARSET")
         return std::nullopt;
-    QStringDecoder decoder(name.constData(), QStringConverter::Flag::Stateless);
-    if (!decoder.isValid())
-        return std::nullopt;
-    return decoder;
+    return name;
+}
+
+bool IsKnownCharset(const QByteArray& charset)
+{
+    return QStringDecoder(charset.constData()).isValid();
+}
+
+// In some charsets that gettext accepts, the second byte of a character may
+// be a "\" or a digit; a reader of bytes steps over it after a first byte.
+enum class TrailBytes
+{
+    NeverAscii,
+    AfterHighByte,     // BIG5, GBK, GB18030, JOHAB: any byte from 0x81 leads
+    AfterShiftJisLead, // 0x81 to 0x9F and 0xE0 up lead; 0xA1 to 0xDF stand alone
+};
+
+TrailBytes TrailBytesOf(const QByteArray& charset)
+{
+    const QByteArray upper = charset.toUpper();
+    if (upper == "SHIFT_JIS" || upper == "SJIS" || upper == "CP932")
+        return TrailBytes::AfterShiftJisLead;
+    for (const char* name :
+         {"BIG5", "BIG5-HKSCS", "GBK", "GB18030", "JOHAB", "CP936", "CP949", "CP950"}) {
+        if (upper == name)
+            return TrailBytes::AfterHighByte;
+    }
+    return TrailBytes::NeverAscii;
+}
+
+bool LeadsPair(unsigned char byte, TrailBytes trailBytes)
+{
+    switch (trailBytes) {
+    case TrailBytes::NeverAscii:
+        return false;
+    case TrailBytes::AfterHighByte:
+        return byte >= 0x81;
+    case TrailBytes::AfterShiftJisLead:
+        return (byte >= 0x81 && byte <= 0x9f) || byte >= 0xe0;
+    }
+    return false;
+}
+
+unsigned HexDigitValue(char c)
+{
+    return unsigned(std::isdigit(uchar(c)) ? c - '0' : std::tolower(uchar(c)) - 'a' + 10);
+}
+
+bool IsOctalDigit(char c)
+{
+    return c >= '0' && c <= '7';
+}
+
+// The byte that the escape sequence after the "\" at `line[at]` stands for,
+// as gettext reads it: up to three octal digits, or "x" and any hex digits,
+// cut to a byte; -1 for any other escape. `at` moves to its last character.
+int EscapedByte(std::string_view line, std::size_t& at)
+{
+    unsigned value = 0;
+    if (at + 1 < line.size() && IsOctalDigit(line[at + 1])) {
+        for (int digits = 0; digits < 3 && at + 1 < line.size() && IsOctalDigit(line[at + 1]);
+             ++digits)
+            value = value * 8 + unsigned(line[++at] - '0');
+        return int(value & 0xff);
+    }
+    if (at + 2 < line.size() && line[at + 1] == 'x' && std::isxdigit(uchar(line[at + 2]))) {
+        ++at;
+        while (at + 1 < line.size() && std::isxdigit(uchar(line[at + 1])))
+            value = (value * 16 + HexDigitValue(line[++at])) & 0xff;
+        return int(value);
+    }
+    ++at;
+    return -1;
+}
+
+bool HoldsNulString(std::string_view line, TrailBytes trailBytes)
+{
+    bool inString = false;
+    for (std::size_t at = 0; at < line.size(); ++at) {
+        const char c = line[at];
+        if (LeadsPair(uchar(c), trailBytes))
+            ++at;
+        else if (!inString && c == '#')
+            return false; // a comment, to the end of the line
+        else if (c == '"')
+            inString = !inString;
+        else if (inString && (c == '\0' || (c == '\\' && EscapedByte(line, at) == 0)))
+            return true;
+    }
+    return false;
+}
+
+// The line of the first string that holds a NUL, raw or escaped, or 0. gettext
+// reads such a string only up to the NUL and says nothing; strings do not
+// span lines.
+std::size_t FirstNulStringLine(const std::string& poFile, TrailBytes trailBytes)
+{
+    std::ifstream in(poFile, std::ios::binary);
+    std::string line;
+    for (std::size_t number = 1; std::getline(in, line); ++number) {
+        if (HoldsNulString(line, trailBytes))
+            return number;
+    }
+    return 0;
 }
 
 class Importer
 {
 public:
-    Importer(TranslationTable& table, const CodePage& codePage, MessageSink& messages)
+    // The PO file's strings are in `charset`, or else in UTF-8.
+    Importer(TranslationTable& table, const CodePage& codePage, MessageSink& messages,
+             const std::optional<QByteArray>& charset)
         : m_table(table), m_converter(codePage), m_contexts(table, m_converter),
           m_messages(messages)
     {
+        if (charset)
+            m_charset.emplace(charset->constData(), QStringConverter::Flag::Stateless);
         m_rows.reserve(m_contexts.entries().size());
         for (const PoContexts::Entry& entry : m_contexts.entries())
             m_rows.emplace(entry.context, entry.row);
     }
 
     void take(po_message_t message, Result& result);
-    void setCharset(std::optional<QStringDecoder> decoder) { m_charset = std::move(decoder); }
 
 private:
     std::string utf8(const char* text);
@@ -121,6 +268,8 @@ private:
     PoContexts m_contexts;
     std::unordered_map<std::string_view, int> m_rows; // by context
     MessageSink& m_messages;
+    // Made in place: a converter that was moved writes substitutes for
+    // what it cannot convert, as a Qt 6.4 fault has it.
     std::optional<QStringDecoder> m_charset;
 };
 
@@ -147,6 +296,9 @@ void Importer::take(po_message_t message, Result& result)
         return report(result, "No item for context " + quoted + " in the original file");
     if (po_message_is_fuzzy(message))
         return report(result, "Fuzzy translation of " + quoted + " not taken");
+    if (po_message_msgid_plural(message))
+        return report(result,
+                      "Translation of " + quoted + " not taken: plural forms are not supported");
     const std::string source =
         m_converter.utf8(m_table.cell(TranslationTable::SourceColumn, row->second));
     if (source != utf8(po_message_msgid(message)))
@@ -167,38 +319,54 @@ void Importer::take(po_message_t message, Result& result)
     ++result.taken;
 }
 
+Result Invalid(std::size_t line, std::string error)
+{
+    Result result;
+    result.validPo = false;
+    result.errorLine = line;
+    result.error = std::move(error);
+    return result;
+}
+
 } // namespace
+
+std::string ErrorText(const std::string& poFile, const Result& result)
+{
+    const std::string line = result.errorLine ? ":" + std::to_string(result.errorLine) : "";
+    return poFile + line + ": " + result.error;
+}
 
 Result Apply(const std::string& poFile, TranslationTable& table, const CodePage& codePage,
              MessageSink& messages)
 {
-    // gettext would open a folder and fail reading it.
-    std::error_code noFolder;
-    if (std::filesystem::is_directory(poFile, noFolder))
+    // gettext would fail on a folder and read a device or a FIFO without end.
+    std::error_code notRegular;
+    if (!std::filesystem::is_regular_file(poFile, notRegular))
         throw Lang::StreamError("Cannot open file " + poFile);
-    Result result;
     ReadErrors errors;
-    Catalog catalog(ReadCatalog(poFile.c_str(), errors), &po_file_free);
+    Catalog catalog(ReadCatalog(poFile.c_str(), errors), &FreeCatalog);
+    if (errors.outOfMemory)
+        throw std::bad_alloc();
     if (!catalog || errors.fatal)
         throw Lang::StreamError("Cannot open file " + poFile);
-    if (errors.found) {
-        result.validPo = false;
-        result.errorLine = errors.line;
-        result.error = errors.text;
-        return result;
-    }
+    if (errors.found)
+        return Invalid(errors.line, errors.text);
+    const std::optional<QByteArray> charset = DeclaredCharset(catalog.get());
+    if (const std::size_t line =
+            FirstNulStringLine(poFile, charset ? TrailBytesOf(*charset) : TrailBytes::NeverAscii))
+        return Invalid(line, "NUL byte within string; gettext would cut the string there");
 
-    Importer importer(table, codePage, messages);
-    importer.setCharset(CharsetDecoder(catalog.get()));
+    if (charset && !IsKnownCharset(*charset))
+        return Invalid(0, "unknown charset \"" + charset->toStdString() + "\"");
+
+    Importer importer(table, codePage, messages, charset);
+    Result result;
     MessageIterator messagesOfFile(po_message_iterator(catalog.get(), nullptr),
                                    &po_message_iterator_free);
     while (const po_message_t message = po_next_message(messagesOfFile.get())) {
         const bool header = !po_message_msgctxt(message) && *po_message_msgid(message) == '\0';
         if (!header && !po_message_is_obsolete(message))
             importer.take(message, result);
-        // po_file_free leaves contexts allocated (gettext 0.21); a context
-        // replaced is freed.
-        po_message_set_msgctxt(message, nullptr);
     }
     return result;
 }

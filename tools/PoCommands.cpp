@@ -8,9 +8,10 @@
 namespace PoCommands {
 
 void ExportPo(const TranslationDocument& document, const std::string& output,
-              const CodePage& codePage)
+              const CodePage& codePage, MessageSink& messages)
 {
-    PoExport::WriteFile(output, document, codePage, {"lgbtool " LGB_VERSION, std::time(nullptr)});
+    PoExport::WriteFile(output, document, codePage, {"lgbtool " LGB_VERSION, std::time(nullptr)},
+                        messages);
 }
 
 std::optional<std::string> OpenForImport(TranslationDocument& document, const std::string& original,
@@ -32,7 +33,7 @@ int ImportPo(TranslationDocument& document, const std::string& poFile, const std
 {
     const PoImport::Result result = PoImport::Apply(poFile, document.table(), codePage, messages);
     if (!result.validPo) {
-        messages.showError(poFile + ":" + std::to_string(result.errorLine) + ": " + result.error);
+        messages.showError(PoImport::ErrorText(poFile, result));
         return ExitInvalidPo;
     }
     document.setDestFileName(output);

@@ -13,9 +13,10 @@ namespace PoCommands {
 inline constexpr int ExitReported = 3;  // import-po reported entries it did not take as they were
 inline constexpr int ExitInvalidPo = 4; // the PO file is not valid PO
 
-// Writes the document's table to `output`.
+// Writes the document's table to `output`; rows it leaves out go to
+// `messages`.
 void ExportPo(const TranslationDocument& document, const std::string& output,
-              const CodePage& codePage);
+              const CodePage& codePage, MessageSink& messages);
 
 // Opens `original` alone, and takes the destination header from
 // `headerFrom` when given. Returns the path of a file that is not a

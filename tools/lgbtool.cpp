@@ -57,7 +57,9 @@ Commands:
           Checks: accelerator, accelerator-clash, placeholder, whitespace,
           punctuation; with --all also untranslated and same-as-source
   export-po  write the table as a UTF-8 PO file: one entry per item, its
-             msgctxt "section|item", msgid the source, msgstr the translation
+             msgctxt "section|item", msgid the source, msgstr the translation;
+             items holding byte 0x04, which PO cannot hold, are reported and
+             left out
   import-po  put the PO file's translations into ORIGINAL's table by context
              and write it as a destination; entries not taken, fuzzy ones,
              and changed source texts are reported, one line each
@@ -89,8 +91,9 @@ Exit status:
   0   done; check: no findings
   1   a file could not be read or written, or memory ran out; check: findings
   2   a file is not a language file
-  3   done, but a load or merge gave messages, or import-po reported entries
-  4   the PO file is not valid PO
+  3   done, but a load or merge gave messages, export-po left items out, or
+      import-po reported entries
+  4   the PO file is not valid PO, holds a NUL, or its charset is unknown
   64  wrong usage, or an output that would overwrite an input other than the
       destination being saved, or the other output
 )";
@@ -397,7 +400,7 @@ int RunOnDocument(const Arguments& arguments, MessageSink& messages)
         PrintStatistics(DocumentStatistics::Count(document.table()));
     } else if (arguments.command == "export-po") {
         PoCommands::ExportPo(document, *arguments.output,
-                             CodePageOption::Choose(arguments.codePage));
+                             CodePageOption::Choose(arguments.codePage), messages);
     } else if (importPo) {
         status = PoCommands::ImportPo(document, arguments.files[1], *arguments.output,
                                       CodePageOption::Choose(arguments.codePage), messages);

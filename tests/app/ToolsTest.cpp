@@ -50,6 +50,7 @@ private slots:
     void chosenCodePageRedecodesAndIsRemembered();
     void headerLanguageSuggestsItsCodePage();
     void poExportAndImportThroughTheToolsMenu();
+    void poExportListsTheRowsItLeavesOut();
 };
 
 void ToolsTest::init()
@@ -127,6 +128,24 @@ void ToolsTest::poExportAndImportThroughTheToolsMenu()
     QCOMPARE(fixture.dialogs.errors.size(), 1);
     QVERIFY(fixture.dialogs.errors[0].startsWith(fixture.path("broken.po") + ":"));
     QCOMPARE(fixture.cell(3, 1), QString::fromUtf8("Свет"));
+}
+
+void ToolsTest::poExportListsTheRowsItLeavesOut()
+{
+    WindowFixture fixture;
+    LangFileBuilder file;
+    file.section("FMain").line(".Caption=a\x04z").line(".Hint=Tip");
+    fixture.window().openFiles({fixture.writeFile("en.lgb", file.bytes())});
+
+    const QString po = fixture.path("en.po");
+    fixture.runWithFile(fixture.window().ExportPo1, po);
+
+    QCOMPARE(fixture.dialogs.messageLists.size(), std::size_t(1));
+    QCOMPARE(fixture.dialogs.messageLists[0],
+             QStringList{"Item \"FMain|.Caption\" left out: a PO file cannot hold byte 0x04"});
+    const std::string text = fixture.readFile(po);
+    QVERIFY(text.find("FMain|.Caption") == std::string::npos);
+    QVERIFY(text.find("msgctxt \"FMain|.Hint\"\nmsgid \"Tip\"") != std::string::npos);
 }
 
 QTEST_MAIN(ToolsTest)

@@ -33,7 +33,8 @@ TEST(PoExportTest, WritesHeaderAndOneEntryPerItem)
     ASSERT_TRUE(document.OpenDestinationFile(destination));
 
     const std::string text = PoExport::Text(document, CodePage("windows-1252"),
-                                            {"test 1", 1767323040}); // 2026-01-02 03:04 UTC
+                                            {"test 1", 1767323040}, // 2026-01-02 03:04 UTC
+                                            messages);
 
     EXPECT_EQ(text, R"(msgid ""
 msgstr ""
@@ -78,7 +79,8 @@ TEST(PoExportTest, LeavesLanguageEmptyWhenTheHeaderNamesNone)
     TranslationDocument document(messages);
     ASSERT_TRUE(document.OpenLgbFile(original));
 
-    const std::string text = PoExport::Text(document, CodePage("windows-1252"), {"test 1", 0});
+    const std::string text =
+        PoExport::Text(document, CodePage("windows-1252"), {"test 1", 0}, messages);
 
     EXPECT_NE(text.find("\"Language-Team: Klingonish\\n\"\n\"Language: \\n\"\n"),
               std::string::npos);

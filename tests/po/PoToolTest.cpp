@@ -5,6 +5,7 @@
 #include "ProgramRun.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace LangFixtures;
 
@@ -149,6 +150,30 @@ TEST_P(PoImportToolTest, TakesReportsAndExitsAsDocumented)
 
 const std::string In = "%D/in.po -o %D/out.lgb ";
 
+// .Caption, .Hint and .Text translated with a character the code page cannot
+// hold, .Other with one it can: each of the three is reported and stays
+// empty, never written with the code page's substitute.
+ImportCase UnencodableCase(const char* name, const std::string& codePage,
+                           const std::string& character)
+{
+    std::string po = PoHeader;
+    std::string err;
+    for (const char* item : {".Caption", ".Hint", ".Text"}) {
+        const std::string context = std::string("FMain|") + item;
+        po += "msgctxt \"" + context + "\"\nmsgid \"x\"\nmsgstr \"a" + character + "b\"\n\n";
+        err += "Translation of \"" + context + "\" not taken: code page windows-" + codePage +
+               " cannot hold \"" + character + "\"\n";
+    }
+    po += "msgctxt \"FMain|.Other\"\nmsgid \"x\"\nmsgstr \"ok\"\n";
+    return {name,
+            In + "--codepage " + codePage,
+            po,
+            3,
+            err,
+            Header() + Section("FMain", {".Caption=", ".Hint=", ".Text=", ".Other=ok"}),
+            Header() + Section("FMain", {".Caption=x", ".Hint=x", ".Text=x", ".Other=x"})};
+}
+
 const ImportCase ImportCases[] = {
     {"TakesByContextInAnyOrderWithTheOriginalsHeader", In + "--codepage 1252",
      PoHeader + "msgctxt \".ResStrings|SHello\"\nmsgid \"Hello\"\nmsgstr \"Hallo\"\n\n"
@@ -197,6 +222,18 @@ const ImportCase ImportCases[] = {
      "No item for context \"\" in the original file\n",
      Header() + Section("FMain", {".Caption=", "BtnOK.\x01="}) +
          Section(".ResStrings", {"SHello=Hallo!"})},
+    UnencodableCase("ReportsEveryUnencodableIn1252", "1252", "Ж"),
+    UnencodableCase("ReportsEveryUnencodableIn874", "874", "Ж"),
+    UnencodableCase("ReportsEveryUnencodableIn932", "932", "ก"),
+    UnencodableCase("ReportsEveryUnencodableIn936", "936", "ก"),
+    UnencodableCase("ReportsEveryUnencodableIn949", "949", "ก"),
+    UnencodableCase("ReportsEveryUnencodableIn950", "950", "ก"),
+    {"PluralEntryNotTaken", In + "--codepage 1252",
+     PoHeader + "msgctxt \"FMain|.Caption\"\nmsgid \"Mail\"\nmsgid_plural \"Mails\"\n"
+                "msgstr[0] \"Post\"\nmsgstr[1] \"Posten\"\n",
+     3, "Translation of \"FMain|.Caption\" not taken: plural forms are not supported\n",
+     Header() + Section("FMain", {".Caption=", "BtnOK.\x01="}) +
+         Section(".ResStrings", {"SHello="})},
     {"ReportsLineBreaks", In + "--codepage 1252",
      PoHeader + "msgctxt \"FMain|.Caption\"\nmsgid \"Mail\"\nmsgstr \"Po\\nst\"\n", 3,
      "Translation of \"FMain|.Caption\" not taken: a language file line cannot hold a line "
@@ -210,6 +247,28 @@ const ImportCase ImportCases[] = {
      PoHeader + "msgctxt \"FMain|.Caption\"\nmsgid \"Mail\"\nmsgstr \"Post\"\n\n"
                 "msgctxt \"FMain|.Caption\"\nmsgid \"Mail\"\nmsgstr \"Brief\"\n",
      4, "%D/in.po:9: duplicate message definition\n"},
+    {"NulEscapedInAString", In + "--codepage 1252",
+     PoHeader + "msgctxt \"FMain|.Caption\"\nmsgid \"Mail\"\nmsgstr \"Po\\000st\"\n", 4,
+     "%D/in.po:6: NUL byte within string; gettext would cut the string there\n"},
+    {"NulInAStringAsItIs", In + "--codepage 1252",
+     PoHeader + "msgctxt \"FMain|.Caption\"\nmsgid \"Mail\"\nmsgstr \"\"\n\"Po" +
+         std::string(1, '\0') + "st\"\n",
+     4, "%D/in.po:7: NUL byte within string; gettext would cut the string there\n"},
+    // A byte pair of the charset whose second byte is "\" escapes nothing.
+    {"ShiftJisPairIsNoEscape", In + "--codepage 932",
+     "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=SHIFT_JIS\\n\"\n\n"
+     "msgctxt \"FMain|.Caption\"\nmsgid \"Mail\"\nmsgstr \"\x95\x5c"
+     "0\"\n",
+     0, "",
+     Header() +
+         Section("FMain", {".Caption=\x95\x5c"
+                           "0",
+                           "BtnOK.\x01="}) +
+         Section(".ResStrings", {"SHello="})},
+    {"UnknownCharset", In + "--codepage 1252",
+     "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=FOO-BAR\\n\"\n\n"
+     "msgctxt \"FMain|.Caption\"\nmsgid \"Mail\"\nmsgstr \"K\xe4se\"\n",
+     4, "%D/in.po: unknown charset \"FOO-BAR\"\n"},
     {"UnreadablePoFile", "%D/missing.po -o %D/out.lgb", PoHeader, 1,
      "Cannot open file %D/missing.po\n"},
     {"PoFileThatIsAFolder", "%D -o %D/out.lgb", PoHeader, 1, "Cannot open file %D\n"},
@@ -249,6 +308,93 @@ TEST(PoCodePageTest, WithoutTheOptionTheLocalesCodePageIsUsed)
     EXPECT_EQ(imported.exitStatus, 0);
     EXPECT_EQ(ReadFile(dir + "/out.lgb"),
               Header() + Section("FMain", {".Caption=\xcf\xe8\xf1\xfc\xec\xee"}));
+}
+
+// ---- import-po: what is no PO file to read ----
+
+// gettext would read these without end; a run that hangs is ended by the timeout.
+TEST(PoImportSourceTest, ReadsRegularFilesOnly)
+{
+    TemporaryFolder folder;
+    const std::string dir = folder.path().string();
+    folder.write("orig.lgb", Original);
+    ASSERT_EQ(::mkfifo((dir + "/fifo").c_str(), 0600), 0);
+
+    for (const std::string& po : {dir + "/fifo", std::string("/dev/zero")}) {
+        SCOPED_TRACE(po);
+        const ProgramRun run = RunProgram("timeout",
+                                          std::string("10 '") + LGBTOOL_PATH +
+                                              "' import-po %D/orig.lgb " + po + " -o %D/out.lgb",
+                                          dir);
+        EXPECT_EQ(run.exitStatus, 1);
+        EXPECT_EQ(run.err, "Cannot open file " + po + "\n");
+        EXPECT_FALSE(std::filesystem::exists(dir + "/out.lgb"));
+    }
+}
+
+TEST(PoImportSourceTest, GettextRunningOutOfMemoryIsReportedAsSuch)
+{
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "AddressSanitizer needs more address space than any small limit";
+#endif
+    TemporaryFolder folder;
+    const std::string dir = folder.path().string();
+    folder.write("orig.lgb", Original);
+    // One string that gettext's reader cannot hold under the limit; the
+    // program with its libraries starts in about 60 MB.
+    folder.write("in.po", PoHeader + "msgctxt \"FMain|.Caption\"\nmsgid \"Mail\"\nmsgstr \"" +
+                              std::string(48 * 1024 * 1024, 'x') + "\"\n");
+
+    const ProgramRun run = RunProgram(LGBTOOL_PATH, "import-po %D/orig.lgb %D/in.po -o %D/out.lgb",
+                                      dir, {}, ResourceLimit{RLIMIT_AS, 96 * 1024 * 1024});
+
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(run.err, "Out of memory\n");
+    EXPECT_FALSE(std::filesystem::exists(dir + "/out.lgb"));
+}
+
+// ---- export-po: what PO cannot carry as it is ----
+
+TEST(PoExportToolTest, WritesValidPoAndLeavesOutWhatPoCannotHold)
+{
+    TemporaryFolder folder;
+    const std::string dir = folder.path().string();
+    folder.write("orig.lgb",
+                 Header() + Section("FMain", {".Caption=Mail", ".Hint=a\x04z", ".Text=Esc"}) +
+                     Section("Two\nLines", {".Caption=Two"}) + Section("EOT\x04", {".Caption=x"}));
+    // A PO header line can hold neither a line break nor byte 0x04.
+    const std::string destinationHeader = Header("Deutsch\x04\n");
+    folder.write("dest.lgb",
+                 destinationHeader +
+                     Section("FMain", {".Caption=Po\x04st", ".Text=\x1b\x01\x7f\x0b\\\"q\""}) +
+                     Section("Two\nLines", {".Caption=Zwei"}));
+
+    const ProgramRun exported =
+        RunTool("export-po %D/orig.lgb %D/dest.lgb -o %D/out.po --codepage 1252", dir);
+
+    EXPECT_EQ(exported.exitStatus, 3);
+    EXPECT_EQ(exported.err,
+              "Item \"FMain|.Caption\" left out: a PO file cannot hold byte 0x04\n"
+              "Item \"FMain|.Hint\" left out: a PO file cannot hold byte 0x04\n"
+              "Item \"EOT\\x04|.Caption\" left out: a PO file cannot hold byte 0x04\n");
+    const std::string po = ReadFile(dir + "/out.po");
+    EXPECT_NE(po.find("#: Two\\nLines:.Caption\nmsgctxt \"\"\n\"Two\\n\"\n\"Lines|.Caption\"\n"),
+              std::string::npos);
+    EXPECT_NE(po.find("msgstr \"\\033\\001\\177\\v\\\\\\\"q\\\"\"\n"), std::string::npos);
+    const ProgramRun check = RunProgram(MSGFMT_PATH, "--check -o /dev/null %D/out.po", dir);
+    EXPECT_EQ(check.exitStatus, 0);
+    EXPECT_EQ(check.err, "");
+
+    const ProgramRun imported = RunTool(
+        "import-po %D/orig.lgb %D/out.po -o %D/in.lgb --header-from %D/dest.lgb --codepage 1252",
+        dir);
+
+    EXPECT_EQ(imported.exitStatus, 0);
+    EXPECT_EQ(imported.err, "");
+    EXPECT_EQ(ReadFile(dir + "/in.lgb"),
+              destinationHeader +
+                  Section("FMain", {".Caption=", ".Hint=", ".Text=\x1b\x01\x7f\x0b\\\"q\""}) +
+                  Section("Two\nLines", {".Caption=Zwei"}) + Section("EOT\x04", {".Caption="}));
 }
 
 } // namespace
