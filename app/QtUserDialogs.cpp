@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSettings>
 
 namespace {
@@ -63,6 +64,18 @@ bool QtUserDialogs::askYesNo(const QString& caption, const QString& text)
 {
     return QMessageBox::question(m_owner, caption, text, QMessageBox::Yes | QMessageBox::No,
                                  QMessageBox::Yes) == QMessageBox::Yes;
+}
+
+bool QtUserDialogs::askToProceed(const QString& caption, const QString& text,
+                                 const QString& proceed)
+{
+    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::NoButton, m_owner);
+    const QPushButton* proceedButton = box.addButton(proceed, QMessageBox::AcceptRole);
+    QPushButton* cancelButton = box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(cancelButton);
+    box.setEscapeButton(cancelButton);
+    box.exec();
+    return box.clickedButton() == proceedButton;
 }
 
 std::optional<int> QtUserDialogs::askNumber(const QString& caption, const QString& label,

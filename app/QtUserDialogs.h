@@ -14,6 +14,7 @@ public:
     std::optional<QString> saveFileName(const FileDialog& dialog) override;
     Answer askYesNoCancel(const QString& caption, const QString& text) override;
     bool askYesNo(const QString& caption, const QString& text) override;
+    bool askToProceed(const QString& caption, const QString& text, const QString& proceed) override;
     std::optional<int> askNumber(const QString& caption, const QString& label, int minimum,
                                  int maximum, int value) override;
     void showError(const QString& text) override;

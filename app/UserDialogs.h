@@ -35,6 +35,10 @@ public:
     virtual Answer askYesNoCancel(const QString& caption, const QString& text) = 0;
     // A question with Yes (the default) and No; Esc answers No.
     virtual bool askYesNo(const QString& caption, const QString& text) = 0;
+    // A question with a button named `proceed` that goes ahead, and Cancel
+    // (the default); Esc answers Cancel. True when the button was chosen.
+    virtual bool askToProceed(const QString& caption, const QString& text,
+                              const QString& proceed) = 0;
     // A whole number between `minimum` and `maximum`; nullopt when cancelled.
     virtual std::optional<int> askNumber(const QString& caption, const QString& label, int minimum,
                                          int maximum, int value) = 0;

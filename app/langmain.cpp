@@ -114,10 +114,14 @@ TF_LangMain::TF_LangMain(QWidget* parent)
         ReadingPane1->showRow(currentTableRow());
     });
     connect(m_session, &TranslationSession::recoveryJournalFailed, this,
-            [this](const QString& path) {
+            [this](const QString& reason) {
                 StatusBar1->showMessage(
-                    QStringLiteral("Unsaved changes cannot be kept in %1.").arg(path));
+                    QStringLiteral("Unsaved changes are not protected: %1.").arg(reason));
             });
+    connect(m_session, &TranslationSession::recoveryJournalResumed, this, [this] {
+        StatusBar1->showMessage(QStringLiteral("Unsaved changes are protected again."),
+                                StatusMessageMilliseconds);
+    });
 }
 
 TF_LangMain::~TF_LangMain()
@@ -1048,6 +1052,12 @@ void TF_LangMain::openPath(OpenKind kind, const QString& path)
         m_dialogs->showError(path + QStringLiteral(" is not a valid language file."));
         return;
     }
+    if (m_session->isOpenElsewhere(kind, fileName) &&
+        !m_dialogs->askToProceed(QStringLiteral("Open"),
+                                 QStringLiteral("%1 is open in another window of this program.")
+                                     .arg(QFileInfo(path).fileName()),
+                                 QStringLiteral("Open Anyway")))
+        return;
     if (!maySetChangesAside())
         return;
     bool accepted = true;
@@ -1179,9 +1189,11 @@ void TF_LangMain::offerRecovery()
 {
     if (!m_session->hasRecoveryJournal())
         return;
-    if (!m_dialogs->askYesNo(QStringLiteral("Recover"),
-                             QStringLiteral("This file has unsaved changes from an earlier "
-                                            "session. Do you want to restore them?"))) {
+    QString question = QStringLiteral("This file has unsaved changes from an earlier session. ");
+    if (m_session->recoveryJournalIsOlderThanFile())
+        question += QStringLiteral("These changes are older than the file. ");
+    question += QStringLiteral("Do you want to restore them?");
+    if (!m_dialogs->askYesNo(QStringLiteral("Recover"), question)) {
         m_session->discardRecoveryJournal();
         return;
     }

@@ -45,6 +45,12 @@ bool ScriptedDialogs::askYesNo(const QString& caption, const QString& text)
     return nextAnswer(caption, text) == Answer::Yes;
 }
 
+bool ScriptedDialogs::askToProceed(const QString& caption, const QString& text,
+                                   const QString& proceed)
+{
+    return nextAnswer(caption, text + QLatin1Char('|') + proceed) == Answer::Yes;
+}
+
 std::optional<int> ScriptedDialogs::askNumber(const QString& caption, const QString& label,
                                               int minimum, int maximum, int)
 {

@@ -19,8 +19,8 @@ public:
     // Answers for the file dialogs, in order; a null QString cancels, and so
     // does a dialog with no answer left.
     std::deque<QString> fileNames;
-    // Answers for the Yes/No/Cancel and the Yes/No questions, in order; none
-    // left answers Cancel, or No.
+    // Answers for the Yes/No/Cancel, the Yes/No and the go-ahead questions, in
+    // order; none left answers Cancel, or No; Yes goes ahead.
     std::deque<Answer> answers;
     // Acts on a modal dialog while it is shown, e.g. types and clicks Ok. A
     // dialog still open afterwards is cancelled.
@@ -38,6 +38,8 @@ public:
     std::optional<QString> saveFileName(const FileDialog& dialog) override;
     Answer askYesNoCancel(const QString& caption, const QString& text) override;
     bool askYesNo(const QString& caption, const QString& text) override;
+    // Recorded as "caption|text|proceed".
+    bool askToProceed(const QString& caption, const QString& text, const QString& proceed) override;
     std::optional<int> askNumber(const QString& caption, const QString& label, int minimum,
                                  int maximum, int value) override;
     void showError(const QString& text) override;
