@@ -3,11 +3,16 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <array>
+#include <cerrno>
 #include <cstdint>
+#include <fcntl.h>
 #include <optional>
 #include <string_view>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -63,6 +68,7 @@ public:
     explicit Reader(std::string_view bytes) : m_bytes(bytes) {}
 
     bool atEnd() const { return m_bytes.empty(); }
+    std::size_t remaining() const { return m_bytes.size(); }
 
     std::optional<std::uint32_t> number()
     {
@@ -140,6 +146,22 @@ QString journalFolder()
            QStringLiteral("/recovery");
 }
 
+// Whether `file` is still the file named `path`: an owner that lets go removes
+// the name first, and a lock on a removed file guards nothing.
+bool isNamedFile(int file, const QByteArray& path)
+{
+    struct stat opened;
+    struct stat named;
+    return ::fstat(file, &opened) == 0 && ::stat(path.constData(), &named) == 0 &&
+           opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+}
+
+// A record cut short would hide every record appended after it.
+bool cutBackFile(const QString& path, qint64 completeSize)
+{
+    return completeSize == 0 ? QFile::remove(path) : QFile::resize(path, completeSize);
+}
+
 } // namespace
 
 RecoveryJournal::RecoveryJournal(const QString& documentName)
@@ -152,20 +174,96 @@ RecoveryJournal::RecoveryJournal(const QString& documentName)
                  QStringLiteral(".journal"))
 {}
 
+RecoveryJournal::~RecoveryJournal()
+{
+    if (!isOwned())
+        return;
+    ::unlink(QFile::encodeName(lockFilePath()).constData());
+    ::close(m_lockFile);
+}
+
+QString RecoveryJournal::fileKey(const QString& path)
+{
+    const QFileInfo file(path);
+    const QString canonical = file.canonicalFilePath();
+    return canonical.isEmpty() ? file.absoluteFilePath() : canonical;
+}
+
 bool RecoveryJournal::exists() const
 {
     return QFile::exists(m_filePath);
 }
 
-bool RecoveryJournal::append(const std::vector<Change>& changes)
+QDateTime RecoveryJournal::lastWritten() const
 {
+    return QFileInfo(m_filePath).lastModified();
+}
+
+QString RecoveryJournal::lockFilePath() const
+{
+    QString path = m_filePath;
+    path.replace(path.lastIndexOf(u'.'), path.size(), QStringLiteral(".lock"));
+    return path;
+}
+
+bool RecoveryJournal::takeOwnership()
+{
+    if (isOwned())
+        return true;
     if (!QDir().mkpath(journalFolder()))
         return false;
-    QFile file(m_filePath);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+    const QByteArray path = QFile::encodeName(lockFilePath());
+    for (;;) {
+        const int file = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (file < 0)
+            return false;
+        if (::flock(file, LOCK_EX | LOCK_NB) != 0) {
+            ::close(file);
+            return false;
+        }
+        if (isNamedFile(file, path)) {
+            m_lockFile = file;
+            return true;
+        }
+        ::close(file); // its owner let go meanwhile: the name is free again
+    }
+}
+
+bool RecoveryJournal::isOwnedElsewhere() const
+{
+    if (isOwned())
         return false;
+    const QByteArray path = QFile::encodeName(lockFilePath());
+    const int file = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (file < 0)
+        return false;
+    const bool held =
+        ::flock(file, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK && isNamedFile(file, path);
+    ::close(file);
+    return held;
+}
+
+bool RecoveryJournal::failed(const QString& reason)
+{
+    m_error = reason;
+    return false;
+}
+
+bool RecoveryJournal::append(const std::vector<Change>& changes)
+{
+    if (!isOwned())
+        return failed(QStringLiteral("the file is open in another window of this program"));
+    if (!QDir().mkpath(journalFolder()))
+        return failed(QStringLiteral("%1 cannot be made").arg(journalFolder()));
+    // Unbuffered: nothing of a failed write is left behind to reach the file
+    // after it was cut back.
+    QFile file(m_filePath);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
+        return failed(
+            QStringLiteral("the recovery journal cannot be written (%1)").arg(file.errorString()));
+    const qint64 completeSize = file.size();
     std::string out;
-    if (file.size() == 0) {
+    if (completeSize == 0) {
         out += Magic;
         putRecord(out, m_documentName.toStdString());
     }
@@ -180,8 +278,16 @@ bool RecoveryJournal::append(const std::vector<Change>& changes)
         putText(payload, change.oldSource);
         putRecord(out, payload);
     }
-    const bool written = file.write(out.data(), qint64(out.size())) == qint64(out.size());
-    return file.flush() && written && ::fdatasync(file.handle()) == 0;
+    QString error;
+    if (file.write(out.data(), qint64(out.size())) != qint64(out.size()))
+        error = file.errorString();
+    else if (::fdatasync(file.handle()) != 0)
+        error = qt_error_string(errno);
+    if (error.isEmpty())
+        return true;
+    file.close();
+    cutBackFile(m_filePath, completeSize);
+    return failed(QStringLiteral("the recovery journal cannot be written (%1)").arg(error));
 }
 
 RecoveryJournal::Contents RecoveryJournal::read() const
@@ -200,18 +306,27 @@ RecoveryJournal::Contents RecoveryJournal::read() const
         return contents;
     }
     while (!reader.atEnd()) {
+        contents.intactSize = all.size() - qint64(reader.remaining());
         const auto payload = reader.record();
         const auto change = payload ? parseChange(*payload) : std::nullopt;
         if (!change) {
             contents.damaged = true;
-            break;
+            return contents;
         }
         contents.changes.push_back(*change);
     }
+    contents.intactSize = all.size();
     return contents;
+}
+
+void RecoveryJournal::cutBack(qint64 intactSize)
+{
+    if (isOwned())
+        cutBackFile(m_filePath, intactSize);
 }
 
 void RecoveryJournal::remove()
 {
-    QFile::remove(m_filePath);
+    if (isOwned())
+        QFile::remove(m_filePath);
 }

@@ -3,8 +3,13 @@
 // costs nothing that was typed. One file per document under the application's
 // data folder; every record carries a checksum, so a file cut short or
 // damaged still gives back every record before the damage.
+//
+// Only the process that owns a journal writes or removes it: it takes the
+// journal when it opens the document and holds it until it closes it, so a
+// second window of the program on the same file leaves it alone.
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <string>
 #include <vector>
@@ -28,21 +33,52 @@ public:
     {
         std::vector<Change> changes; // in the order they were made
         bool damaged = false;        // records after a damaged one were ignored
+        qint64 intactSize = 0;       // the bytes up to the damage
     };
 
-    // `documentName` names what the journal belongs to, e.g. the destination's
-    // absolute path; it decides the journal's file name.
+    // `documentName` names what the journal belongs to, e.g. fileKey() of the
+    // destination; it decides the journal's file name.
     explicit RecoveryJournal(const QString& documentName);
+    ~RecoveryJournal();
+    RecoveryJournal(const RecoveryJournal&) = delete;
+    RecoveryJournal& operator=(const RecoveryJournal&) = delete;
+
+    // The name of a file as a journal knows it: the canonical path, so that
+    // every way to the file, a symbolic link too, leads to one journal.
+    static QString fileKey(const QString& path);
 
     const QString& filePath() const { return m_filePath; }
     bool exists() const;
+    // When the last change was written; invalid when there is no journal.
+    QDateTime lastWritten() const;
+
+    // Makes this process the journal's only writer until the object goes; the
+    // system drops the hold when the process ends, however it ends. False
+    // when another process holds it.
+    bool takeOwnership();
+    bool isOwned() const { return m_lockFile >= 0; }
+    // Whether another live process of the program holds the journal.
+    bool isOwnedElsewhere() const;
+
     // Appends the changes and syncs them to the disk. False when the journal
-    // cannot be written.
+    // is not owned or cannot be written; a write that fails half-way is cut
+    // off again, so the journal always ends with a complete record.
     bool append(const std::vector<Change>& changes);
+    // Why the last append failed.
+    const QString& errorString() const { return m_error; }
     Contents read() const;
+    // Drops the damaged end that read() found, so that the records appended
+    // after it can be read back. Only an owned journal is changed.
+    void cutBack(qint64 intactSize);
+    // Only an owned journal is removed.
     void remove();
 
 private:
+    QString lockFilePath() const;
+    bool failed(const QString& reason);
+
     QString m_documentName;
     QString m_filePath;
+    int m_lockFile = -1;
+    QString m_error;
 };

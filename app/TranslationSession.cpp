@@ -16,20 +16,28 @@ namespace {
 // gathered so that typing never waits for the disk.
 constexpr int JournalDelayMilliseconds = 500;
 
-QString absoluteName(const std::string& fileName)
+// A journal that cannot be written is tried again this often.
+constexpr int JournalRetryMilliseconds = 2000;
+
+QString fileKey(const std::string& fileName)
 {
-    return QFileInfo(QString::fromLocal8Bit(fileName)).absoluteFilePath();
+    return RecoveryJournal::fileKey(QString::fromLocal8Bit(fileName));
 }
 
 // What a journal belongs to: the destination file, or for a table that has
 // none yet, its original.
+QString journalName(const std::string& destination, const std::string& original)
+{
+    if (!destination.empty())
+        return fileKey(destination);
+    if (!original.empty())
+        return QStringLiteral("original:") + fileKey(original);
+    return {};
+}
+
 QString journalName(const TranslationDocument& document)
 {
-    if (!document.FDestFileName().empty())
-        return absoluteName(document.FDestFileName());
-    if (!document.FOrigFileName().empty())
-        return QStringLiteral("original:") + absoluteName(document.FOrigFileName());
-    return {};
+    return journalName(document.FDestFileName(), document.FOrigFileName());
 }
 
 // The PO messages quote the PO file, which is UTF-8.
@@ -51,7 +59,6 @@ TranslationSession::TranslationSession(const QByteArray& codePageName, QObject* 
       m_model(new TranslationModel(*this, this))
 {
     m_journalTimer.setSingleShot(true);
-    m_journalTimer.setInterval(JournalDelayMilliseconds);
     connect(&m_journalTimer, &QTimer::timeout, this, &TranslationSession::flushRecoveryJournal);
     connect(&m_undo, &QUndoStack::cleanChanged, this,
             [this](bool clean) { emit modifiedChanged(!clean); });
@@ -289,10 +296,8 @@ void TranslationSession::documentReplaced()
     // A file opens in the code page chosen for it, else in the default one.
     const QVariant chosen = QSettings().value(codePageKey());
     useCodePage(chosen.isValid() ? chosen.toByteArray() : m_defaultCodePage);
-    m_journalTimer.stop();
-    m_unjournaledRows.clear();
-    const QString name = journalName(*m_document);
-    m_journal = name.isEmpty() ? nullptr : std::make_unique<RecoveryJournal>(name);
+    forgetUnjournaledRows();
+    useJournal(journalName(*m_document));
     m_undo.clear();
     m_undo.setClean(); // clear() leaves a stack without steps as it was
     m_rowVisitStart = 0;
@@ -352,10 +357,9 @@ void TranslationSession::saveTo(const std::string& fileName)
     }
     if (m_journal)
         m_journal->remove();
-    m_journalTimer.stop();
-    m_unjournaledRows.clear();
+    forgetUnjournaledRows();
     if (fileName != nameBefore) {
-        m_journal = std::make_unique<RecoveryJournal>(journalName(*m_document));
+        useJournal(journalName(*m_document));
         emit fileNamesChanged();
     }
     rememberDestinationOnDisk(0);
@@ -498,7 +502,7 @@ void TranslationSession::translationsChanged(int row)
     m_model->rowChanged(row);
     m_unjournaledRows.insert(row);
     if (!m_journalTimer.isActive())
-        m_journalTimer.start();
+        m_journalTimer.start(JournalDelayMilliseconds);
 }
 
 void TranslationSession::loadColumn(int column, const std::string& fileName)
@@ -607,20 +611,62 @@ void TranslationSession::flushRecoveryJournal()
                            std::string(table().cell(TranslationTable::TranslationColumn, row)),
                            m_rowStates.isSourceChanged(row), std::string(oldSource.value_or(""))});
     }
+    if (m_journal->append(changes)) {
+        m_unjournaledRows.clear();
+        if (std::exchange(m_journalFailing, false))
+            emit recoveryJournalResumed();
+        return;
+    }
+    // The rows stay waiting: a journal that missed them would restore older texts.
+    m_journalTimer.start(JournalRetryMilliseconds);
+    if (!std::exchange(m_journalFailing, true))
+        emit recoveryJournalFailed(m_journal->errorString());
+}
+
+void TranslationSession::forgetUnjournaledRows()
+{
+    m_journalTimer.stop();
     m_unjournaledRows.clear();
-    if (!m_journal->append(changes))
-        emit recoveryJournalFailed(m_journal->filePath());
+    m_journalFailing = false;
+}
+
+void TranslationSession::useJournal(const QString& name)
+{
+    // The old one goes first: letting go of it frees the same file to be taken again.
+    m_journal.reset();
+    if (name.isEmpty())
+        return;
+    m_journal = std::make_unique<RecoveryJournal>(name);
+    m_journal->takeOwnership();
 }
 
 bool TranslationSession::hasRecoveryJournal() const
 {
-    return m_journal && m_journal->exists();
+    return m_journal && m_journal->isOwned() && m_journal->exists();
+}
+
+bool TranslationSession::recoveryJournalIsOlderThanFile() const
+{
+    const std::string& file = m_document->FDestFileName().empty() ? m_document->FOrigFileName()
+                                                                  : m_document->FDestFileName();
+    return m_journal &&
+           QFileInfo(QString::fromLocal8Bit(file)).lastModified() > m_journal->lastWritten();
 }
 
 bool TranslationSession::hasEarlierChanges(const std::string& destination) const
 {
-    const RecoveryJournal journal(absoluteName(destination));
+    const RecoveryJournal journal(fileKey(destination));
     return journal.exists() && !(m_journal && m_journal->filePath() == journal.filePath());
+}
+
+bool TranslationSession::isOpenElsewhere(OpenKind kind, const std::string& path) const
+{
+    const std::string& destination =
+        kind == OpenKind::Original ? m_document->FDestFileName() : path;
+    const RecoveryJournal journal(journalName(destination, path));
+    // This window's own file is not another's, though it holds it too.
+    const bool ours = m_journal && m_journal->filePath() == journal.filePath();
+    return !ours && journal.isOwnedElsewhere();
 }
 
 // The row a change was made in when it still has the same section and key;
@@ -649,6 +695,9 @@ TranslationSession::RestoreReport TranslationSession::restoreRecoveryJournal()
         return report;
     const RecoveryJournal::Contents contents = m_journal->read();
     report.damaged = contents.damaged;
+    // The journal goes on collecting: nothing may be appended behind damage.
+    if (contents.damaged)
+        m_journal->cutBack(contents.intactSize);
     // Later changes of a row replace earlier ones.
     std::map<int, TranslationEdit::RowText> restored;
     for (const RecoveryJournal::Change& change : contents.changes) {
@@ -669,8 +718,7 @@ TranslationSession::RestoreReport TranslationSession::restoreRecoveryJournal()
 
 void TranslationSession::discardRecoveryJournal()
 {
-    m_journalTimer.stop();
-    m_unjournaledRows.clear();
+    forgetUnjournaledRows();
     if (m_journal)
         m_journal->remove();
 }

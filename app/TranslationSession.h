@@ -161,10 +161,16 @@ public:
     void setOriginalHeader(const Lang::LangFileHeader& header);
     void setDestinationHeader(const Lang::LangFileHeader& header);
 
+    // Whether this window holds a journal with changes of an earlier session.
     bool hasRecoveryJournal() const;
+    // Whether the file was written after the journal's last change.
+    bool recoveryJournalIsOlderThanFile() const;
     // Whether a destination file that is not the open one has unsaved
     // changes from an earlier session.
     bool hasEarlierChanges(const std::string& destination) const;
+    // Whether another process of the program has open the file that opening
+    // `path` this way would make this window's.
+    bool isOpenElsewhere(OpenKind kind, const std::string& path) const;
     // Puts the journal's changes into the rows they name and keeps the
     // journal, which goes on collecting.
     RestoreReport restoreRecoveryJournal();
@@ -178,7 +184,10 @@ signals:
     void codePageChanged();
     // The row states and their counts, or the findings, changed.
     void statsChanged();
-    void recoveryJournalFailed(const QString& filePath);
+    // Changes can no longer be written to the journal; said once until a
+    // write succeeds again, then recoveryJournalResumed().
+    void recoveryJournalFailed(const QString& reason);
+    void recoveryJournalResumed();
     // An undo or redo changed this row: the window shows it.
     void rowRestored(int row);
 
@@ -201,6 +210,9 @@ private:
     void keepUpdateNotes(const TranslationUpdate& update);
     std::string sectionOf(int row) const;
     int findJournalRow(const RecoveryJournal::Change& change) const;
+    void forgetUnjournaledRows();
+    // Takes the journal named `name` (none when empty) for this window.
+    void useJournal(const QString& name);
     // After a change to many rows: the states and findings read it all again.
     void reviewTable();
     void useCodePage(const QByteArray& name);
@@ -239,4 +251,5 @@ private:
     std::unique_ptr<RecoveryJournal> m_journal;
     std::set<int> m_unjournaledRows;
     QTimer m_journalTimer;
+    bool m_journalFailing = false;
 };

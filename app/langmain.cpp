@@ -115,10 +115,14 @@ TF_LangMain::TF_LangMain(QWidget* parent)
         ReadingPane1->showRow(currentTableRow());
     });
     connect(m_session, &TranslationSession::recoveryJournalFailed, this,
-            [this](const QString& path) {
+            [this](const QString& reason) {
                 StatusBar1->showMessage(
-                    QStringLiteral("Unsaved changes cannot be kept in %1.").arg(path));
+                    QStringLiteral("Unsaved changes are not protected: %1.").arg(reason));
             });
+    connect(m_session, &TranslationSession::recoveryJournalResumed, this, [this] {
+        StatusBar1->showMessage(QStringLiteral("Unsaved changes are protected again."),
+                                StatusMessageMilliseconds);
+    });
 }
 
 TF_LangMain::~TF_LangMain()
@@ -1071,11 +1075,7 @@ void TF_LangMain::openLanguageFile(OpenKind kind, const QString& title)
 void TF_LangMain::openPath(OpenKind kind, const QString& path)
 {
     const std::string fileName = toFileName(path);
-    if (!TranslationSession::isLanguageFile(fileName)) {
-        m_dialogs->showError(path + QStringLiteral(" is not a valid language file."));
-        return;
-    }
-    if (!maySetChangesAside())
+    if (!mayOpen(kind, path) || !maySetChangesAside())
         return;
     bool accepted = true;
     const bool completed = runCommand([&] { accepted = m_session->open(kind, fileName); });
@@ -1199,15 +1199,33 @@ void TF_LangMain::openFiles(const QStringList& paths)
         openPair(paths.front(), paths.back());
 }
 
+// A file that is not a language file is refused; one that another window of
+// this program has open is opened only when the user says so.
+bool TF_LangMain::mayOpen(OpenKind kind, const QString& path)
+{
+    if (!isLanguageFileOrSaySo(path))
+        return false;
+    return !m_session->isOpenElsewhere(kind, toFileName(path)) ||
+           m_dialogs->choose({QStringLiteral("Open"),
+                              QStringLiteral("%1 is open in another window of this program.")
+                                  .arg(QFileInfo(path).fileName()),
+                              {QStringLiteral("Open &Anyway"), QStringLiteral("Cancel")},
+                              1,
+                              1}) == 0;
+}
+
+bool TF_LangMain::isLanguageFileOrSaySo(const QString& path)
+{
+    if (TranslationSession::isLanguageFile(toFileName(path)))
+        return true;
+    m_dialogs->showError(path + QStringLiteral(" is not a valid language file."));
+    return false;
+}
+
 void TF_LangMain::openPair(const QString& original, const QString& destination)
 {
-    for (const QString& path : {original, destination}) {
-        if (!TranslationSession::isLanguageFile(toFileName(path))) {
-            m_dialogs->showError(path + QStringLiteral(" is not a valid language file."));
-            return;
-        }
-    }
-    if (!maySetChangesAside())
+    if (!isLanguageFileOrSaySo(original) || !mayOpen(OpenKind::Destination, destination) ||
+        !maySetChangesAside())
         return;
     std::optional<std::string> refused;
     const bool completed = runCommand(
@@ -1226,9 +1244,11 @@ void TF_LangMain::offerRecovery()
 {
     if (!m_session->hasRecoveryJournal())
         return;
-    if (!m_dialogs->askYesNo(QStringLiteral("Recover"),
-                             QStringLiteral("This file has unsaved changes from an earlier "
-                                            "session. Do you want to restore them?"))) {
+    QString question = QStringLiteral("This file has unsaved changes from an earlier session. ");
+    if (m_session->recoveryJournalIsOlderThanFile())
+        question += QStringLiteral("These changes are older than the file. ");
+    question += QStringLiteral("Do you want to restore them?");
+    if (!m_dialogs->askYesNo(QStringLiteral("Recover"), question)) {
         m_session->discardRecoveryJournal();
         return;
     }

@@ -1,6 +1,9 @@
 // The recovery journal: what was typed and not saved survives a kill, comes
 // back when the file is opened again, lands in the right rows of a file that
-// changed meanwhile, and a damaged journal gives back what is intact.
+// changed meanwhile, and a damaged journal gives back what is intact. A write
+// that fails on a full disk loses nothing once there is room again; a file
+// open in another process is left to it; every way to a file finds its one
+// journal.
 #include "KilledTypist.h"
 #include "LangFileBuilder.h"
 #include "RecoveryJournal.h"
@@ -9,7 +12,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QStandardPaths>
+#include <QStatusBar>
 #include <QTest>
 
 namespace {
@@ -46,7 +51,21 @@ void typeInRow(WindowFixture& fixture, int row, const QString& text)
 
 RecoveryJournal journalOf(const QString& path)
 {
-    return RecoveryJournal(QFileInfo(path).absoluteFilePath());
+    return RecoveryJournal(RecoveryJournal::fileKey(path));
+}
+
+QStringList journalFiles()
+{
+    return QDir(journalFolder()).entryList({QStringLiteral("*.journal")}, QDir::Files);
+}
+
+// The translations in the journal of `path` by row, the last of each row.
+QMap<int, QString> journaledTexts(const QString& path)
+{
+    QMap<int, QString> texts;
+    for (const RecoveryJournal::Change& change : journalOf(path).read().changes)
+        texts[change.row] = QString::fromStdString(change.translation);
+    return texts;
 }
 
 } // namespace
@@ -66,6 +85,11 @@ private slots:
     void changesLandByKeyInAChangedFile();
     void damagedJournalGivesItsIntactRecords_data();
     void damagedJournalGivesItsIntactRecords();
+    void writesFailingOnAFullDiskAreMadeUpFor();
+    void aFileOpenInAnotherProcessIsLeftToIt();
+    void aWindowHoldsOnlyTheFileItHasOpen();
+    void aLinkAndItsTargetShareOneJournal();
+    void aJournalOlderThanTheFileSaysSo();
 
 private:
     QTemporaryDir m_dataHome;
@@ -122,7 +146,7 @@ void RecoveryTest::reopeningOffersTheChanges()
     // The second of two rows with the same key, which the merge leaves empty.
     typeInRow(first, 2, "Hallo nochmal");
     typeInRow(first, 0, "Post");
-    first.window().session().flushRecoveryJournal();
+    first.endWindow();
 
     WindowFixture second;
     second.dialogs.answers = {restore ? Answer::Yes : Answer::No};
@@ -164,7 +188,7 @@ void RecoveryTest::savingOrDiscardingRemovesTheJournal()
             fixture.window().openFiles({fixture.writeFile("other.lgb", sampleFile().bytes())});
     }
     QVERIFY(!journalOf(path).exists());
-    QVERIFY(QDir(journalFolder()).isEmpty());
+    QVERIFY(journalFiles().isEmpty());
 }
 
 void RecoveryTest::changesLandByKeyInAChangedFile()
@@ -175,7 +199,7 @@ void RecoveryTest::changesLandByKeyInAChangedFile()
     typeInRow(first, 1, "Gut");   // BtnOK in FMain
     typeInRow(first, 2, "Hallo"); // the first SHello
     typeInRow(first, 0, "Gone");  // .Caption, which the new file no longer has
-    first.window().session().flushRecoveryJournal();
+    first.endWindow();
 
     // Meanwhile the file gained a row in front and lost the caption.
     LangFileBuilder changed("English");
@@ -229,6 +253,7 @@ void RecoveryTest::damagedJournalGivesItsIntactRecords()
         typeInRow(first, row, typed[row]);
         first.window().session().flushRecoveryJournal(); // one record each
     }
+    first.endWindow();
     QFile journal(journalOf(path).filePath());
     QVERIFY(journal.open(QIODevice::ReadWrite));
     QByteArray bytes = journal.readAll();
@@ -247,6 +272,138 @@ void RecoveryTest::damagedJournalGivesItsIntactRecords()
     const QStringList note{"The rest of the recovery journal is damaged and was ignored."};
     QCOMPARE(second.dialogs.messageLists.empty() ? QStringList() : second.dialogs.messageLists[0],
              noted ? note : QStringList());
+
+    // What is changed after restoring is read back too, not lost behind the damage.
+    typeInRow(second, 3, "Vier");
+    second.endWindow();
+    const RecoveryJournal::Contents later = journalOf(path).read();
+    QVERIFY(!later.damaged);
+    QCOMPARE(later.changes.back().translation, std::string("Vier"));
+}
+
+void RecoveryTest::writesFailingOnAFullDiskAreMadeUpFor()
+{
+    WindowFixture fixture;
+    const QString path = fixture.writeFile("sample.lgb", sampleFile().bytes());
+    LiveTypist typist({QStringLiteral("--typing"), path});
+    QVERIFY(typist.waitForLine("opened"));
+    QVERIFY(typist.type(0, "Eins"));
+    QTRY_COMPARE(journaledTexts(path), (QMap<int, QString>{{0, "Eins"}}));
+
+    // The disk fills up: the next record finds room for a few bytes only.
+    QVERIFY(typist.limitFileSize(QFileInfo(journalOf(path).filePath()).size() + 8));
+    QVERIFY(typist.type(1, "Zwei"));
+    QVERIFY(typist.waitForLine("status: Unsaved changes are not protected: the recovery "
+                               "journal cannot be written"));
+    QVERIFY(typist.type(2, "Drei"));
+    QTest::qWait(3000); // long enough for the journal to be tried again
+    const RecoveryJournal::Contents whileFull = journalOf(path).read();
+    QVERIFY(!whileFull.damaged); // nothing torn is left for later records to follow
+    QCOMPARE(whileFull.changes.size(), std::size_t(1));
+
+    // Room again: what could not be written is, without any more typing.
+    QVERIFY(typist.limitFileSize(-1));
+    QVERIFY(typist.waitForLine("status: Unsaved changes are protected again."));
+    QCOMPARE(typist.lines().count("journal failed"), 1); // said once, tried again and again
+    QVERIFY(typist.kill());
+
+    fixture.dialogs.answers = {Answer::Yes};
+    fixture.window().openFiles({path});
+    QCOMPARE(fixture.dialogs.questions, QStringList{RestoreQuestion});
+    QCOMPARE(fixture.cell(3, 0), QStringLiteral("Eins"));
+    QCOMPARE(fixture.cell(3, 1), QStringLiteral("Zwei"));
+    QCOMPARE(fixture.cell(3, 2), QStringLiteral("Drei"));
+    QVERIFY(fixture.dialogs.messageLists.empty()); // nothing damaged
+}
+
+void RecoveryTest::aFileOpenInAnotherProcessIsLeftToIt()
+{
+    WindowFixture fixture;
+    const QString path = fixture.writeFile("Polski.lgb", sampleFile().bytes());
+    const QString openQuestion =
+        QStringLiteral("Open|Polski.lgb is open in another window of this program.");
+    LiveTypist typist({QStringLiteral("--typing"), path});
+    QVERIFY(typist.waitForLine("opened"));
+
+    // Held from the open on, before any change; Cancel opens nothing.
+    fixture.window().openFiles({path});
+    QCOMPARE(fixture.dialogs.questions, QStringList{openQuestion});
+    QVERIFY(fixture.window().document().FDestFileName().empty());
+
+    // Its changes are neither offered here nor discarded from here.
+    QVERIFY(typist.type(0, "Eins"));
+    QTRY_VERIFY(journalOf(path).exists());
+    fixture.dialogs.questions.clear();
+    fixture.dialogs.choices = {"Open &Anyway"};
+    fixture.window().openFiles({path});
+    QCOMPARE(fixture.dialogs.questions, QStringList{openQuestion});
+    QCOMPARE(fixture.cell(3, 0), QStringLiteral("Mail"));
+    typeInRow(fixture, 1, "Gut");
+    fixture.window().session().flushRecoveryJournal();
+    QCOMPARE(fixture.window().StatusBar1->currentMessage(),
+             QStringLiteral("Unsaved changes are not protected: the file is open in another "
+                            "window of this program."));
+    fixture.dialogs.answers = {Answer::No}; // do not save
+    fixture.window().openFiles({fixture.writeFile("other.lgb", sampleFile().bytes())});
+    QCOMPARE(journaledTexts(path), (QMap<int, QString>{{0, "Eins"}}));
+
+    // Once that process is gone, they are an earlier session's.
+    QVERIFY(typist.kill());
+    fixture.dialogs.questions.clear();
+    fixture.dialogs.answers = {Answer::Yes};
+    fixture.window().openFiles({path});
+    QCOMPARE(fixture.dialogs.questions, QStringList{RestoreQuestion});
+    QCOMPARE(fixture.cell(3, 0), QStringLiteral("Eins"));
+}
+
+void RecoveryTest::aWindowHoldsOnlyTheFileItHasOpen()
+{
+    WindowFixture holder;
+    WindowFixture other;
+    const QString path = holder.writeFile("Polski.lgb", sampleFile().bytes());
+    const QString elsewhere = holder.writeFile("other.lgb", sampleFile().bytes());
+    const auto askedOpening = [&](WindowFixture& fixture) {
+        fixture.dialogs.questions.clear();
+        fixture.window().openFiles({path});
+        return !fixture.dialogs.questions.isEmpty();
+    };
+
+    QVERIFY(!askedOpening(holder));
+    QVERIFY(!askedOpening(holder)); // its own file again
+    QVERIFY(askedOpening(other));
+    holder.window().openFiles({elsewhere});
+    QVERIFY(!askedOpening(other));
+}
+
+void RecoveryTest::aLinkAndItsTargetShareOneJournal()
+{
+    WindowFixture fixture;
+    const QString path = fixture.writeFile("sample.lgb", sampleFile().bytes());
+    const QString link = fixture.path("link.lgb");
+    QVERIFY(QFile::link(path, link));
+
+    QVERIFY(RunTypistUntilKilled({link, QStringLiteral("Brief")}, "typed"));
+    fixture.dialogs.answers = {Answer::Yes};
+    fixture.window().openFiles({path});
+    QCOMPARE(fixture.dialogs.questions, QStringList{RestoreQuestion});
+    QCOMPARE(fixture.cell(3, 0), QStringLiteral("Brief"));
+    // Saved through the file's own name, no journal is left to come back
+    // through the link over the saved work.
+    fixture.window().Save1->trigger();
+    QVERIFY(journalFiles().isEmpty());
+}
+
+void RecoveryTest::aJournalOlderThanTheFileSaysSo()
+{
+    WindowFixture fixture;
+    const QString path = fixture.writeFile("sample.lgb", sampleFile().bytes());
+    QVERIFY(RunTypistUntilKilled({path, QStringLiteral("Brief")}, "typed"));
+    fixture.writeFile("sample.lgb", sampleFile("Saved later").bytes());
+
+    fixture.window().openFiles({path});
+    QCOMPARE(fixture.dialogs.questions,
+             QStringList{"Recover|This file has unsaved changes from an earlier session. These "
+                         "changes are older than the file. Do you want to restore them?"});
 }
 
 QTEST_MAIN(RecoveryTest)

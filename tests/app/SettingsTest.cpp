@@ -91,6 +91,7 @@ void SettingsTest::recentFilesOpenAgain()
     const QString destination = fixture.writeFile("de.lgb", languageFile("Translated"));
     fixture.window().openFiles({one});
     fixture.window().openFiles({original, destination});
+    fixture.endWindow(); // a window still holding the files would be asked about
 
     WindowFixture later;
     QCOMPARE(recentCaptions(later.window()),

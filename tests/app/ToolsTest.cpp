@@ -79,6 +79,7 @@ void ToolsTest::chosenCodePageRedecodesAndIsRemembered()
     // Typed text is encoded in the chosen code page.
     fixture.typeTranslation(QString::fromUtf8("Пока"));
     QCOMPARE(fixture.window().document().table().cell(3, 0), "\xCF\xEE\xEA\xE0");
+    fixture.endWindow(); // a window still holding the file would be asked about
 
     WindowFixture again;
     again.window().openFiles({russian});

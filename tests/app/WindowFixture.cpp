@@ -33,6 +33,11 @@ WindowFixture::WindowFixture() : m_window(freshWindow())
 
 WindowFixture::~WindowFixture() = default;
 
+void WindowFixture::endWindow()
+{
+    m_window.reset();
+}
+
 QString WindowFixture::path(const QString& name) const
 {
     return m_dir.filePath(name);

@@ -18,6 +18,9 @@ public:
     ~WindowFixture();
 
     TF_LangMain& window() { return *m_window; }
+    // Ends the window as the end of its process would: what it keeps for
+    // recovery is written, and the files it holds are let go. The folder stays.
+    void endWindow();
     ScriptedDialogs dialogs;
 
     QString path(const QString& name) const;
