@@ -42,6 +42,7 @@
 #include <QToolButton>
 #include <QUndoStack>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
 #include <numeric>
 #include <utility>
@@ -318,6 +319,11 @@ void TF_LangMain::bindEditing()
 
 bool TF_LangMain::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == windowHandle() && event->type() == QEvent::Expose &&
+        windowHandle()->isExposed()) {
+        windowHandle()->removeEventFilter(this);
+        keepOnScreen();
+    }
     if (watched == Grid->viewport() && event->type() == QEvent::Resize) {
         const auto* resize = static_cast<QResizeEvent*>(event);
         if (resize->size().width() != resize->oldSize().width())
@@ -352,6 +358,10 @@ void TF_LangMain::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
     keepOnScreen();
+    // Before the window manager has framed the window its frame is not known:
+    // once the window is on the screen, it is placed again with its frame.
+    if (QWindow* shown = windowHandle())
+        shown->installEventFilter(this);
     FormShow();
 }
 
@@ -1242,15 +1252,15 @@ void TF_LangMain::keepOnScreen()
     if (!screen())
         return;
     const QRect available = screen()->availableGeometry();
-    const QRect frame = frameGeometry();
-    const QSize margins = frame.size() - size();
-    resize(size().boundedTo(available.size() - margins));
-    QRect placed = frameGeometry();
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    resize(size().boundedTo(available.size().shrunkBy(frame)));
+    QRect placed = geometry().marginsAdded(frame);
     placed.moveLeft(std::clamp(placed.left(), available.left(),
                                std::max(available.left(), available.right() - placed.width())));
     placed.moveTop(std::clamp(placed.top(), available.top(),
                               std::max(available.top(), available.bottom() - placed.height())));
-    move(placed.topLeft());
+    // The window's own geometry: Qt's idea of the frame may still lag behind.
+    setGeometry(placed.marginsRemoved(frame));
 }
 
 void TF_LangMain::openFiles(const QStringList& paths)
