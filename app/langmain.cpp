@@ -1249,7 +1249,8 @@ void TF_LangMain::saveSettings() const
 // Whatever the font scale or the screens, the whole window starts on a screen.
 void TF_LangMain::keepOnScreen()
 {
-    if (!screen())
+    // A maximized or full-screen window is the window manager's to place.
+    if (!screen() || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
         return;
     const QRect available = screen()->availableGeometry();
     const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
