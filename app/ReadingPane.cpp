@@ -3,39 +3,73 @@
 #include "TranslationModel.h"
 #include "TranslationSession.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 ReadingPane::ReadingPane(const TranslationSession& session, QWidget* parent)
     : QWidget(parent), m_session(session), m_place(new QLabel(this)),
       m_sourceArea(new QScrollArea(this)), m_source(new QLabel(this)),
+      m_notesArea(new QScrollArea(this)), m_findings(new QLabel(this)),
       m_sourceChange(new QLabel(this)), m_reuse(new QLabel(this))
 {
     setObjectName(QStringLiteral("ReadingPane"));
     QFont bold = m_place->font();
     bold.setBold(true);
     m_place->setFont(bold);
-    m_source->setWordWrap(true);
-    m_sourceChange->setWordWrap(true);
-    for (QLabel* label : {m_place, m_source, m_sourceChange, m_reuse}) {
+    for (QLabel* label : {m_place, m_source, m_findings, m_sourceChange, m_reuse}) {
         label->setTextFormat(Qt::PlainText);
         label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     }
-    // A long source scrolls inside a few lines instead of pushing the grid away.
-    m_sourceArea->setWidget(m_source);
-    m_sourceArea->setWidgetResizable(true);
-    m_sourceArea->setFrameShape(QFrame::NoFrame);
+    for (QLabel* label : {m_source, m_findings, m_sourceChange})
+        label->setWordWrap(true);
     m_source->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_findings->hide();
+    m_sourceChange->hide();
+
+    auto* notes = new QWidget(this);
+    auto* notesLayout = new QVBoxLayout(notes);
+    notesLayout->setContentsMargins(0, 0, 0, 0);
+    notesLayout->setSpacing(2);
+    notesLayout->addWidget(m_findings);
+    notesLayout->addWidget(m_sourceChange);
+    notesLayout->addWidget(m_reuse);
+    notesLayout->addStretch(1);
+    for (auto [area, content] : {std::pair{m_sourceArea, static_cast<QWidget*>(m_source)},
+                                 std::pair{m_notesArea, notes}}) {
+        area->setWidget(content);
+        area->setWidgetResizable(true);
+        area->setFrameShape(QFrame::NoFrame);
+    }
+    m_notesArea->setMinimumHeight(fontMetrics().lineSpacing());
+
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 2, 4, 2);
     layout->setSpacing(2);
     layout->addWidget(m_place);
     layout->addWidget(m_sourceArea);
-    layout->addWidget(m_sourceChange);
-    m_sourceChange->hide();
-    layout->addWidget(m_reuse);
+    layout->addWidget(m_notesArea, 1);
+    keepSteadyHeight();
+}
+
+void ReadingPane::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        keepSteadyHeight();
+}
+
+// The place line and BodyLines lines of text, whatever the row holds.
+void ReadingPane::keepSteadyHeight()
+{
+    const QMargins margins = layout()->contentsMargins();
+    const int spacing = layout()->spacing();
+    setFixedHeight(margins.top() + QFontMetrics(m_place->font()).height() + spacing +
+                   BodyLines * fontMetrics().lineSpacing() + 2 + spacing + margins.bottom());
 }
 
 void ReadingPane::showRow(int row)
@@ -43,9 +77,12 @@ void ReadingPane::showRow(int row)
     m_row = row;
     m_suggestions.clear();
     const TranslationTable& table = m_session.table();
+    m_sourceArea->verticalScrollBar()->setValue(0);
+    m_notesArea->verticalScrollBar()->setValue(0);
     if (row < 0 || !table.hasRowKey(row)) {
         m_place->clear();
         m_source->clear();
+        m_findings->hide();
         m_sourceChange->hide();
         m_reuse->clear();
         return;
@@ -62,8 +99,18 @@ void ReadingPane::showRow(int row)
     m_sourceArea->setFixedHeight(
         std::min(textHeight, m_source->fontMetrics().lineSpacing() * SourceLines) + 2);
 
+    showFindings(row);
     showSourceChange(row);
     showSuggestions(row);
+}
+
+void ReadingPane::showFindings(int row)
+{
+    QStringList lines;
+    for (const QString& message : m_session.findings().messages(row))
+        lines << QStringLiteral("Warning: %1").arg(message);
+    m_findings->setVisible(!lines.isEmpty());
+    m_findings->setText(lines.join(u'\n'));
 }
 
 QString ReadingPane::shown(std::string_view bytes) const
@@ -125,6 +172,11 @@ QString ReadingPane::placeText() const
 QString ReadingPane::sourceText() const
 {
     return m_source->text();
+}
+
+QString ReadingPane::findingsText() const
+{
+    return m_findings->isHidden() ? QString() : m_findings->text();
 }
 
 QString ReadingPane::sourceChangeText() const

@@ -1,9 +1,11 @@
 // The reading pane above the edit line: the current row's section and item,
-// its whole source text wrapped, the source its translation was made for
-// when that changed, and the translations that other rows with the same
-// source text have, each once, the most used first, then the one an update
-// found for a similar source, with the keys that take them over
-// (Ctrl+1 ... Ctrl+9).
+// its whole source text wrapped, what the translation checks found in the
+// row, the source its translation was made for when that changed, and the
+// translations that other rows with the same source text have, each once,
+// the most used first, then the one an update found for a similar source,
+// with the keys that take them over (Ctrl+1 ... Ctrl+9). The pane keeps one
+// height whatever the row holds, so that the grid above it stays still; a
+// long source and many notes scroll inside it.
 #pragma once
 
 #include <QWidget>
@@ -21,7 +23,8 @@ class ReadingPane : public QWidget
 
 public:
     static constexpr int MaxSuggestions = 9;
-    static constexpr int SourceLines = 4; // shown at once; a longer source scrolls
+    static constexpr int SourceLines = 3; // shown at once; a longer source scrolls
+    static constexpr int BodyLines = 5;   // the source and the notes under it
 
     ReadingPane(const TranslationSession& session, QWidget* parent = nullptr);
 
@@ -33,10 +36,16 @@ public:
 
     QString placeText() const;
     QString sourceText() const;
+    QString findingsText() const;
     QString sourceChangeText() const;
     QString suggestionsText() const;
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    void keepSteadyHeight();
+    void showFindings(int row);
     void showSourceChange(int row);
     void showSuggestions(int row);
     QString shown(std::string_view bytes) const;
@@ -47,6 +56,8 @@ private:
     QLabel* m_place;
     QScrollArea* m_sourceArea;
     QLabel* m_source;
+    QScrollArea* m_notesArea;
+    QLabel* m_findings;
     QLabel* m_sourceChange;
     QLabel* m_reuse;
 };

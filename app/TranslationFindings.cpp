@@ -57,6 +57,16 @@ std::vector<CheckFinding> TranslationFindings::findings(int row) const
     return found == m_byRow.end() ? std::vector<CheckFinding>() : found->second;
 }
 
+QStringList TranslationFindings::messages(int row) const
+{
+    QStringList lines;
+    if (const auto found = m_byRow.find(row); found != m_byRow.end()) {
+        for (const CheckFinding& finding : found->second)
+            lines << finding.message;
+    }
+    return lines;
+}
+
 std::optional<int> TranslationFindings::findRow(int from, bool forward, bool* wrapped) const
 {
     if (wrapped)

@@ -5,6 +5,7 @@
 
 #include "CheckFinding.h"
 
+#include <QStringList>
 #include <map>
 #include <optional>
 #include <vector>
@@ -22,6 +23,8 @@ public:
     bool hasFindings(int row) const { return m_byRow.contains(row); }
     // Empty when the row has none.
     std::vector<CheckFinding> findings(int row) const;
+    // The findings' messages, in check order.
+    QStringList messages(int row) const;
     // The nearest row with findings after `from` (before it, when not
     // forward), wrapping; `from` itself comes last.
     std::optional<int> findRow(int from, bool forward, bool* wrapped = nullptr) const;

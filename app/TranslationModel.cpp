@@ -82,9 +82,7 @@ QVariant TranslationModel::rowStateBackground(int row) const
 
 QVariant TranslationModel::findingsText(int row) const
 {
-    QStringList lines;
-    for (const CheckFinding& finding : m_session.findings().findings(row))
-        lines << finding.message;
+    const QStringList lines = m_session.findings().messages(row);
     return lines.isEmpty() ? QVariant() : QVariant(lines.join(u'\n'));
 }
 

@@ -32,6 +32,8 @@
 #include <QLocale>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QResizeEvent>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSettings>
@@ -41,7 +43,9 @@
 #include <QToolButton>
 #include <QUndoStack>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
+#include <numeric>
 #include <utility>
 
 TF_LangMain* F_LangMain = nullptr;
@@ -108,12 +112,15 @@ TF_LangMain::TF_LangMain(QWidget* parent)
     connect(m_session, &TranslationSession::fileNamesChanged, this, &TF_LangMain::updateTitle);
     connect(m_session, &TranslationSession::fileNamesChanged, this, &TF_LangMain::showCodePage);
     connect(m_session, &TranslationSession::codePageChanged, this, &TF_LangMain::showCodePage);
-    connect(m_session, &TranslationSession::rowRestored, this, &TF_LangMain::goToTableRow);
+    connect(m_session, &TranslationSession::rowRestored, this,
+            [this](int row) { goToTableRow(row); });
     connect(m_session, &TranslationSession::statsChanged, this, [this] {
         m_progress->setText(progressText());
         m_warnings->setText(warningsText());
         ReadingPane1->showRow(currentTableRow());
+        showStatusLine();
     });
+    connect(ReadingPaneShown1, &QAction::toggled, this, &TF_LangMain::showStatusLine);
     connect(m_session, &TranslationSession::recoveryJournalFailed, this,
             [this](const QString& reason) {
                 StatusBar1->showMessage(
@@ -164,6 +171,7 @@ void TF_LangMain::buildLayout()
     Header->setSectionResizeMode(QHeaderView::Interactive);
     for (int section = 0; section < TranslationTable::ColumnCount; ++section)
         Header->resizeSection(section, HeaderSectionWidths[section]);
+    std::copy_n(HeaderSectionWidths, m_fixedWidths.size(), m_fixedWidths.begin());
     // Standing alone, the header would take a share of the panel's height.
     Header->setFixedHeight(qMax(HeaderHeight, Header->fontMetrics().height() + 4));
     layout->addWidget(Header);
@@ -206,9 +214,13 @@ void TF_LangMain::buildLayout()
     // The header scrolls sideways with the grid.
     connect(Grid->horizontalScrollBar(), &QScrollBar::valueChanged, Header,
             &QHeaderView::setOffset);
-    connect(Header, &QHeaderView::sectionResized, this, [this](int section) {
-        if (section != TranslationTable::TranslationColumn)
+    connect(Header, &QHeaderView::sectionResized, this, [this](int section, int, int width) {
+        if (section != TranslationTable::TranslationColumn) {
+            // A width the user gives a column is the one it returns to.
+            if (!m_fittingColumns)
+                m_fixedWidths[std::size_t(section)] = width;
             stretchTranslationColumn();
+        }
         HeaderSectionResize();
     });
     Grid->viewport()->installEventFilter(this);
@@ -297,9 +309,6 @@ void TF_LangMain::bindEditing()
     Grid->onSetEditText = [this](int col, int row, const QString& value) {
         GridSetEditText(col, row, value);
     };
-    Grid->onSelectCell = [this](int col, int row, bool& canSelect) {
-        GridSelectCell(col, row, canSelect);
-    };
     Grid->onKeyDown = [this](int& key, Qt::KeyboardModifiers modifiers) {
         GridKeyDown(key, modifiers);
     };
@@ -315,8 +324,16 @@ void TF_LangMain::bindEditing()
 
 bool TF_LangMain::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == Grid->viewport() && event->type() == QEvent::Resize)
-        stretchTranslationColumn();
+    if (watched == windowHandle() && event->type() == QEvent::Expose &&
+        windowHandle()->isExposed()) {
+        windowHandle()->removeEventFilter(this);
+        keepOnScreen();
+    }
+    if (watched == Grid->viewport() && event->type() == QEvent::Resize) {
+        const auto* resize = static_cast<QResizeEvent*>(event);
+        if (resize->size().width() != resize->oldSize().width())
+            fitColumns();
+    }
     const bool inField = watched == Edit1 || watched == Grid->cellEditor();
     if (inField && event->type() == QEvent::KeyPress) {
         // The fields would keep Ctrl+Z to themselves; the table's steps come after theirs.
@@ -346,6 +363,10 @@ void TF_LangMain::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
     keepOnScreen();
+    // Before the window manager has framed the window its frame is not known:
+    // once the window is on the screen, it is placed again with its frame.
+    if (QWindow* shown = windowHandle())
+        shown->installEventFilter(this);
     FormShow();
 }
 
@@ -671,7 +692,7 @@ void TF_LangMain::buildFormsPanel()
     toggle->setText(QStringLiteral("&Forms Panel"));
     M_view->addAction(toggle);
     connect(FormsList, &QListView::clicked, this, [this](const QModelIndex& index) {
-        goToTableRow(m_sections->firstRow(index.row()));
+        goToTableRow(m_sections->firstRow(index.row()), StringGrid::Placement::NearTop);
         Grid->setFocus();
     });
 }
@@ -686,6 +707,16 @@ void TF_LangMain::bindFindBar()
             [this] { runCommand([this] { replaceAll(); }); });
     connect(FindBar1, &FindBar::closed, this, [this] { Grid->cellEditor()->setFocus(); });
     connect(Grid, &StringGrid::currentRowChanged, this, &TF_LangMain::currentRowChanged);
+    // The count follows the table while the bar is open: once per change,
+    // however many rows it touched, and once for changes in quick succession.
+    m_recount = new QTimer(this);
+    m_recount->setSingleShot(true);
+    m_recount->setInterval(0);
+    connect(m_recount, &QTimer::timeout, this, &TF_LangMain::searchChanged);
+    connect(m_session, &TranslationSession::statsChanged, this, [this] {
+        if (FindBar1->isVisible())
+            m_recount->start();
+    });
     for (const auto rowsChanged :
          {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
         connect(m_rows, rowsChanged, this, &TF_LangMain::showWhetherRowsShown);
@@ -736,13 +767,17 @@ QString TF_LangMain::progressText() const
 void TF_LangMain::currentRowChanged(int)
 {
     const int row = currentTableRow();
-    const int left = std::exchange(m_shownTableRow, row);
+    const int left = m_shownTableRow;
+    // A filter that shows nothing keeps the row last shown to come back to.
+    if (row >= 0)
+        m_shownTableRow = row;
     if (left != row)
         m_session->beginRowVisit();
     // A row that stopped passing the filter while it was being edited goes
     // once the user has moved on.
     if (left != row && left >= 0)
         m_rows->dropRejected(left);
+    showStatusLine();
     ReadingPane1->showRow(row);
     const int section = m_session->rowStates().sectionOf(currentTableRow());
     if (section >= 0) {
@@ -752,11 +787,11 @@ void TF_LangMain::currentRowChanged(int)
     }
 }
 
-void TF_LangMain::goToTableRow(int row)
+void TF_LangMain::goToTableRow(int row, StringGrid::Placement placement)
 {
     if (m_rows->rowOf(row) < 0)
         setRowFilter(RowFilter::AllRows);
-    Grid->setCurrentRow(m_rows->rowOf(row));
+    Grid->setCurrentRow(m_rows->rowOf(row), placement);
 }
 
 bool TF_LangMain::goToFoundRow(
@@ -774,9 +809,7 @@ bool TF_LangMain::goToFoundRow(
         if (m_rows->rowOf(*found) >= 0) {
             Grid->setCurrentRow(m_rows->rowOf(*found));
             if (passedEnd)
-                StatusBar1->showMessage(forward ? QStringLiteral("Continued from the top")
-                                                : QStringLiteral("Continued from the bottom"),
-                                        StatusMessageMilliseconds);
+                showWrapped(forward);
             return true;
         }
         from = *found;
@@ -818,7 +851,7 @@ void TF_LangMain::goToRowClick()
                                           QStringLiteral("Row (1 to %1):").arg(rows), 1, rows,
                                           std::max(1, currentTableRow() + 1));
     if (row)
-        goToTableRow(*row - 1);
+        goToTableRow(*row - 1, StringGrid::Placement::NearTop);
 }
 
 void TF_LangMain::copySourceClick()
@@ -830,7 +863,7 @@ void TF_LangMain::copySourceClick()
 
 void TF_LangMain::setRowFilter(RowFilter filter)
 {
-    const int row = currentTableRow();
+    const int row = m_shownTableRow;
     m_rowFilter = filter;
     const RowStates& states = m_session->rowStates();
     switch (filter) {
@@ -860,10 +893,7 @@ void TF_LangMain::setRowFilter(RowFilter filter)
                          SourceChangedRows1, MatchingRows1,   WarningRows1};
     chosen[int(filter)]->setChecked(true);
     // Stay on the same row when it is shown, else on the next one shown.
-    const int shown = m_rows->rowAtOrAfter(std::max(0, row));
-    m_shownTableRow = m_rows->sourceRow(shown);
-    Grid->setCurrentRow(shown);
-    showStatusLine(Grid->currentRow());
+    Grid->setCurrentRow(m_rows->rowAtOrAfter(std::max(0, row)));
 }
 
 void TF_LangMain::openFindBar(bool replacing)
@@ -912,9 +942,7 @@ void TF_LangMain::findNext(bool forward)
         if (!m_search->matches(m_rows->sourceRow(row)))
             continue;
         if (forward ? row <= start : row >= start)
-            StatusBar1->showMessage(forward ? QStringLiteral("Continued from the top")
-                                            : QStringLiteral("Continued from the bottom"),
-                                    StatusMessageMilliseconds);
+            showWrapped(forward);
         Grid->setCurrentRow(row);
         searchChanged();
         return;
@@ -978,14 +1006,40 @@ void TF_LangMain::replaceAll()
 }
 
 // The table's row numbers, whatever the filter shows.
-void TF_LangMain::showStatusLine(int viewRow)
+void TF_LangMain::showStatusLine()
 {
-    QString text = QStringLiteral("Current: %1    Total: %2")
-                       .arg(m_rows->sourceRow(viewRow) + 1)
-                       .arg(m_session->table().rowCount());
+    if (m_shownTableRow < 0)
+        return; // blank until a move or a load selects a row
+    const int row = currentTableRow();
+    QStringList parts;
+    if (row >= 0)
+        parts << QStringLiteral("Current: %1").arg(row + 1);
+    parts << QStringLiteral("Total: %1").arg(m_session->table().rowCount());
     if (m_rows->isFiltering())
-        text += QStringLiteral("    Shown: %1").arg(m_rows->rowCount());
-    m_statusLine->setText(text);
+        parts << QStringLiteral("Shown: %1").arg(m_rows->rowCount());
+    if (const QString warning = hiddenWarningText(); !warning.isEmpty())
+        parts << warning;
+    m_statusLine->setText(parts.join(QStringLiteral("    ")));
+}
+
+// What the checks found in the current row, for the status bar while the
+// reading pane, which otherwise shows it, is hidden.
+QString TF_LangMain::hiddenWarningText() const
+{
+    const QStringList messages = m_session->findings().messages(currentTableRow());
+    if (ReadingPaneShown1->isChecked() || messages.isEmpty())
+        return {};
+    return QStringLiteral("Warning: %1").arg(messages.join(QStringLiteral("; ")));
+}
+
+// The note hides the status line for a while: it carries the row's warning.
+void TF_LangMain::showWrapped(bool forward)
+{
+    QString note = forward ? QStringLiteral("Continued from the top")
+                           : QStringLiteral("Continued from the bottom");
+    if (const QString warning = hiddenWarningText(); !warning.isEmpty())
+        note += QStringLiteral("    ") + warning;
+    StatusBar1->showMessage(note, StatusMessageMilliseconds);
 }
 
 // ---- window events
@@ -1018,6 +1072,45 @@ void TF_LangMain::stretchTranslationColumn()
     const int width = std::max(MinimumTranslationWidth, left);
     if (Header->sectionSize(TranslationColumn) != width)
         Header->resizeSection(TranslationColumn, width);
+}
+
+// A grid too narrow for the widths the user gave the fixed columns narrows
+// them in proportion, each down to what its caption needs, until the
+// translation column has as much room as the source it translates.
+void TF_LangMain::fitColumns()
+{
+    const auto narrowed = [this](int perMille) {
+        FixedWidths widths = m_fixedWidths;
+        for (int section = 0; section < TranslationTable::TranslationColumn; ++section) {
+            int& width = widths[std::size_t(section)];
+            const int least = static_cast<FrozenHeader*>(Header)->captionWidth(section);
+            width = std::min(width, std::max(least, width * perMille / 1000));
+        }
+        return widths;
+    };
+    const int room = Grid->viewport()->width() + 1;
+    const auto fits = [room](const FixedWidths& widths) {
+        const int source = widths[TranslationTable::SourceColumn];
+        return std::accumulate(widths.begin(), widths.end(), 0) +
+                   std::max(MinimumTranslationWidth, source) <=
+               room;
+    };
+    int perMille = 1000;
+    if (!fits(m_fixedWidths)) {
+        int fitting = 0;
+        for (int step = 512; step > 0; step /= 2) {
+            if (fitting + step < 1000 && fits(narrowed(fitting + step)))
+                fitting += step;
+        }
+        perMille = fitting;
+    }
+    const FixedWidths widths = narrowed(perMille);
+    {
+        const QScopedValueRollback fitting(m_fittingColumns, true);
+        for (int section = 0; section < TranslationTable::TranslationColumn; ++section)
+            Header->resizeSection(section, widths[std::size_t(section)]);
+    }
+    stretchTranslationColumn();
 }
 
 void TF_LangMain::FormDestroy()
@@ -1160,7 +1253,11 @@ void TF_LangMain::restoreSettings()
     QSettings settings;
     restoreGeometry(settings.value(QStringLiteral("window/geometry")).toByteArray());
     restoreState(settings.value(QStringLiteral("window/panels")).toByteArray());
-    Header->restoreState(settings.value(QStringLiteral("window/columns")).toByteArray());
+    const QVariantList widths = settings.value(QStringLiteral("window/columnWidths")).toList();
+    if (widths.size() == int(m_fixedWidths.size())) {
+        for (int section = 0; section < TranslationTable::TranslationColumn; ++section)
+            Header->resizeSection(section, widths[section].toInt());
+    }
     ReadingPaneShown1->setChecked(
         settings.value(QStringLiteral("window/readingPane"), true).toBool());
 }
@@ -1170,25 +1267,28 @@ void TF_LangMain::saveSettings() const
     QSettings settings;
     settings.setValue(QStringLiteral("window/geometry"), saveGeometry());
     settings.setValue(QStringLiteral("window/panels"), saveState());
-    settings.setValue(QStringLiteral("window/columns"), Header->saveState());
+    // The widths the user gave the columns, not those a narrow window left them.
+    settings.setValue(QStringLiteral("window/columnWidths"),
+                      QVariantList(m_fixedWidths.begin(), m_fixedWidths.end()));
     settings.setValue(QStringLiteral("window/readingPane"), ReadingPaneShown1->isChecked());
 }
 
 // Whatever the font scale or the screens, the whole window starts on a screen.
 void TF_LangMain::keepOnScreen()
 {
-    if (!screen())
+    // A maximized or full-screen window is the window manager's to place.
+    if (!screen() || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
         return;
     const QRect available = screen()->availableGeometry();
-    const QRect frame = frameGeometry();
-    const QSize margins = frame.size() - size();
-    resize(size().boundedTo(available.size() - margins));
-    QRect placed = frameGeometry();
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    resize(size().boundedTo(available.size().shrunkBy(frame)));
+    QRect placed = geometry().marginsAdded(frame);
     placed.moveLeft(std::clamp(placed.left(), available.left(),
                                std::max(available.left(), available.right() - placed.width())));
     placed.moveTop(std::clamp(placed.top(), available.top(),
                               std::max(available.top(), available.bottom() - placed.height())));
-    move(placed.topLeft());
+    // The window's own geometry: Qt's idea of the frame may still lag behind.
+    setGeometry(placed.marginsRemoved(frame));
 }
 
 void TF_LangMain::openFiles(const QStringList& paths)
@@ -1465,11 +1565,6 @@ void TF_LangMain::GridSetEditText(int, int, const QString&)
         return;
     setEdit1Text(viewText(TranslationTable::TranslationColumn, Grid->currentRow()));
     GridTyping = false;
-}
-
-void TF_LangMain::GridSelectCell(int, int ARow, bool&)
-{
-    showStatusLine(ARow);
 }
 
 void TF_LangMain::GridKeyDown(int& Key, Qt::KeyboardModifiers)

@@ -2,10 +2,12 @@
 // the edit line, the status bar and the menu with the file commands.
 #pragma once
 
+#include "StringGrid.h"
 #include "TranslationSession.h"
 
 #include <QMainWindow>
 #include <QStringList>
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -18,11 +20,11 @@ class FindBar;
 class QDockWidget;
 class QListView;
 class QMenu;
+class QTimer;
 class QToolButton;
 class ReadingPane;
 class RowFilterModel;
 class SectionListModel;
-class StringGrid;
 class TextSearch;
 class TF_binheader;
 class TranslationModel;
@@ -66,6 +68,7 @@ public:
     void FormDestroy();
     void HeaderSectionResize();
     void stretchTranslationColumn();
+    void fitColumns();
 
     // Menu commands.
     void OpenlgbFile1Click();
@@ -116,7 +119,6 @@ public:
     // Cell editing.
     void GridGetEditText(int ACol, int ARow, QString& Value);
     void GridSetEditText(int ACol, int ARow, const QString& Value);
-    void GridSelectCell(int ACol, int ARow, bool& CanSelect);
     void GridKeyDown(int& Key, Qt::KeyboardModifiers Shift);
     void Edit1Change();
     void Edit1KeyDown(int& Key, Qt::KeyboardModifiers Shift);
@@ -210,8 +212,10 @@ private:
     void buildFormsPanel();
     void bindFindBar();
     void currentRowChanged(int row);
-    void showStatusLine(int viewRow);
-    void goToTableRow(int row);
+    void showStatusLine();
+    QString hiddenWarningText() const;
+    void showWrapped(bool forward);
+    void goToTableRow(int row, StringGrid::Placement placement = StringGrid::Placement::Nearest);
     // Goes to the first row that `next` finds from the current one and the
     // filter shows; says so when the search went round an end.
     bool goToFoundRow(const std::function<std::optional<int>(int from, bool& wrapped)>& next,
@@ -267,6 +271,10 @@ private:
     RowFilterModel* m_rows;
     SectionListModel* m_sections;
     std::unique_ptr<TextSearch> m_search;
+    using FixedWidths = std::array<int, TranslationTable::TranslationColumn>;
+    FixedWidths m_fixedWidths{}; // the widths the user gave the fixed columns
+    bool m_fittingColumns = false;
+    QTimer* m_recount; // the find bar's count, after a change of the table
     RowFilter m_rowFilter = RowFilter::AllRows;
     int m_shownTableRow = -1; // the table row last made current
     QLabel* m_progress;

@@ -11,6 +11,9 @@ class FrozenHeader : public QHeaderView
 public:
     FrozenHeader(int frozenSections, QWidget* parent = nullptr);
 
+    // The width a section needs to show its caption whole.
+    int captionWidth(int section) const { return sectionSizeFromContents(section).width(); }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 

@@ -107,9 +107,15 @@ int StringGrid::currentRow() const
     return m_row;
 }
 
-void StringGrid::setCurrentRow(int row)
+void StringGrid::setCurrentRow(int row, Placement placement)
 {
     moveTo(row);
+    if (row != m_row)
+        return;
+    if (placement == Placement::NearTop)
+        scrollNearTop(row);
+    else
+        scrollIntoView(row);
 }
 
 LineEditor* StringGrid::cellEditor() const
@@ -156,6 +162,13 @@ bool StringGrid::event(QEvent* event)
 
 bool StringGrid::viewportEvent(QEvent* event)
 {
+    if (event->type() == QEvent::Resize) {
+        // A find bar or a panel taking room must not hide the current row.
+        const bool handled = QTableView::viewportEvent(event);
+        if (m_row >= 0)
+            scrollIntoView(m_row);
+        return handled;
+    }
     if (event->type() != QEvent::ToolTip)
         return QTableView::viewportEvent(event);
     // A clipped text is shown whole, before whatever the model says of the cell.
@@ -282,14 +295,27 @@ void StringGrid::updateRow(int row)
         viewport()->update(QRect(0, rowViewportPosition(row), viewport()->width(), RowHeight));
 }
 
+// As many rows of context as fit on both sides of the current row.
+int StringGrid::contextRows() const
+{
+    return std::min(ContextRows, (visibleRows() - 1) / 2);
+}
+
 void StringGrid::scrollIntoView(int row)
 {
     executeDelayedItemsLayout();
     QScrollBar* bar = verticalScrollBar();
-    if (row < bar->value())
-        bar->setValue(row);
-    else if (row >= bar->value() + visibleRows())
-        bar->setValue(row - visibleRows() + 1);
+    const int context = contextRows();
+    if (row - context < bar->value())
+        bar->setValue(row - context);
+    else if (row + context >= bar->value() + visibleRows())
+        bar->setValue(row + context - visibleRows() + 1);
+}
+
+void StringGrid::scrollNearTop(int row)
+{
+    executeDelayedItemsLayout();
+    verticalScrollBar()->setValue(row - contextRows());
 }
 
 void StringGrid::scrollRows(int delta)

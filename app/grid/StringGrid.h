@@ -16,14 +16,25 @@ class StringGrid : public QTableView
 public:
     static constexpr int EditColumn = 3;
     static constexpr int RowHeight = 18;
+    // Rows kept in sight above and below the current row, when the grid is tall enough.
+    static constexpr int ContextRows = 2;
+
+    // Where a move puts the new current row: as little scrolling as keeps it
+    // in sight with its context, or near the top with its context above it.
+    enum class Placement
+    {
+        Nearest,
+        NearTop,
+    };
 
     explicit StringGrid(QWidget* parent = nullptr);
 
     void setModel(QAbstractItemModel* model) override;
 
     int currentRow() const;
-    // A programmatic move: raises onSelectCell and moves like a navigation key.
-    void setCurrentRow(int row);
+    // A programmatic move: raises onSelectCell and moves like a navigation key;
+    // the row is scrolled into sight even when it already was the current one.
+    void setCurrentRow(int row, Placement placement = Placement::Nearest);
 
     LineEditor* cellEditor() const;
 
@@ -72,6 +83,8 @@ private:
     void toggleWholeSelection();
     void moveTo(int row);
     void scrollIntoView(int row);
+    void scrollNearTop(int row);
+    int contextRows() const;
     void updateRow(int row);
     void scrollRows(int delta);
 

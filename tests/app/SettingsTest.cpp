@@ -72,13 +72,13 @@ void SettingsTest::windowIsAsItWasLeft()
     {
         WindowFixture first;
         first.window().resize(700, 500);
-        first.window().Header->resizeSection(1, 200);
+        first.window().Header->resizeSection(1, 60);
         first.window().ReadingPaneShown1->trigger();
         QVERIFY(first.window().close());
     }
     WindowFixture second;
     QCOMPARE(second.window().size(), QSize(700, 500));
-    QCOMPARE(second.window().Header->sectionSize(1), 200);
+    QCOMPARE(second.window().Header->sectionSize(1), 60);
     QVERIFY(!second.window().ReadingPane1->isVisible());
     QVERIFY(!second.window().ReadingPaneShown1->isChecked());
 }

@@ -29,6 +29,10 @@ WindowFixture::WindowFixture() : m_window(freshWindow())
 {
     m_window->setUserDialogs(dialogs);
     m_window->show();
+    // As on a screen: the window is in sight before anyone acts on it.
+    if (!QTest::qWaitForWindowExposed(m_window.get()))
+        qFatal("main window not shown");
+    QCoreApplication::processEvents(); // and laid out
 }
 
 WindowFixture::~WindowFixture() = default;

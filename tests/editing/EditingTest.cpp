@@ -349,13 +349,13 @@ void EditingTest::statusLineAfterLoadAndFirstMove()
     // The typing is given up at the question before the load.
     w.fixture.dialogs.answers = {UserDialogs::Answer::No, UserDialogs::Answer::No};
     w.load({"a", "b", "c", "d", "e"});
-    QCOMPARE(w.main.statusText(), QString());
+    QCOMPARE(w.main.statusText(), status(0, 5));
     QTest::keyClick(w.editor(), Qt::Key_Down);
     QCOMPARE(w.main.statusText(), status(1, 5));
 
-    // A later load leaves the old total until the next move.
+    // A later load counts its own rows at once.
     w.load({"a", "b", "c", "d", "e", "f", "g", "h"});
-    QCOMPARE(w.main.statusText(), status(1, 5));
+    QCOMPARE(w.main.statusText(), status(1, 8));
     QTest::keyClick(w.editor(), Qt::Key_Up);
     QCOMPARE(w.main.statusText(), status(0, 8));
 }
