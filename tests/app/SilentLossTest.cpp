@@ -232,6 +232,7 @@ void SilentLossTest::undoBackToTheSavedStateLeavesNothingToRestore()
         QVERIFY(!translation.window().isWindowModified());
         translation.window().close();
         QVERIFY(translation.fixture.dialogs.questions.isEmpty());
+        translation.fixture.endWindow(); // the program ends
 
         WindowFixture again;
         again.window().openFiles({path});
