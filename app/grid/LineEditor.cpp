@@ -82,8 +82,11 @@ void LineEditor::setSelection(int start, int length)
     moveCursor(std::clamp(start + length, 0, size), true);
 }
 
+// Ends an undo step even where the caret stays, as a stock line edit does:
+// what is typed or deleted next is not joined to what came before.
 void LineEditor::selectAll()
 {
+    m_history.separate();
     m_anchor = 0;
     moveCursor(int(m_text.size()), true);
 }
