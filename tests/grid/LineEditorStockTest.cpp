@@ -117,21 +117,21 @@ public:
             const Step& step = steps.at(done);
             if (!keepUndoStepsAlike(step))
                 return {}; // what an undo does from here on may differ by design
-            applyToStock(step);
-            apply(m_editor, step, m_editorClipboard);
+            QPoint editorPoint;
+            QPoint stockPoint;
+            if (step.clicked >= 0) {
+                const auto points = pointsOn(step.clicked);
+                if (!points)
+                    continue;
+                std::tie(stockPoint, editorPoint) = *points;
+            }
+            applyToStock(step, stockPoint);
+            apply(m_editor, step, m_editorClipboard, editorPoint);
             const State stock = stateOf(m_stock);
             const State editor = stateOf(m_editor);
-            if (editOf(step) == Edit::History && bringsBackWordSelected(stock, editor)) {
-                const int anchor =
-                    stock.caret == stock.selectionStart ? stock.selectionEnd : stock.selectionStart;
-                m_editor->setSelection(anchor, stock.caret - anchor);
-                continue;
-            }
-            // A fault of the stock line edit: a redo can leave it a selection
-            // from -1. It goes on from the line editor's caret.
-            if (editOf(step) == Edit::History && stock.selectionStart < 0 &&
-                stock.text == editor.text && stock.caret == editor.caret) {
-                m_stock->setCursorPosition(editor.caret);
+            if (stock.text == editor.text && m_stockClipboard == m_editorClipboard &&
+                leavesCaretItsOwnWay(step, stock, editor)) {
+                followStock(stock);
                 continue;
             }
             if (stock != editor || m_stockClipboard != m_editorClipboard)
@@ -144,15 +144,30 @@ public:
         return {};
     }
 
-    // Where the line editor shows the character at `index`, or no point
-    // when it has no width of its own (the tail of a cluster).
-    std::optional<QPoint> characterCentre(int index) const
+private:
+    // Where to click on the character at `index`, in the stock line edit
+    // and in the line editor: a quarter into it where the line editor shows
+    // it, so that the nearer edge is plain, and where the stock line edit
+    // finds the same caret position, a pixel or two away as each rounds its
+    // own way. None where the character is too narrow or has no width of its
+    // own (the tail of a cluster). The stock line edit places its text where
+    // it paints it, as it is when the user clicks.
+    std::optional<std::pair<QPoint, QPoint>> pointsOn(int index) const
     {
         const QRect rect = m_editor->characterRect(index);
-        return rect.isValid() ? std::optional(rect.center()) : std::nullopt;
+        if (!rect.isValid() || rect.width() < 4)
+            return std::nullopt;
+        const QPoint editorPoint(rect.left() + rect.width() / 4, rect.center().y());
+        const int position = m_editor->positionAt(editorPoint);
+        m_stock->repaint();
+        for (const int shift : {0, -1, 1, -2, 2, -3, 3}) {
+            const QPoint stockPoint = editorPoint + QPoint(shift, 0);
+            if (m_stock->cursorPositionAt(stockPoint) == position)
+                return std::pair(stockPoint, editorPoint);
+        }
+        return std::nullopt;
     }
 
-private:
     enum class Edit
     {
         None,
@@ -220,14 +235,46 @@ private:
         return true;
     }
 
-    // The stock line edit deletes a word by selecting it first, so undoing
-    // that brings the word back selected; the line editor brings back the
-    // caret where it was. Both go on from the stock line edit's state.
-    static bool bringsBackWordSelected(const State& stock, const State& editor)
+    // Where the two leave the caret and the selection differently on
+    // purpose after the same change of the text:
+    // - The stock line edit deletes a word by selecting it first, so undoing
+    //   that brings the word back selected; the line editor brings back the
+    //   caret where it was.
+    // - The stock line edit's redo leaves the caret where the last of the
+    //   edits it makes again leaves it: at times inside the text made again,
+    //   and at times, a fault of its own, past the end of the text or with a
+    //   selection from -1. The line editor leaves the caret after the text
+    //   made again.
+    static bool leavesCaretItsOwnWay(const Step& step, const State& stock, const State& editor)
     {
-        return stock.text == editor.text && editor.selectionStart == editor.selectionEnd &&
+        if (step.key == bound(QKeySequence::Redo))
+            return true;
+        return step.key == bound(QKeySequence::Undo) &&
+               editor.selectionStart == editor.selectionEnd &&
                stock.selectionStart < stock.selectionEnd &&
                (editor.caret == stock.selectionStart || editor.caret == stock.selectionEnd);
+    }
+
+    // Both go on from the caret and selection of the stock line edit, or
+    // from the line editor's caret where the stock one has none to give.
+    // Both are set anew: the stock line edit's faulty selection is not
+    // always one it shows.
+    void followStock(const State& stock)
+    {
+        const bool valid = stock.selectionStart >= 0 && stock.caret <= stock.text.size();
+        const int caret = valid ? stock.caret : m_editor->cursorPosition();
+        const int anchor = !valid                          ? caret
+                           : caret == stock.selectionStart ? stock.selectionEnd
+                                                           : stock.selectionStart;
+        select(m_stock, anchor, caret);
+        select(m_editor, anchor, caret);
+    }
+
+    template <typename Widget> static void select(Widget* edit, int anchor, int caret)
+    {
+        edit->setCursorPosition(anchor);
+        if (caret != anchor)
+            edit->setSelection(anchor, caret - anchor);
     }
 
     // Where the line editor differs from the stock line edit on purpose, the
@@ -238,19 +285,22 @@ private:
     //   from the caret instead.
     // - Ctrl+Backspace and Ctrl+Delete with a selection delete only the
     //   selection; the stock line edit first stretches it by a word.
-    void applyToStock(const Step& step)
+    void applyToStock(const Step& step, QPoint clickAt)
     {
         const bool selected = m_stock->hasSelectedText();
-        if (selected && (step.key == QKeyCombination(Qt::Key_Left) || step.key == QKeyCombination(Qt::Key_Right)))
-            m_stock->setCursorPosition(step.key == QKeyCombination(Qt::Key_Right) ? m_stock->selectionEnd()
-                                                                  : m_stock->selectionStart());
+        if (selected && (step.key == QKeyCombination(Qt::Key_Left) ||
+                         step.key == QKeyCombination(Qt::Key_Right)))
+            m_stock->setCursorPosition(step.key == QKeyCombination(Qt::Key_Right)
+                                           ? m_stock->selectionEnd()
+                                           : m_stock->selectionStart());
         else if (selected && editOf(step) == Edit::DeletingWord)
-            apply(m_stock, press(Qt::Key_Delete), m_stockClipboard);
+            apply(m_stock, press(Qt::Key_Delete), m_stockClipboard, clickAt);
         else
-            apply(m_stock, step, m_stockClipboard);
+            apply(m_stock, step, m_stockClipboard, clickAt);
     }
 
-    template <typename Widget> void apply(Widget* edit, const Step& step, QString& clipboard)
+    template <typename Widget>
+    void apply(Widget* edit, const Step& step, QString& clipboard, QPoint clickAt)
     {
         QGuiApplication::clipboard()->setText(clipboard);
         if (!step.typed.isEmpty()) {
@@ -260,10 +310,7 @@ private:
                                  : Qt::Key_unknown;
             QTest::sendKeyEvent(QTest::Click, edit, key, step.typed, Qt::NoModifier);
         } else if (step.clicked >= 0) {
-            // Both lay the short text out alike: the same point is the same
-            // character in both.
-            if (const auto centre = characterCentre(step.clicked))
-                QTest::mouseDClick(edit, Qt::LeftButton, {}, *centre);
+            QTest::mouseDClick(edit, Qt::LeftButton, {}, clickAt);
         } else {
             QTest::keyClick(edit, step.key.key(), step.key.keyboardModifiers());
         }
@@ -379,11 +426,11 @@ void LineEditorStockTest::namedCases_data()
     const QKeyCombination undo = bound(QKeySequence::Undo);
     // Selecting all ends an undo step even where the caret stays.
     QTest::newRow("typing over all, then on, is undone in two steps")
-        << "ab" << 2 << Steps{press(selectAll), type("x"), press(selectAll), press(Qt::Key_End),
-                             type("y"), press(undo)};
+        << "ab" << 2 << Steps{press(selectAll),   type("x"), press(selectAll),
+                              press(Qt::Key_End), type("y"), press(undo)};
     QTest::newRow("deleting all after a backspace is undone alone")
-        << "abc" << 3 << Steps{press(Qt::Key_Backspace), press(selectAll), press(Qt::Key_Delete),
-                              press(undo)};
+        << "abc" << 3
+        << Steps{press(Qt::Key_Backspace), press(selectAll), press(Qt::Key_Delete), press(undo)};
 }
 
 void LineEditorStockTest::namedCases()
