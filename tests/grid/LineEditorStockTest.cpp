@@ -203,17 +203,19 @@ private:
 
     // Both make an undo step of a run of typing or of deleting up to a move
     // of the caret, but cut the runs differently: the stock line edit where
-    // Backspace gives way to Delete and after a word deleted with the
-    // selection it makes, the line editor where text deleted forward and
-    // back around one caret meets. So that an undo takes back the same in
-    // both, both get a caret move between edits of different kinds.
-    // Where none can be made (in an empty text), an undo may take back more
-    // in one of them: false from then on.
+    // Backspace gives way to Delete and before a deleted word (which it
+    // selects first); the line editor joins all deleting around one caret,
+    // back or forth, by character or by word. So that an undo takes
+    // back the same in both, both get a caret move between edits of
+    // different kinds. Where none can be made (in an empty text), an undo
+    // may take back more in one of them: false from then on.
     bool keepUndoStepsAlike(const Step& step)
     {
         const Edit edit = editOf(step);
-        if (edit == Edit::History)
-            return std::exchange(m_lastEdit, edit) == Edit::None || m_historiesAlike;
+        if (edit == Edit::History) {
+            m_lastEdit = edit;
+            return m_historiesAlike;
+        }
         if (edit == Edit::None)
             return true;
         const bool separate =
