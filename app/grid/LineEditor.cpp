@@ -82,8 +82,11 @@ void LineEditor::setSelection(int start, int length)
     moveCursor(std::clamp(start + length, 0, size), true);
 }
 
+// Ends an undo step even where the caret stays, as a stock line edit does:
+// what is typed or deleted next is not joined to what came before.
 void LineEditor::selectAll()
 {
+    m_history.separate();
     m_anchor = 0;
     moveCursor(int(m_text.size()), true);
 }
@@ -545,7 +548,8 @@ const QTextLayout& LineEditor::visibleLayout() const
 }
 
 // Where the visible layout's x = 0 lies in the widget: its logical start
-// is at the start edge of the text area.
+// is at the start edge of the text area. Right-to-left text leaves room for
+// the caret at its start, on the right.
 QPointF LineEditor::layoutOrigin() const
 {
     const QRect area = textArea();
@@ -553,7 +557,7 @@ QPointF LineEditor::layoutOrigin() const
     const qreal top = area.y() + (area.height() - metrics.height() + 1) / 2;
     if (!m_rightToLeft)
         return {qreal(area.left()), top};
-    return {area.right() + 1 - visibleLayout().lineAt(0).naturalTextWidth(), top};
+    return {area.right() + 1 - caretWidth() - visibleLayout().lineAt(0).naturalTextWidth(), top};
 }
 
 bool LineEditor::isInLayout(int position) const
@@ -582,14 +586,10 @@ int LineEditor::positionAt(const QPoint& point) const
 
 void LineEditor::ensureCursorVisible()
 {
-    const QRect area = textArea();
-    const auto fits = [&](qreal x) {
-        return x >= area.left() && x + caretWidth() <= area.right() + 1;
-    };
     if (m_cursor < m_firstVisible) {
         m_firstVisible = m_cursor;
         invalidateLayout();
-    } else if (!isInLayout(m_cursor) || !fits(xOf(m_cursor))) {
+    } else if (!isCaretInSight()) {
         m_firstVisible = firstToShow(m_cursor);
         invalidateLayout();
     }
@@ -597,10 +597,27 @@ void LineEditor::ensureCursorVisible()
     const QTextLayout& layout = visibleLayout();
     const bool reachesEnd = m_layoutStart + layout.text().size() == m_text.size();
     if (m_firstVisible > 0 && reachesEnd &&
-        layout.lineAt(0).naturalTextWidth() + caretWidth() < area.width()) {
-        m_firstVisible = firstToShow(int(m_text.size()));
+        layout.lineAt(0).naturalTextWidth() + caretWidth() < textArea().width()) {
+        m_firstVisible = std::min(m_cursor, firstToShow(int(m_text.size())));
         invalidateLayout();
     }
+    // Where the directions mix, the caret's place does not follow its
+    // position in the text: a run of the other direction cut at the caret
+    // is laid out otherwise than the whole run is. The start moves on until
+    // the caret is in sight.
+    while (!isCaretInSight() && m_firstVisible < m_cursor) {
+        m_firstVisible = nextCursorPosition(m_firstVisible, QTextLayout::SkipCharacters);
+        invalidateLayout();
+    }
+}
+
+bool LineEditor::isCaretInSight() const
+{
+    if (!isInLayout(m_cursor))
+        return false;
+    const QRect area = textArea();
+    const qreal x = xOf(m_cursor);
+    return x >= area.left() && x + caretWidth() <= area.right() + 1;
 }
 
 // The first character to show so that the text up to `position` ends at the
@@ -874,6 +891,8 @@ QMenu* LineEditor::createContextMenu()
 
 void LineEditor::inputMethodEvent(QInputMethodEvent* event)
 {
+    // The input method places a selection in the text it was shown.
+    const int shownFrom = surroundingStart();
     if (!event->commitString().isEmpty() || event->replacementLength() > 0) {
         if (event->replacementLength() > 0) {
             const int from =
@@ -897,7 +916,7 @@ void LineEditor::inputMethodEvent(QInputMethodEvent* event)
             if (format.isValid())
                 m_preeditFormats.append({attribute.start, attribute.length, format});
         } else if (attribute.type == QInputMethodEvent::Selection && m_preedit.isEmpty()) {
-            setSelection(attribute.start, attribute.length);
+            setSelection(shownFrom + attribute.start, attribute.length);
         }
     }
     invalidateLayout();
@@ -909,7 +928,7 @@ void LineEditor::inputMethodEvent(QInputMethodEvent* event)
 QVariant LineEditor::inputMethodQuery(Qt::InputMethodQuery query) const
 {
     // A window of the text around the caret stands for the whole of it.
-    const int from = std::max(0, m_cursor - SurroundingReach);
+    const int from = surroundingStart();
     const int to = std::min(int(m_text.size()), m_cursor + SurroundingReach);
     switch (query) {
     case Qt::ImEnabled:
@@ -941,6 +960,12 @@ QVariant LineEditor::inputMethodQuery(Qt::InputMethodQuery query) const
     default:
         return QWidget::inputMethodQuery(query);
     }
+}
+
+// Where the text an input method is shown around the caret starts.
+int LineEditor::surroundingStart() const
+{
+    return std::max(0, m_cursor - SurroundingReach);
 }
 
 void LineEditor::inputMethodMoved() const

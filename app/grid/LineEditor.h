@@ -147,6 +147,7 @@ private:
     qreal xOf(int position) const;
     bool isInLayout(int position) const;
     void ensureCursorVisible();
+    bool isCaretInSight() const;
     int firstToShow(int position) const;
     int caretWidth() const;
     int caretPosition() const;
@@ -154,6 +155,7 @@ private:
 
     void tellAssistants(int position, const QString& removed, const QString& inserted);
     void restartBlinking();
+    int surroundingStart() const;
     void inputMethodMoved() const;
     void copyToSelectionClipboard() const;
     bool isTripleClick(const QPoint& point) const;

@@ -134,6 +134,8 @@ void LineEditorAccessible::insertText(int offset, const QString& text)
 
 void LineEditorAccessible::replaceText(int startOffset, int endOffset, const QString& text)
 {
+    if (startOffset == endOffset && text.isEmpty())
+        return; // nothing to replace: the caret and the selection stay too
     editor()->setSelection(startOffset, endOffset - startOffset);
     if (text.isEmpty())
         editor()->del();

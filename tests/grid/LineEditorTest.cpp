@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QInputMethodEvent>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTest>
 #include <QValidator>
 
@@ -86,7 +87,11 @@ private slots:
     void onlyTheTextInSightIsLaidOut();
     void mouseSelects();
     void inputMethodComposesAndCommits();
+    void inputMethodSelectsInTheTextItIsShown();
     void assistiveTechnologyReadsAndEdits();
+    void assistiveTechnologyEmptyEditsChangeNothing();
+    void caretIsDrawnAtTheStartOfRightToLeftText();
+    void caretStaysInSightInLongMixedText();
 };
 
 void LineEditorTest::keys_data()
@@ -290,6 +295,27 @@ void LineEditorTest::inputMethodComposesAndCommits()
     QCOMPARE(w.editor->inputMethodQuery(Qt::ImCursorPosition).toInt(), 2);
 }
 
+// An input method is shown the text around the caret only, and places a
+// selection by the positions in what it was shown.
+void LineEditorTest::inputMethodSelectsInTheTextItIsShown()
+{
+    EditorWindow w;
+    const QString text = longText(1000);
+    w.editor->setText(text);
+    w.editor->setCursorPosition(600);
+    const QString shown = w.editor->inputMethodQuery(Qt::ImSurroundingText).toString();
+    const int caretInShown = w.editor->inputMethodQuery(Qt::ImCursorPosition).toInt();
+    QCOMPARE(shown.mid(caretInShown), text.mid(600, shown.size() - caretInShown));
+
+    QInputMethodEvent selecting(QString(),
+                                {{QInputMethodEvent::Selection, caretInShown - 4, 3, {}}});
+    QCoreApplication::sendEvent(w.editor, &selecting);
+    QCOMPARE(w.editor->selectionStart(), 596);
+    QCOMPARE(w.editor->cursorPosition(), 599);
+    QCOMPARE(w.editor->selectedText(), text.mid(596, 3));
+    QCOMPARE(w.editor->text(), text);
+}
+
 void LineEditorTest::assistiveTechnologyReadsAndEdits()
 {
     EditorWindow w;
@@ -322,6 +348,94 @@ void LineEditorTest::assistiveTechnologyReadsAndEdits()
     w.editor->setText(longText(1 << 20));
     QVERIFY(!text->characterRect(0).isValid());
     QVERIFY(text->characterRect(text->characterCount() - 1).isValid());
+}
+
+void LineEditorTest::assistiveTechnologyEmptyEditsChangeNothing()
+{
+    EditorWindow w;
+    w.editor->setText(QStringLiteral("Hallo Welt"));
+    w.editor->setCursorPosition(3);
+    QSignalSpy edited(w.editor, &LineEditor::textEdited);
+    QAccessibleEditableTextInterface* editable =
+        QAccessible::queryAccessibleInterface(w.editor)->editableTextInterface();
+    QVERIFY(editable);
+
+    editable->insertText(3, QString());
+    editable->deleteText(5, 5);
+    editable->replaceText(7, 7, QString());
+    QCOMPARE(w.editor->text(), QStringLiteral("Hallo Welt"));
+    QCOMPARE(w.editor->cursorPosition(), 3);
+    QVERIFY(!w.editor->hasSelectedText());
+    QCOMPARE(edited.count(), 0);
+
+    editable->deleteText(5, 10);
+    QCOMPARE(w.editor->text(), QStringLiteral("Hallo"));
+}
+
+// Right-to-left text starts at the right edge, and leaves room there for the
+// caret. Where the caret stands shows as the difference between the editor
+// drawn with it and without it.
+void LineEditorTest::caretIsDrawnAtTheStartOfRightToLeftText()
+{
+    EditorWindow w;
+    w.editor->setText(QStringLiteral("\u05e9\u05dc\u05d5\u05dd"));
+    w.press({Qt::Key_Home});
+    QVERIFY(w.editor->hasFocus());
+    const QRect caret = w.editor->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    const QImage withCaret = w.editor->grab().toImage();
+    w.editor->clearFocus();
+    const QImage withoutCaret = w.editor->grab().toImage();
+    const qreal ratio = withCaret.devicePixelRatio();
+    bool drawn = false;
+    // The caret's rectangle has a pixel to spare on either side.
+    for (int x = caret.left() + 1; x < caret.right(); ++x) {
+        for (int y = caret.top() + 2; y < caret.bottom() - 2; ++y) {
+            const QPoint pixel = (QPointF(x, y) * ratio).toPoint();
+            drawn = drawn || withCaret.pixel(pixel) != withoutCaret.pixel(pixel);
+        }
+    }
+    QVERIFY(drawn);
+}
+
+// The caret stays in sight wherever the keys take it in a long text of both
+// directions.
+void LineEditorTest::caretStaysInSightInLongMixedText()
+{
+    EditorWindow w;
+    QString text;
+    for (int number = 0; text.size() < 5000; ++number)
+        text += number % 3 == 0 ? QStringLiteral("\u05e9\u05dc\u05d5\u05dd %1 ").arg(number)
+                                : QStringLiteral("word%1 \u05d0\u05d1 ").arg(number);
+    w.editor->setText(text);
+    const int frame = w.editor->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    const QRect inside = w.editor->rect().adjusted(frame, frame, -frame, -frame);
+    const auto caretInSight = [&](const char* after, int step) {
+        const QRect caret = w.editor->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        if (inside.contains(caret))
+            return true;
+        qWarning("caret %d at %s outside %s after %s %d", w.editor->cursorPosition(),
+                 qPrintable(QDebug::toString(caret)), qPrintable(QDebug::toString(inside)), after,
+                 step);
+        return false;
+    };
+    w.press({Qt::Key_Home});
+    QVERIFY(caretInSight("Home", 0));
+    for (int step = 0; step < 300; ++step) {
+        w.press({Qt::Key_Left}); // on in right-to-left text
+        QVERIFY(caretInSight("Left", step));
+    }
+    w.press({Qt::Key_End});
+    QVERIFY(caretInSight("End", 0));
+    for (int step = 0; step < 300; ++step) {
+        w.press({Qt::Key_Right});
+        QVERIFY(caretInSight("Right", step));
+    }
+    for (int step = 0; step < 100; ++step) {
+        w.press({Qt::ControlModifier | Qt::Key_Right});
+        QVERIFY(caretInSight("Ctrl+Right", step));
+    }
+    w.press({Qt::Key_Home});
+    QVERIFY(caretInSight("Home", 1));
 }
 
 QTEST_MAIN(LineEditorTest)
