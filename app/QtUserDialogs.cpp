@@ -111,9 +111,11 @@ void QtUserDialogs::showError(const QString& text)
     QMessageBox::critical(m_owner, QStringLiteral("Error"), text);
 }
 
-void QtUserDialogs::showMessages(const QStringList& messages)
+void QtUserDialogs::showMessages(const QString& title, const MessageList& messages,
+                                 const std::function<void(int row)>& goToRow)
 {
-    MessageListDialog dialog(messages, m_owner);
+    MessageListDialog dialog(title, messages, m_owner);
+    QObject::connect(&dialog, &MessageListDialog::rowChosen, &dialog, goToRow);
     dialog.exec();
 }
 

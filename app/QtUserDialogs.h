@@ -18,7 +18,8 @@ public:
     std::optional<int> askNumber(const QString& caption, const QString& label, int minimum,
                                  int maximum, int value) override;
     void showError(const QString& text) override;
-    void showMessages(const QStringList& messages) override;
+    void showMessages(const QString& title, const MessageList& messages,
+                      const std::function<void(int row)>& goToRow) override;
     int showModal(QDialog& dialog) override;
 
 private:

@@ -44,11 +44,17 @@ QString journalName(const TranslationDocument& document)
 class Utf8Messages : public MessageSink
 {
 public:
-    explicit Utf8Messages(QStringList& messages) : m_messages(messages) {}
-    void showError(const std::string& text) override { m_messages << QString::fromStdString(text); }
+    explicit Utf8Messages(MessageList& messages) : m_messages(messages) {}
+    void showError(const std::string& text) override { showMessage({text}); }
+    void showMessage(const DocumentMessage& message) override
+    {
+        m_messages.append({QString::fromStdString(message.text),
+                           QString::fromStdString(message.section),
+                           QString::fromStdString(message.item), message.row});
+    }
 
 private:
-    QStringList& m_messages;
+    MessageList& m_messages;
 };
 
 } // namespace
@@ -305,14 +311,20 @@ void TranslationSession::documentReplaced()
     emit statsChanged();
 }
 
-QStringList TranslationSession::takeMessages()
+MessageList TranslationSession::takeMessages()
 {
     return std::exchange(m_messages, {});
 }
 
 void TranslationSession::showError(const std::string& text)
 {
-    m_messages << m_codePage.decode(text);
+    showMessage({text});
+}
+
+void TranslationSession::showMessage(const DocumentMessage& message)
+{
+    m_messages.append({m_codePage.decode(message.text), m_codePage.decode(message.section),
+                       m_codePage.decode(message.item), message.row});
 }
 
 bool TranslationSession::canSave() const
@@ -703,8 +715,8 @@ TranslationSession::RestoreReport TranslationSession::restoreRecoveryJournal()
     for (const RecoveryJournal::Change& change : contents.changes) {
         const int row = findJournalRow(change);
         if (row < 0) {
-            report.notPlaced << m_codePage.decode(change.section) + QStringLiteral(" / ") +
-                                    m_codePage.decode(change.key);
+            report.notPlaced.append(
+                {m_codePage.decode(change.section), m_codePage.decode(change.key)});
             continue;
         }
         restored[row] = {change.translation, change.sourceChanged};

@@ -7,6 +7,7 @@
 
 #include "CodePage.h"
 #include "FileStamp.h"
+#include "ListedMessage.h"
 #include "PoImport.h"
 #include "RecoveryJournal.h"
 #include "RowStates.h"
@@ -55,10 +56,17 @@ public:
         TranslationUpdate::Counts counts;
     };
 
+    // Where a change of the recovery journal was made.
+    struct JournalPlace
+    {
+        QString section;
+        QString key;
+    };
+
     struct RestoreReport
     {
         int restored = 0;
-        QStringList notPlaced; // "section / key" of each change that found no row
+        QList<JournalPlace> notPlaced; // each change that found no row
         bool damaged = false;
     };
 
@@ -113,8 +121,9 @@ public:
     // undoable step; any edit of the row does the same.
     void acceptSourceChange(int row);
 
-    // The messages of the last open, decoded with the cells' code page.
-    QStringList takeMessages();
+    // The messages of the last open, update or PO command; those of the
+    // language files decoded with the cells' code page.
+    MessageList takeMessages();
 
     // Whether there is a destination header to write: a language file was opened.
     bool canSave() const;
@@ -193,6 +202,7 @@ signals:
 
 private:
     void showError(const std::string& text) override;
+    void showMessage(const DocumentMessage& message) override;
     MessageSink& messageSink() { return *this; }
 
     // An edit clears the source-changed marks of the rows it touches.
@@ -243,7 +253,7 @@ private:
     std::optional<FileStamp> m_savedStamp;
     std::optional<int> m_unplacedOnDisk;
     bool m_destinationNameToConfirm = false;
-    QStringList m_messages;
+    MessageList m_messages;
     // What the last update knew of the rows it marked or could only suggest for.
     std::unordered_map<int, std::string> m_oldSources;
     std::unordered_map<int, SimilarSource> m_similarSources;

@@ -2,8 +2,11 @@
 // interface, so that the commands can run with scripted answers.
 #pragma once
 
+#include "ListedMessage.h"
+
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 class QDialog;
@@ -54,9 +57,12 @@ public:
                                          int maximum, int value) = 0;
     // An error box with the caption "Error" and one OK button.
     virtual void showError(const QString& text) = 0;
-    // The messages of one command together: their count and every text, in
-    // order, in a scrollable text that can be selected and copied; one OK.
-    virtual void showMessages(const QStringList& messages) = 0;
+    // The messages of one command together under `title`: their count and
+    // each one with its section and item, in order, in a list that fits
+    // them and can be copied from; one OK. A double click or Enter on a
+    // message with a row calls `goToRow` with it, and the list stays open.
+    virtual void showMessages(const QString& title, const MessageList& messages,
+                              const std::function<void(int row)>& goToRow) = 0;
     // Shows one of the window's own dialogs modally; returns its result code.
     virtual int showModal(QDialog& dialog) = 0;
 };

@@ -572,7 +572,7 @@ void TF_LangMain::exportPoClick()
     if (!name)
         return;
     m_session->exportPo(toFileName(*name));
-    showMessages(m_session->takeMessages());
+    showMessages(QStringLiteral("Rows not exported"), m_session->takeMessages());
     StatusBar1->showMessage(QStringLiteral("Exported to %1.").arg(*name),
                             StatusMessageMilliseconds);
 }
@@ -588,7 +588,7 @@ void TF_LangMain::importPoClick()
             QString::fromStdString(PoImport::ErrorText(name->toStdString(), result)));
         return;
     }
-    showMessages(m_session->takeMessages());
+    showMessages(QStringLiteral("Entries not imported"), m_session->takeMessages());
     StatusBar1->showMessage(
         QStringLiteral("%1 translation(s) taken from %2.").arg(result.taken).arg(*name),
         StatusMessageMilliseconds);
@@ -631,7 +631,7 @@ void TF_LangMain::updateFromOlderClick()
         result = m_session->updateFromOlderVersion(toFileName(*oldOriginal),
                                                    toFileName(*oldDestination));
     });
-    showMessages(m_session->takeMessages());
+    showMessages(QStringLiteral("Messages from the update"), m_session->takeMessages());
     if (!result.notLanguageFile.empty()) {
         m_dialogs->showError(QFile::decodeName(QByteArray::fromStdString(result.notLanguageFile)) +
                              QStringLiteral(" is not a valid language file."));
@@ -1172,7 +1172,7 @@ void TF_LangMain::openPath(OpenKind kind, const QString& path)
         return;
     bool accepted = true;
     const bool completed = runCommand([&] { accepted = m_session->open(kind, fileName); });
-    showMessages(m_session->takeMessages());
+    showMessages(QStringLiteral("Error"), m_session->takeMessages());
     if (!accepted) {
         m_dialogs->showError(path + QStringLiteral(" is not a valid language file."));
     } else if (completed) {
@@ -1330,7 +1330,7 @@ void TF_LangMain::openPair(const QString& original, const QString& destination)
     std::optional<std::string> refused;
     const bool completed = runCommand(
         [&] { refused = m_session->openPair(toFileName(original), toFileName(destination)); });
-    showMessages(m_session->takeMessages());
+    showMessages(QStringLiteral("Error"), m_session->takeMessages());
     if (refused) {
         m_dialogs->showError(QFile::decodeName(QByteArray::fromStdString(*refused)) +
                              QStringLiteral(" is not a valid language file."));
@@ -1356,18 +1356,21 @@ void TF_LangMain::offerRecovery()
     StatusBar1->showMessage(
         QStringLiteral("Restored unsaved changes in %1 row(s).").arg(report.restored),
         StatusMessageMilliseconds);
-    QStringList notes;
-    for (const QString& change : report.notPlaced)
-        notes << QStringLiteral("The change of %1 no longer has a row to go to.").arg(change);
+    MessageList notes;
+    for (const TranslationSession::JournalPlace& change : report.notPlaced)
+        notes.append({QStringLiteral("The change of %1 / %2 no longer has a row to go to.")
+                          .arg(change.section, change.key),
+                      change.section, change.key});
     if (report.damaged)
-        notes << QStringLiteral("The rest of the recovery journal is damaged and was ignored.");
-    showMessages(notes);
+        notes.append(
+            {QStringLiteral("The rest of the recovery journal is damaged and was ignored.")});
+    showMessages(QStringLiteral("Changes not restored"), notes);
 }
 
-void TF_LangMain::showMessages(const QStringList& messages)
+void TF_LangMain::showMessages(const QString& title, const MessageList& messages)
 {
     if (!messages.isEmpty())
-        m_dialogs->showMessages(messages);
+        m_dialogs->showMessages(title, messages, [this](int row) { goToTableRow(row); });
 }
 
 void TF_LangMain::Save1Click()

@@ -239,7 +239,7 @@ private:
     // False when the user keeps the changes (Cancel, or a save that failed).
     bool maySetChangesAside();
     void offerRecovery();
-    void showMessages(const QStringList& messages);
+    void showMessages(const QString& title, const MessageList& messages);
     enum class OverwriteAnswer
     {
         Overwrite,

@@ -252,21 +252,22 @@ public:
     {
         if (charset)
             m_charset.emplace(charset->constData(), QStringConverter::Flag::Stateless);
-        m_rows.reserve(m_contexts.entries().size());
+        m_entries.reserve(m_contexts.entries().size());
         for (const PoContexts::Entry& entry : m_contexts.entries())
-            m_rows.emplace(entry.context, entry.row);
+            m_entries.emplace(entry.context, &entry);
     }
 
     void take(po_message_t message, Result& result);
 
 private:
     std::string utf8(const char* text);
-    void report(Result& result, const std::string& text);
+    // About `entry`'s row, or about no row when it is null.
+    void report(Result& result, std::string text, const PoContexts::Entry* entry = nullptr);
 
     TranslationTable& m_table;
     CodePageUtf8 m_converter;
     PoContexts m_contexts;
-    std::unordered_map<std::string_view, int> m_rows; // by context
+    std::unordered_map<std::string_view, const PoContexts::Entry*> m_entries; // by context
     MessageSink& m_messages;
     // Made in place: a converter that was moved writes substitutes for
     // what it cannot convert, as a Qt 6.4 fault has it.
@@ -280,9 +281,13 @@ std::string Importer::utf8(const char* text)
     return QString(m_charset->decode(QByteArrayView(text))).toStdString();
 }
 
-void Importer::report(Result& result, const std::string& text)
+void Importer::report(Result& result, std::string text, const PoContexts::Entry* entry)
 {
-    m_messages.showError(text);
+    if (entry)
+        m_messages.showMessage(
+            {std::move(text), std::string(entry->section), std::string(entry->item), entry->row});
+    else
+        m_messages.showMessage({std::move(text)});
     ++result.reported;
 }
 
@@ -291,31 +296,38 @@ void Importer::take(po_message_t message, Result& result)
     const char* contextText = po_message_msgctxt(message);
     const std::string context = contextText ? utf8(contextText) : std::string();
     const std::string quoted = "\"" + context + "\"";
-    const auto row = m_rows.find(context);
-    if (!contextText || row == m_rows.end())
+    const auto found = m_entries.find(context);
+    if (!contextText || found == m_entries.end())
         return report(result, "No item for context " + quoted + " in the original file");
+    const PoContexts::Entry* entry = found->second;
     if (po_message_is_fuzzy(message))
-        return report(result, "Fuzzy translation of " + quoted + " not taken");
+        return report(result, "Fuzzy translation of " + quoted + " not taken", entry);
     if (po_message_msgid_plural(message))
         return report(result,
-                      "Translation of " + quoted + " not taken: plural forms are not supported");
+                      "Translation of " + quoted + " not taken: plural forms are not supported",
+                      entry);
     const std::string source =
-        m_converter.utf8(m_table.cell(TranslationTable::SourceColumn, row->second));
+        m_converter.utf8(m_table.cell(TranslationTable::SourceColumn, entry->row));
     if (source != utf8(po_message_msgid(message)))
-        report(result, "Source text of " + quoted + " changed since the export; translation taken");
+        report(result, "Source text of " + quoted + " changed since the export; translation taken",
+               entry);
     const std::string translation = utf8(po_message_msgstr(message));
     if (translation.find_first_of("\r\n") != std::string::npos)
-        return report(result, "Translation of " + quoted +
-                                  " not taken: a language file line cannot hold a line break");
+        return report(result,
+                      "Translation of " + quoted +
+                          " not taken: a language file line cannot hold a line break",
+                      entry);
     const std::optional<std::string> bytes = m_converter.bytes(translation);
     if (!bytes) {
         const QString character =
             m_converter.codePage().firstUnencodable(QString::fromStdString(translation));
-        return report(result, "Translation of " + quoted + " not taken: code page " +
-                                  m_converter.codePage().name().toStdString() + " cannot hold \"" +
-                                  character.toStdString() + "\"");
+        return report(result,
+                      "Translation of " + quoted + " not taken: code page " +
+                          m_converter.codePage().name().toStdString() + " cannot hold \"" +
+                          character.toStdString() + "\"",
+                      entry);
     }
-    m_table.setCell(TranslationTable::TranslationColumn, row->second, *bytes);
+    m_table.setCell(TranslationTable::TranslationColumn, entry->row, *bytes);
     ++result.taken;
 }
 

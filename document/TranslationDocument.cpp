@@ -9,27 +9,44 @@
 
 namespace {
 
-std::string InvalidItemMessage(std::string_view sectionName, std::string_view line)
+DocumentMessage InvalidItemMessage(std::string_view sectionName, std::string_view line)
 {
     std::string text = "Invalid lang file item: \r\nIn: \r\n";
     text.append(sectionName);
     text.append("\r\n");
     text.append(line);
-    return text;
+    return {std::move(text), std::string(sectionName)};
 }
 
-std::string MissingSectionMessage(std::string_view sectionName)
+DocumentMessage MissingSectionMessage(std::string_view sectionName)
 {
     std::string text = "Can not find \"";
     text.append(sectionName);
     text.append("\" in original file");
-    return text;
+    return {std::move(text), std::string(sectionName)};
 }
 
-std::string MissingItemMessage(std::string_view itemName)
+DocumentMessage MissingItemMessage(std::string_view sectionName, std::string_view itemName)
 {
-    return "Can not find original item: " + std::string(itemName);
+    return {"Can not find original item: " + std::string(itemName), std::string(sectionName),
+            std::string(itemName)};
 }
+
+// Points a document's messages to another sink while it lives.
+class SinkRedirect
+{
+public:
+    SinkRedirect(MessageSink*& sink, MessageSink& target)
+        : m_sink(sink), m_own(std::exchange(sink, &target))
+    {}
+    ~SinkRedirect() { m_sink = m_own; }
+    SinkRedirect(const SinkRedirect&) = delete;
+    SinkRedirect& operator=(const SinkRedirect&) = delete;
+
+private:
+    MessageSink*& m_sink;
+    MessageSink* m_own;
+};
 
 // One load of a file: the body and index that LoadLangFile makes.
 struct LoadedFile
@@ -74,7 +91,7 @@ void ComposeImage(const Lang::LangFileHeader& header, const TranslationTable& ta
 } // namespace
 
 TranslationDocument::TranslationDocument(MessageSink& messages, Lang::FileSystem& files)
-    : m_messages(messages), m_files(files)
+    : m_messages(&messages), m_files(files)
 {}
 
 TranslationTable& TranslationDocument::table()
@@ -182,8 +199,9 @@ void TranslationDocument::FreeLangData(int kind)
     }
 }
 
-void TranslationDocument::OpenDestinationOf(const TranslationDocument& other)
+void TranslationDocument::OpenDestinationOf(const TranslationDocument& other, MessageSink& messages)
 {
+    const SinkRedirect redirect(m_messages, messages);
     MergeUnderName(other.m_destFileName, other.m_destHeader, [this, &other] {
         FreeLangData(2);
         if (other.m_destData)
@@ -225,7 +243,7 @@ void TranslationDocument::ReadOriginalRows()
             if (!Lang::DecodeItemLine(section.name, line, itemName, value, hasEquals))
                 continue;
             if (!hasEquals) {
-                m_messages.showError(InvalidItemMessage(section.name, line));
+                m_messages->showMessage(InvalidItemMessage(section.name, line));
                 continue;
             }
             table.raiseRowCount(row + 1);
@@ -289,12 +307,13 @@ void TranslationDocument::placeTranslations(const std::vector<bool>& distinctNam
             m_table.setCell(TranslationTable::TranslationColumn, row, value);
         },
         [this](std::string_view sectionName) {
-            m_messages.showError(MissingSectionMessage(sectionName));
+            m_messages->showMessage(MissingSectionMessage(sectionName));
         },
-        [this](std::string_view itemName, std::string_view value, bool sectionFound) {
+        [this](std::string_view sectionName, std::string_view itemName, std::string_view value,
+               bool sectionFound) {
             // A section without a row was reported as a whole.
             if (sectionFound)
-                m_messages.showError(MissingItemMessage(itemName));
+                m_messages->showMessage(MissingItemMessage(sectionName, itemName));
             m_unplacedTranslations += !value.empty();
         });
 }
@@ -310,7 +329,7 @@ std::optional<int> TranslationDocument::CountUnplacedTranslations(const std::str
     int unplaced = 0;
     WalkItems(
         *file.body, *file.sections, {}, [](int, std::string_view) {}, [](std::string_view) {},
-        [&unplaced](std::string_view, std::string_view value, bool) {
+        [&unplaced](std::string_view, std::string_view, std::string_view value, bool) {
             unplaced += !value.empty();
         });
     return unplaced;
@@ -345,7 +364,7 @@ void TranslationDocument::WalkItems(const Lang::LangBody& body, const Lang::Sect
             if (itemRow)
                 placed(*itemRow, value);
             else
-                unplaced(itemName, value, sectionFound);
+                unplaced(section.name, itemName, value, sectionFound);
         }
     }
 }

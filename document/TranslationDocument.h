@@ -17,12 +17,27 @@
 #include <string_view>
 #include <vector>
 
+// A message of a load, merge or command on the table, with what it is
+// about: the names of its section and item as the file has them (empty when
+// it is about none) and the table row it concerns (-1 for none).
+struct DocumentMessage
+{
+    std::string text;
+    std::string section{};
+    std::string item{};
+    int row = -1;
+
+    bool operator==(const DocumentMessage&) const = default;
+};
+
 // Receives the messages of a load or merge, one call per message, in order.
 class MessageSink
 {
 public:
     virtual ~MessageSink() = default;
     virtual void showError(const std::string& text) = 0;
+    // A sink that shows texts alone takes the message's text.
+    virtual void showMessage(const DocumentMessage& message) { showError(message.text); }
 };
 
 class TranslationDocument
@@ -60,7 +75,9 @@ public:
                                             const std::string& destination);
     // Merges the destination `other` opened, as OpenDestinationFile of its
     // file would, without reading the file again: the two share its body.
-    void OpenDestinationOf(const TranslationDocument& other);
+    // The merge's messages go to `messages` instead of the document's sink.
+    void OpenDestinationOf(const TranslationDocument& other, MessageSink& messages);
+    MessageSink& messageSink() const { return *m_messages; }
 
     // How many of the last merged destination's items with a translation
     // found no row: a save of the table drops them.
@@ -119,8 +136,8 @@ private:
     void placeTranslations(const std::vector<bool>& distinctNames);
     // Finds the row of each item of a destination body: `placed(row, value)`
     // for an item with one; `missingSection(name)` for a section without a
-    // row, then `unplaced(itemName, value, sectionFound)` for each item
-    // without one.
+    // row, then `unplaced(sectionName, itemName, value, sectionFound)` for
+    // each item without one.
     template <typename Placed, typename MissingSection, typename Unplaced>
     void WalkItems(const Lang::LangBody& body, const Lang::SectionIndex& sections,
                    const std::vector<bool>& distinctNames, Placed placed,
@@ -136,7 +153,7 @@ private:
     std::shared_ptr<Lang::LangBody> m_destData;
     std::unique_ptr<Lang::SectionIndex> m_origSections;
     std::unique_ptr<Lang::SectionIndex> m_destSections;
-    MessageSink& m_messages;
+    MessageSink* m_messages;
     Lang::FileSystem& m_files;
     TranslationTable m_table;
     mutable std::unique_ptr<RowIndex> m_rowIndex;

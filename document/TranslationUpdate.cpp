@@ -37,6 +37,16 @@ public:
     void showError(const std::string&) override {}
 };
 
+// Keeps messages back until the update knows which of them still apply.
+class HeldMessages : public MessageSink
+{
+public:
+    void showError(const std::string& text) override { held.push_back({text}); }
+    void showMessage(const DocumentMessage& message) override { held.push_back(message); }
+
+    std::vector<DocumentMessage> held;
+};
+
 struct SourceGroup
 {
     OldItems dropped; // whose key found no row in the new original
@@ -103,7 +113,8 @@ std::optional<std::string> TranslationUpdate::run(TranslationDocument& document,
     if (!document.OpenOriginalFile(newOriginal))
         return newOriginal;
     // Read once, for the old items and for the merge.
-    document.OpenDestinationOf(oldDocument);
+    HeldMessages mergeMessages;
+    document.OpenDestinationOf(oldDocument, mergeMessages);
 
     TranslationTable& table = document.table();
     const TranslationTable& old = oldDocument.table();
@@ -125,6 +136,10 @@ std::optional<std::string> TranslationUpdate::run(TranslationDocument& document,
         }
         matchOldItems(document, old, groups);
         classifyRows(table, old, groups);
+        for (const DocumentMessage& message : mergeMessages.held) {
+            if (!translationMoved(message, oldDocument, groups))
+                document.messageSink().showMessage(message);
+        }
     }
     findSuggestions(table, old);
     keepOldItems(old);
@@ -188,6 +203,25 @@ void TranslationUpdate::classifyRows(const TranslationTable& table, const Transl
         if (group.droppedMoved)
             m_counts.dropped -= group.dropped.count;
     }
+}
+
+// Whether `message` is the merge's note of an old item without a row whose
+// translation a row took as a move: not lost, so not worth a word. The old
+// document finds the item as the merge of the old files placed it.
+bool TranslationUpdate::translationMoved(const DocumentMessage& message,
+                                         const TranslationDocument& oldDocument,
+                                         SourceGroups& groups)
+{
+    int sectionRow = 0;
+    int oldRow = 0;
+    if (message.item.empty() || !oldDocument.FindSectionRow(message.section, sectionRow) ||
+        !oldDocument.FindItemRow(message.item, sectionRow, oldRow))
+        return false;
+    const TranslationTable& old = oldDocument.table();
+    if (old.cell(TranslationTable::TranslationColumn, oldRow).empty())
+        return false;
+    const SourceGroup* group = groups.find(old.cell(TranslationTable::SourceColumn, oldRow));
+    return group && group->droppedMoved;
 }
 
 // Kept, or marked when the old item of the same key had another source.

@@ -52,8 +52,9 @@ public:
     TranslationUpdate& operator=(const TranslationUpdate&) = delete;
 
     // Opens `newOriginal` into `document` and `oldDestination` after it, as
-    // the open commands do, with their messages going to the document's sink;
-    // then moves translations and finds suggestions. Returns the path of a
+    // the open commands do, with their messages going to the document's sink,
+    // but for the items of `oldDestination` that find no row and whose
+    // translation is moved; then moves translations and finds suggestions. Returns the path of a
     // file that is not a language file, in which case `document` is left as
     // it was. Lang::StreamError passes through.
     std::optional<std::string> run(TranslationDocument& document, const std::string& newOriginal,
@@ -99,6 +100,8 @@ private:
     void classifyTranslated(int row, std::string_view source, const TranslationTable& old,
                             const TextSimilarity& compare);
     void classifyUntranslated(int row, std::string_view source, SourceGroups& groups);
+    static bool translationMoved(const DocumentMessage& message,
+                                 const TranslationDocument& oldDocument, SourceGroups& groups);
     void findSuggestions(const TranslationTable& table, const TranslationTable& old);
     void keepOldItems(const TranslationTable& old);
     void writeMoves(TranslationTable& table) const;

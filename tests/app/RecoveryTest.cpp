@@ -221,6 +221,7 @@ void RecoveryTest::changesLandByKeyInAChangedFile()
     QCOMPARE(second.dialogs.messageLists.size(), std::size_t(1));
     QCOMPARE(second.dialogs.messageLists.front(),
              QStringList{"The change of FMain / .Caption no longer has a row to go to."});
+    QCOMPARE(second.dialogs.messageTitles, QStringList{"Changes not restored"});
 }
 
 void RecoveryTest::damagedJournalGivesItsIntactRecords_data()

@@ -1,5 +1,7 @@
 #include "ScriptedDialogs.h"
 
+#include "MessageListDialog.h"
+
 #include <QDialog>
 #include <algorithm>
 
@@ -71,9 +73,20 @@ void ScriptedDialogs::showError(const QString& text)
     errors << text;
 }
 
-void ScriptedDialogs::showMessages(const QStringList& messages)
+void ScriptedDialogs::showMessages(const QString& title, const MessageList& messages,
+                                   const std::function<void(int row)>& goToRow)
 {
-    messageLists.push_back(messages);
+    QStringList texts;
+    for (const ListedMessage& message : messages)
+        texts << message.text;
+    messageLists.push_back(texts);
+    messageTitles << title;
+    if (!onMessages)
+        return;
+    MessageListDialog dialog(title, messages);
+    QObject::connect(&dialog, &MessageListDialog::rowChosen, &dialog, goToRow);
+    dialog.show();
+    onMessages(dialog);
 }
 
 int ScriptedDialogs::showModal(QDialog& dialog)

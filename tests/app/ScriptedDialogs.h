@@ -7,6 +7,8 @@
 #include <functional>
 #include <vector>
 
+class MessageListDialog;
+
 class ScriptedDialogs : public UserDialogs
 {
 public:
@@ -28,13 +30,18 @@ public:
     // Acts on a modal dialog while it is shown, e.g. types and clicks Ok. A
     // dialog still open afterwards is cancelled.
     std::function<void(QDialog&)> onModal;
+    // Acts on the window's real list of messages while it is shown; without
+    // it, the messages are only recorded.
+    std::function<void(MessageListDialog&)> onMessages;
 
     std::vector<FileRequest> fileRequests;
     QStringList questions;
     // Answers for askNumber, in order; none left cancels.
     std::deque<int> numbers;
     QStringList errors;
+    // The texts and the title of each list of messages shown.
     std::vector<QStringList> messageLists;
+    QStringList messageTitles;
     int modalCount = 0;
 
     std::optional<QString> openFileName(const FileDialog& dialog) override;
@@ -45,7 +52,8 @@ public:
     std::optional<int> askNumber(const QString& caption, const QString& label, int minimum,
                                  int maximum, int value) override;
     void showError(const QString& text) override;
-    void showMessages(const QStringList& messages) override;
+    void showMessages(const QString& title, const MessageList& messages,
+                      const std::function<void(int row)>& goToRow) override;
     int showModal(QDialog& dialog) override;
 
 private:

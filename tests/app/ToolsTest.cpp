@@ -123,6 +123,7 @@ void ToolsTest::poExportAndImportThroughTheToolsMenu()
     QVERIFY(fixture.window().typingFlags().modified);
     QCOMPARE(fixture.dialogs.messageLists.size(), std::size_t(1));
     QVERIFY(fixture.dialogs.messageLists[0].join("").contains("FGone|X"));
+    QCOMPARE(fixture.dialogs.messageTitles, QStringList{"Entries not imported"});
 
     fixture.writeFile("broken.po", "msgid \"a\"\nmsgstr \"b\n");
     fixture.runWithFile(fixture.window().ImportPo1, fixture.path("broken.po"));
@@ -144,6 +145,7 @@ void ToolsTest::poExportListsTheRowsItLeavesOut()
     QCOMPARE(fixture.dialogs.messageLists.size(), std::size_t(1));
     QCOMPARE(fixture.dialogs.messageLists[0],
              QStringList{"Item \"FMain|.Caption\" left out: a PO file cannot hold byte 0x04"});
+    QCOMPARE(fixture.dialogs.messageTitles, QStringList{"Rows not exported"});
     const std::string text = fixture.readFile(po);
     QVERIFY(text.find("FMain|.Caption") == std::string::npos);
     QVERIFY(text.find("msgctxt \"FMain|.Hint\"\nmsgid \"Tip\"") != std::string::npos);

@@ -141,12 +141,15 @@ void UpdateTest::updateShowsTheResultLikeAnOpen()
                                  versions.oldDestinationPath, "-o", expected});
     QVERIFY(lgbtool.waitForFinished());
     QCOMPARE(lgbtool.exitCode(), 3); // done, with the merge's messages
+    // The same messages in both: BtnOK, whose translation moved to ButtonOK,
+    // is not among them.
+    const QStringList listed{"Can not find original item: LblWelcome.Caption"};
+    QCOMPARE(versions.fixture.dialogs.messageTitles, QStringList{"Messages from the update"});
     QCOMPARE(versions.fixture.dialogs.messageLists.size(), std::size_t(1));
-    const QByteArray reported = lgbtool.readAllStandardError();
-    for (const char* dropped : {"BtnOK", "LblWelcome"}) {
-        QVERIFY(versions.fixture.dialogs.messageLists[0].join('\n').contains(dropped));
-        QVERIFY(reported.contains(dropped));
-    }
+    QCOMPARE(versions.fixture.dialogs.messageLists[0], listed);
+    QCOMPARE(QString::fromUtf8(lgbtool.readAllStandardError()),
+             listed.join('\n') +
+                 "\nkept: 1, moved: 1, source changed: 1, suggestions: 1, dropped: 1\n");
     versions.fixture.runWithFile(window.M_savedestas, versions.fixture.path("de2.lgb"));
     QCOMPARE(versions.fixture.readFile(versions.fixture.path("de2.lgb")),
              versions.fixture.readFile(expected));

@@ -16,9 +16,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 #include <sys/resource.h>
 
 namespace {
@@ -259,6 +259,7 @@ void WorkSafetyTest::loadMessagesComeInOneDialog()
         fixture.dialogs.messageLists.front(),
         QStringList({"Can not find original item: SGone1", "Can not find original item: SGone2",
                      "Can not find \"FMissing\" in original file"}));
+    QCOMPARE(fixture.dialogs.messageTitles, QStringList{"Error"});
     QCOMPARE(fixture.cell(3, 0), QStringLiteral("Post"));
 }
 
@@ -280,20 +281,24 @@ void WorkSafetyTest::messagesUseTheCellsCodePage()
 
 void WorkSafetyTest::messageDialogListsEveryText()
 {
-    QStringList messages;
-    for (int i = 1; i <= 300; ++i)
-        messages << QStringLiteral("Can not find original item: Item%1").arg(i);
-    messages << QStringLiteral("Invalid lang file item: \r\nIn: \r\nFMain\r\nbroken");
-    MessageListDialog dialog(messages);
+    MessageList messages;
+    for (int i = 1; i <= 300; ++i) {
+        const QString item = QStringLiteral("Item%1").arg(i);
+        messages.append({"Can not find original item: " + item, "FMain", item});
+    }
+    messages.append({QStringLiteral("Invalid lang file item: \r\nIn: \r\nFMain\r\nbroken"),
+                     QStringLiteral("FMain")});
+    MessageListDialog dialog("Error", messages);
     dialog.show();
 
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Error"));
     QCOMPARE(dialog.countLabel()->text(), QStringLiteral("301 messages:"));
-    const QString text = dialog.textArea()->toPlainText();
-    QVERIFY(text.startsWith("Can not find original item: Item1\n\n"));
-    QVERIFY(text.contains("Item300\n\nInvalid lang file item: \nIn: \nFMain\nbroken"));
-    QVERIFY(dialog.textArea()->isReadOnly());
-    QVERIFY(dialog.textArea()->textInteractionFlags() & Qt::TextSelectableByMouse);
+    const QTreeWidget* list = dialog.messageList();
+    QCOMPARE(list->topLevelItemCount(), 301);
+    QCOMPARE(list->topLevelItem(0)->text(MessageListDialog::MessageColumn),
+             "Can not find original item: Item1");
+    QCOMPARE(list->topLevelItem(300)->text(MessageListDialog::MessageColumn),
+             "Invalid lang file item: \nIn: \nFMain\nbroken");
     QTest::keyClick(&dialog, Qt::Key_Return); // the one OK button
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
 }

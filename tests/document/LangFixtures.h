@@ -9,9 +9,17 @@
 
 #include <limits>
 #include <new>
+#include <ostream>
 #include <string>
 #include <sys/resource.h>
 #include <vector>
+
+// Found by argument-dependent lookup, so it lives in the global namespace.
+inline void PrintTo(const DocumentMessage& message, std::ostream* out)
+{
+    *out << '{' << message.text << " | " << message.section << " | " << message.item << " | "
+         << message.row << '}';
+}
 
 namespace LangFixtures {
 
@@ -33,7 +41,13 @@ public:
             throw std::bad_alloc();
         texts.push_back(text);
     }
+    void showMessage(const DocumentMessage& message) override
+    {
+        showError(message.text);
+        details.push_back(message);
+    }
     std::vector<std::string> texts;
+    std::vector<DocumentMessage> details; // of the messages that came with them
 
 private:
     std::size_t m_allowed = std::numeric_limits<std::size_t>::max();

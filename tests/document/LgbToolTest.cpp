@@ -124,8 +124,8 @@ const std::string NewOriginal =
     Header() +
     Section("FMain", {".Caption=Mails", "ButtonOK.\x01=OK", "Label.\x04=Check for new mails"}) +
     Section(".ResStrings", {"SKana2=\x83\x43\x83\x43\x83\x45\x83\x47\x83\x49"});
+// BtnOK, whose translation moved to ButtonOK, is not reported.
 const std::string UpdateMessages =
-    "Can not find original item: BtnOK.Caption\n"
     "Can not find original item: Lbl.Text\n"
     "Can not find original item: SKana\n"
     "kept: 0, moved: 1, source changed: 1, suggestions: 2, dropped: 2\n";
@@ -440,7 +440,6 @@ const ToolCase ToolCases[] = {
      "update %D/new.lgb %D/old.lgb %D/de.lgb -o %D/out.lgb --report %D/no/report.tsv",
      1,
      "",
-     "Can not find original item: BtnOK.Caption\n"
      "Can not find original item: Lbl.Text\n"
      "Can not find original item: SKana\n"
      "Cannot create file %D/no/report.tsv\n"},

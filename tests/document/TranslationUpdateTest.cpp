@@ -181,6 +181,30 @@ TEST(TranslationUpdate, MergeMessagesReachTheDocumentsSinkOnce)
     EXPECT_EQ(Rows(document.table()), Strings{"FMainWindow|B.Caption|OK|Gut|B.\x01"});
 }
 
+// An old item whose key is gone is reported as the merge reports it, unless
+// its translation moved to another row: then it is not lost.
+TEST(TranslationUpdate, ItemsWhoseTranslationMovedAreNotReported)
+{
+    TemporaryFolder folder;
+    RecordedMessages messages;
+    TranslationDocument document(messages);
+    const CodePage codePage("windows-1252");
+    TranslationUpdate update(codePage);
+
+    update.run(document,
+               folder.write("new.lgb", Header() + Section(".ResStrings", {"SOkay=OK", "SNew=New"})),
+               folder.write("old.lgb", Header() + Section(".ResStrings", {"SOk=OK", "SGone=Gone",
+                                                                          "SBlank=Blank"})),
+               folder.write("dest.lgb", Header() + Section(".ResStrings", {"SOk=Gut", "SGone=Weg",
+                                                                           "SBlank=", "SOwn=x"})));
+
+    EXPECT_EQ(update.counts().moved, 1);
+    EXPECT_EQ(messages.details, (std::vector<DocumentMessage>{
+                                    {"Can not find original item: SGone", ".ResStrings", "SGone"},
+                                    {"Can not find original item: SBlank", ".ResStrings", "SBlank"},
+                                    {"Can not find original item: SOwn", ".ResStrings", "SOwn"}}));
+}
+
 TEST(TranslationUpdate, RejectedFileLeavesTheDocumentAsItWas)
 {
     TemporaryFolder folder;
@@ -254,7 +278,18 @@ TEST(TranslationUpdate, AgreesWithThePlainMergeOnRandomFiles)
         TranslationDocument merged(mergeMessages);
         ASSERT_TRUE(merged.OpenOriginalFile(newOriginal));
         ASSERT_TRUE(merged.OpenDestinationFile(oldDestination));
-        EXPECT_EQ(updateMessages.texts, mergeMessages.texts) << round;
+        // The update leaves out some of the merge's notes of items without a
+        // row, those whose translation moved; each of them was kept back.
+        std::size_t next = 0;
+        for (const std::string& text : mergeMessages.texts) {
+            if (next < updateMessages.texts.size() && updateMessages.texts[next] == text)
+                ++next;
+            else
+                EXPECT_TRUE(text.starts_with("Can not find original item: ") &&
+                            update.counts().moved > 0)
+                    << round << text;
+        }
+        EXPECT_EQ(next, updateMessages.texts.size()) << round;
         TranslationDocument oldDocument(mergeMessages);
         ASSERT_TRUE(oldDocument.OpenOriginalFile(oldOriginal));
         // The old source of a row's key, found as the merge finds keys.

@@ -42,13 +42,17 @@ TEST_F(PoImportTest, TakesIntoTheOpenTableAndCountsWhatItReports)
 {
     const PoImport::Result result =
         import(PoHeader + "msgctxt \"FMain|BtnOK.Caption\"\nmsgid \"OK\"\nmsgstr \"Gut\"\n\n"
+                          "#, fuzzy\nmsgctxt \"FMain|.Caption\"\nmsgid \"Mail\"\nmsgstr \"P\"\n\n"
                           "msgctxt \"FMain|Gone\"\nmsgid \"x\"\nmsgstr \"y\"\n");
 
     EXPECT_TRUE(result.validPo);
     EXPECT_EQ(result.taken, 1);
-    EXPECT_EQ(result.reported, 1);
-    EXPECT_EQ(m_messages.texts,
-              std::vector<std::string>{"No item for context \"FMain|Gone\" in the original file"});
+    EXPECT_EQ(result.reported, 2);
+    // An entry of a row names it; one of no row names nothing.
+    EXPECT_EQ(m_messages.details,
+              (std::vector<DocumentMessage>{
+                  {"Fuzzy translation of \"FMain|.Caption\" not taken", "FMain", ".Caption", 0},
+                  {"No item for context \"FMain|Gone\" in the original file"}}));
     // A row without an entry keeps what the merge put there.
     EXPECT_EQ(Rows(m_document.table()),
               (std::vector<std::string>{"FMain|.Caption|Mail|Post|.Caption",

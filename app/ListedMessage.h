@@ -1,0 +1,17 @@
+// A message of one command as the window lists it: decoded, with the section
+// and item it is about (empty when none) and the table row it concerns (-1
+// for none), which a double click on it goes to.
+#pragma once
+
+#include <QList>
+#include <QString>
+
+struct ListedMessage
+{
+    QString text;
+    QString section{};
+    QString item{};
+    int row = -1;
+};
+
+using MessageList = QList<ListedMessage>;
