@@ -1,8 +1,9 @@
 // The recovery journal of one document: the translations changed since the
 // last save, appended as they are made, so that a crash, a kill or a power cut
 // costs nothing that was typed. One file per document under the application's
-// data folder; every record carries a checksum, so a file cut short or
-// damaged still gives back every record before the damage.
+// data folder. This class names, holds and dates the file; its records are
+// written and read by Journal (JournalFile.h), which gives back every record
+// before a damage.
 //
 // Only the process that owns a journal writes or removes it: it takes the
 // journal when it opens the document and holds it until it closes it, so a
