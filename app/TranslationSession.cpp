@@ -345,11 +345,13 @@ bool TranslationSession::destinationChangedOnDisk() const
     return now && *now != *m_savedStamp;
 }
 
-int TranslationSession::translationsDroppedBySave(const std::string& fileName) const
+TranslationDocument::LostTranslations
+TranslationSession::translationsDroppedBySave(const std::string& fileName) const
 {
+    // The merge counted what it could not place; typed edits are not losses.
     if (fileName == m_savedName && m_unplacedOnDisk)
-        return *m_unplacedOnDisk;
-    return m_document->CountUnplacedTranslations(fileName).value_or(0);
+        return {*m_unplacedOnDisk, 0};
+    return m_document->CountLostTranslations(fileName);
 }
 
 void TranslationSession::forgetDestinationName()

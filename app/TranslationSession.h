@@ -133,9 +133,10 @@ public:
     // Whether another program changed the destination file since it was
     // opened or saved.
     bool destinationChangedOnDisk() const;
-    // How many translations of the language file `fileName` a save there
-    // would drop: its items with a translation that the table has no row for.
-    int translationsDroppedBySave(const std::string& fileName) const;
+    // Which translations of the language file `fileName` a save there would
+    // drop.
+    TranslationDocument::LostTranslations
+    translationsDroppedBySave(const std::string& fileName) const;
     // Writes the table to `fileName`, which becomes the destination; throws
     // Lang::StreamError when it cannot, and the old name stays.
     void saveTo(const std::string& fileName);

@@ -1445,13 +1445,23 @@ TF_LangMain::OverwriteAnswer TF_LangMain::confirmOverwrite(const std::string& fi
         if (answer != OverwriteAnswer::Overwrite)
             return answer;
     }
-    if (const int dropped = m_session->translationsDroppedBySave(fileName); dropped > 0)
-        return ask(QStringLiteral("Saving will drop %1 translations of %2 that the original does "
-                                  "not have.")
-                       .arg(dropped)
-                       .arg(shownName),
-                   QStringLiteral("Save A&nyway"));
-    return OverwriteAnswer::Overwrite;
+    const TranslationDocument::LostTranslations lost =
+        m_session->translationsDroppedBySave(fileName);
+    if (lost.total() == 0)
+        return OverwriteAnswer::Overwrite;
+    const QString text =
+        lost.emptied == 0
+            ? QStringLiteral("Saving will drop %1 translations of %2 that the original does "
+                             "not have.")
+                  .arg(lost.withoutRow)
+                  .arg(shownName)
+            : QStringLiteral("Saving will drop %1 translations of %2: %3 that the original "
+                             "does not have, and %4 that are empty in the table.")
+                  .arg(lost.total())
+                  .arg(shownName)
+                  .arg(lost.withoutRow)
+                  .arg(lost.emptied);
+    return ask(text, QStringLiteral("Save A&nyway"));
 }
 
 void TF_LangMain::SB_savedestClick()

@@ -318,21 +318,27 @@ void TranslationDocument::placeTranslations(const std::vector<bool>& distinctNam
         });
 }
 
-std::optional<int> TranslationDocument::CountUnplacedTranslations(const std::string& path) const
+TranslationDocument::LostTranslations
+TranslationDocument::CountLostTranslations(const std::string& path) const
 {
+    LostTranslations lost;
     Lang::LangFileHeader header{};
     if (!Lang::IsLangFile(path, header, m_files))
-        return std::nullopt;
+        return lost;
     LoadedFile file;
     if (!file.load(path, header, m_files))
-        return std::nullopt;
-    int unplaced = 0;
+        return lost;
     WalkItems(
-        *file.body, *file.sections, {}, [](int, std::string_view) {}, [](std::string_view) {},
-        [&unplaced](std::string_view, std::string_view, std::string_view value, bool) {
-            unplaced += !value.empty();
+        *file.body, *file.sections, {},
+        [this, &lost](int row, std::string_view value) {
+            lost.emptied +=
+                !value.empty() && m_table.cell(TranslationTable::TranslationColumn, row).empty();
+        },
+        [](std::string_view) {},
+        [&lost](std::string_view, std::string_view, std::string_view value, bool) {
+            lost.withoutRow += !value.empty();
         });
-    return unplaced;
+    return lost;
 }
 
 template <typename Placed, typename MissingSection, typename Unplaced>

@@ -82,9 +82,18 @@ public:
     // How many of the last merged destination's items with a translation
     // found no row: a save of the table drops them.
     int UnplacedTranslations() const { return m_unplacedTranslations; }
-    // The same for the language file `path` as it is now, without merging
-    // it; nullopt when it is not a language file. Lang::StreamError passes.
-    std::optional<int> CountUnplacedTranslations(const std::string& path) const;
+    // What a save over the language file `path` as it is now would lose of
+    // its translations, without merging it: those of items the table has no
+    // row for, and those whose row holds no translation (as after opening
+    // another original under its name). Nothing when it is not a language
+    // file; Lang::StreamError passes.
+    struct LostTranslations
+    {
+        int withoutRow = 0;
+        int emptied = 0;
+        int total() const { return withoutRow + emptied; }
+    };
+    LostTranslations CountLostTranslations(const std::string& path) const;
 
     void FreeLangData(int kind);
     void LoadOriginal();

@@ -65,9 +65,15 @@ struct Translation
     std::string saved;
 };
 
+// After a merge: the translations the new original has no items for.
 const QString DropQuestion =
     QStringLiteral("Confirm|Saving will drop 3 translations of Polski.lgb that the original "
                    "does not have.");
+// After another original was opened under its name, nothing was merged: the
+// item the two share lost its translation too.
+const QString DropAllQuestion =
+    QStringLiteral("Confirm|Saving will drop 4 translations of Polski.lgb: 3 that the original "
+                   "does not have, and 1 that are empty in the table.");
 
 } // namespace
 
@@ -120,7 +126,7 @@ void SilentLossTest::saveAsksBeforeDroppingTranslations()
     translation.cellEditor()->setFocus();
     translation.save();
 
-    QCOMPARE(translation.fixture.dialogs.questions, QStringList{DropQuestion});
+    QCOMPARE(translation.fixture.dialogs.questions, QStringList{DropAllQuestion});
     QCOMPARE(translation.fixture.readFile(translation.path) == translation.saved, polishKept);
     QCOMPARE(QFile::exists(elsewhere), writtenElsewhere);
     QCOMPARE(window.isWindowModified(), polishKept && !writtenElsewhere);
