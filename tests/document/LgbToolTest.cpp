@@ -44,9 +44,9 @@ class LgbToolTest : public testing::TestWithParam<ToolCase>
 TEST_P(LgbToolTest, PrintsWritesAndExitsAsDocumented)
 {
     const ToolCase& test = GetParam();
-#ifdef __SANITIZE_ADDRESS__
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     if (test.limit && test.limit->resource == RLIMIT_AS)
-        GTEST_SKIP() << "AddressSanitizer needs more address space than any small limit";
+        GTEST_SKIP() << "the sanitizers need more address space than any small limit";
 #endif
     TemporaryFolder folder;
     const std::string dir = folder.path().string();
@@ -551,8 +551,8 @@ TEST(LgbToolReadErrorTest, HeaderThatCannotBeReadIsAnError)
 // itself starts in about 60 MB.
 TEST(LgbToolThreadTest, PairLoadsWhereNoThreadCanStart)
 {
-#ifdef __SANITIZE_ADDRESS__
-    GTEST_SKIP() << "AddressSanitizer needs more address space than any small limit";
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizers need more address space than any small limit";
 #endif
     TemporaryFolder folder;
     folder.write("ex.lgb", Example);
