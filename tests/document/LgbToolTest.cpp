@@ -533,11 +533,13 @@ TEST(LgbToolReadErrorTest, HeaderThatCannotBeReadIsAnError)
     const std::string destination = folder.write("de.lgb", CleanTranslation);
     folder.write("ex.lgb", Example);
 
+    // LeakSanitizer cannot work in a traced process; the other runs of
+    // lgbtool check its leaks.
     const ProgramRun run = RunProgram("strace",
                                       "-f -qq -o /dev/null -P %D/de.lgb -e trace=read "
                                       "-e inject=read:error=EIO:when=2 '" LGBTOOL_PATH
                                       "' merge %D/ex.lgb %D/de.lgb -o %D/de.lgb",
-                                      dir);
+                                      dir, "ASAN_OPTIONS=detect_leaks=0");
 
     EXPECT_EQ(run.exitStatus, 1);
     EXPECT_EQ(run.err, "Stream read error\n");
