@@ -354,6 +354,9 @@ void WorkSafetyTest::commandLineOpensFiles()
 // (sparse) file needs.
 void WorkSafetyTest::runningOutOfMemoryEndsOnlyTheCommand()
 {
+#ifdef __SANITIZE_ADDRESS__
+    QSKIP("AddressSanitizer reserves more address space than this limit allows");
+#endif
     OpenedSample sample(true);
     WindowFixture& fixture = sample.fixture;
     const QString huge = fixture.path("huge.lgb");

@@ -44,9 +44,9 @@ class LgbToolTest : public testing::TestWithParam<ToolCase>
 TEST_P(LgbToolTest, PrintsWritesAndExitsAsDocumented)
 {
     const ToolCase& test = GetParam();
-#ifdef __SANITIZE_ADDRESS__
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     if (test.limit && test.limit->resource == RLIMIT_AS)
-        GTEST_SKIP() << "AddressSanitizer needs more address space than any small limit";
+        GTEST_SKIP() << "the sanitizers need more address space than any small limit";
 #endif
     TemporaryFolder folder;
     const std::string dir = folder.path().string();
@@ -532,11 +532,13 @@ TEST(LgbToolReadErrorTest, HeaderThatCannotBeReadIsAnError)
     const std::string destination = folder.write("de.lgb", CleanTranslation);
     folder.write("ex.lgb", Example);
 
+    // LeakSanitizer cannot work in a traced process; the other runs of
+    // lgbtool check its leaks.
     const ProgramRun run = RunProgram("strace",
                                       "-f -qq -o /dev/null -P %D/de.lgb -e trace=read "
                                       "-e inject=read:error=EIO:when=2 '" LGBTOOL_PATH
                                       "' merge %D/ex.lgb %D/de.lgb -o %D/de.lgb",
-                                      dir);
+                                      dir, "ASAN_OPTIONS=detect_leaks=0");
 
     EXPECT_EQ(run.exitStatus, 1);
     EXPECT_EQ(run.err, "Stream read error\n");
@@ -550,8 +552,8 @@ TEST(LgbToolReadErrorTest, HeaderThatCannotBeReadIsAnError)
 // itself starts in about 60 MB.
 TEST(LgbToolThreadTest, PairLoadsWhereNoThreadCanStart)
 {
-#ifdef __SANITIZE_ADDRESS__
-    GTEST_SKIP() << "AddressSanitizer needs more address space than any small limit";
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizers need more address space than any small limit";
 #endif
     TemporaryFolder folder;
     folder.write("ex.lgb", Example);
