@@ -1,5 +1,6 @@
 #include "JournalFile.h"
 
+#include "FileDescriptor.h"
 #include "FileSystem.h"
 
 #include <cerrno>
@@ -16,24 +17,6 @@ std::string systemError()
 {
     return std::generic_category().message(errno);
 }
-
-// Closes a POSIX file descriptor on every way out.
-class FileDescriptor
-{
-public:
-    explicit FileDescriptor(int fd) : m_fd(fd) {}
-    ~FileDescriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
 
 // Writes all of `bytes`, resuming after short writes.
 bool writeAll(int fd, std::string_view bytes)
@@ -67,7 +50,7 @@ Contents ReadFile(const std::string& path, std::string_view documentName)
 std::optional<std::string> AppendToFile(const std::string& path, std::string_view documentName,
                                         std::span<const Record> records)
 {
-    const FileDescriptor file(
+    const Lang::FileDescriptor file(
         ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666));
     struct stat status;
     if (file.get() < 0 || ::fstat(file.get(), &status) != 0)

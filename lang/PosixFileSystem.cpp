@@ -1,5 +1,7 @@
 #include "PosixFileSystem.h"
 
+#include "FileDescriptor.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -32,25 +34,6 @@ namespace fs = std::filesystem;
 {
     throw StreamError("Stream write error");
 }
-
-// Closes a POSIX file descriptor on every way out.
-class FileDescriptor
-{
-public:
-    explicit FileDescriptor(int fd) : m_fd(fd) {}
-    ~FileDescriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return m_fd; }
-    int release() { return std::exchange(m_fd, -1); }
-
-private:
-    int m_fd;
-};
 
 class PosixReadableFile : public ReadableFile
 {

@@ -90,14 +90,9 @@ struct View
     int tableRow() { return window().currentTableRow(); }
     void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), modifiers);
-        QCoreApplication::processEvents();
+        WindowFixture::pressKey(key, modifiers);
     }
-    void type(const QString& text)
-    {
-        WindowFixture::typeText(QApplication::focusWidget(), text);
-        QCoreApplication::processEvents();
-    }
+    void type(const QString& text) { WindowFixture::typeIntoFocus(text); }
     void goDownTo(int viewRow)
     {
         while (grid()->currentRow() < viewRow)

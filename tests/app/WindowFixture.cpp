@@ -91,6 +91,18 @@ void WindowFixture::typeText(QWidget* widget, const QString& text)
     }
 }
 
+void WindowFixture::pressKey(int key, Qt::KeyboardModifiers modifiers)
+{
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), modifiers);
+    QCoreApplication::processEvents();
+}
+
+void WindowFixture::typeIntoFocus(const QString& text)
+{
+    typeText(QApplication::focusWidget(), text);
+    QCoreApplication::processEvents();
+}
+
 void WindowFixture::typeTranslation(const QString& text)
 {
     LineEditor* edit = m_window->Edit1;

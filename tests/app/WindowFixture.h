@@ -35,6 +35,10 @@ public:
     // Types any text into `widget`, each character with the key code a
     // keyboard gives it.
     static void typeText(QWidget* widget, const QString& text);
+    // A key, or text, into the focused widget as a user gives it: each
+    // followed by a pass of the event loop.
+    static void pressKey(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    static void typeIntoFocus(const QString& text);
     // Replaces the current row's translation by typing into the edit line.
     void typeTranslation(const QString& text);
     QString cell(int column, int row) const;

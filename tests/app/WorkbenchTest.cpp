@@ -58,14 +58,9 @@ struct Workbench
     QString progress() { return window().statusBar()->findChildren<QLabel*>().last()->text(); }
     void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), modifiers);
-        QCoreApplication::processEvents();
+        WindowFixture::pressKey(key, modifiers);
     }
-    void type(const QString& text)
-    {
-        WindowFixture::typeText(QApplication::focusWidget(), text);
-        QCoreApplication::processEvents();
-    }
+    void type(const QString& text) { WindowFixture::typeIntoFocus(text); }
 
     WindowFixture fixture;
     QString originalPath;
