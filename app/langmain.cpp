@@ -48,15 +48,7 @@
 #include <numeric>
 #include <utility>
 
-TF_LangMain* F_LangMain = nullptr;
-
 namespace {
-
-// The editing flags of the window's module. GridTyping and EditTyping keep the
-// grid and the edit line from copying back into the field being typed in.
-// Whether the table holds changes not saved is the session's to say.
-bool GridTyping = false;
-bool EditTyping = false;
 
 const QString Caption = QStringLiteral("Nolvane Language Translate Tool");
 
@@ -89,9 +81,6 @@ TF_LangMain::TF_LangMain(QWidget* parent)
       m_search(std::make_unique<TextSearch>(*m_session)),
       m_qtDialogs(std::make_unique<QtUserDialogs>(this)), m_dialogs(m_qtDialogs.get())
 {
-    // The flags belong to the one main window: a new window starts clean.
-    GridTyping = EditTyping = false;
-
     setWindowTitle(Caption);
     // 810 x 602 with the window frame.
     resize(802, 575);
@@ -132,14 +121,12 @@ TF_LangMain::TF_LangMain(QWidget* parent)
     });
 }
 
-TF_LangMain::~TF_LangMain()
-{
-    FormDestroy();
-}
+// The session, a child of the window, frees the files with the document.
+TF_LangMain::~TF_LangMain() = default;
 
 TF_LangMain::TypingFlags TF_LangMain::typingFlags() const
 {
-    return {GridTyping, EditTyping, m_session->isModified()};
+    return {m_gridTyping, m_editTyping, m_session->isModified()};
 }
 
 QString TF_LangMain::statusText() const
@@ -1113,11 +1100,6 @@ void TF_LangMain::fitColumns()
     stretchTranslationColumn();
 }
 
-void TF_LangMain::FormDestroy()
-{
-    // The session, a child of the window, frees the files with the document.
-}
-
 void TF_LangMain::FormCloseQuery(bool& CanClose)
 {
     CanClose = maySetChangesAside();
@@ -1574,16 +1556,16 @@ void TF_LangMain::GridSetEditText(int, int, const QString&)
 {
     // A change the user made in the cell editor without a key (a mouse paste)
     // is mirrored all the same.
-    if (EditTyping && !Grid->cellEditor()->isModified())
+    if (m_editTyping && !Grid->cellEditor()->isModified())
         return;
     setEdit1Text(viewText(TranslationTable::TranslationColumn, Grid->currentRow()));
-    GridTyping = false;
+    m_gridTyping = false;
 }
 
 void TF_LangMain::GridKeyDown(int& Key, Qt::KeyboardModifiers)
 {
-    GridTyping = true;
-    EditTyping = false;
+    m_gridTyping = true;
+    m_editTyping = false;
     if (isEnterKey(Key)) {
         Grid->postKeyDown(Qt::Key_Down);
         Key = 0;
@@ -1595,10 +1577,10 @@ void TF_LangMain::Edit1Change()
     // A change the user made without a key (a mouse paste, a drop) counts as
     // typing in the edit line; otherwise the cell would never take it.
     if (Edit1->isModified()) {
-        GridTyping = false;
-        EditTyping = true;
+        m_gridTyping = false;
+        m_editTyping = true;
     }
-    if (GridTyping)
+    if (m_gridTyping)
         return;
     // Writing back the text the cell already shows must not re-encode it: a
     // cell whose bytes do not decode cleanly would lose them on a mere visit.
@@ -1607,13 +1589,13 @@ void TF_LangMain::Edit1Change()
         QAbstractItemModel* rows = Grid->model();
         rows->setData(rows->index(row, TranslationTable::TranslationColumn), Edit1->text());
     }
-    EditTyping = false;
+    m_editTyping = false;
 }
 
 void TF_LangMain::Edit1KeyDown(int& Key, Qt::KeyboardModifiers)
 {
-    GridTyping = false;
-    EditTyping = true;
+    m_gridTyping = false;
+    m_editTyping = true;
     if (isEnterKey(Key)) {
         Grid->postKeyDown(Qt::Key_Down);
         Key = 0;

@@ -38,7 +38,7 @@ public:
     explicit TF_LangMain(QWidget* parent = nullptr);
     ~TF_LangMain() override;
 
-    // The module's editing flags, for tests and benchmarks.
+    // The window's editing flags, for tests and benchmarks.
     struct TypingFlags
     {
         bool gridTyping;
@@ -65,7 +65,6 @@ public:
     void FormCreate();
     void FormShow();
     void FormCloseQuery(bool& CanClose);
-    void FormDestroy();
     void HeaderSectionResize();
     void stretchTranslationColumn();
     void fitColumns();
@@ -282,6 +281,8 @@ private:
     QToolButton* m_codePageField;
     std::unique_ptr<UserDialogs> m_qtDialogs;
     UserDialogs* m_dialogs;
+    // Which field the user types in, so that the other one follows it and
+    // neither copies back into the one being typed in.
+    bool m_gridTyping = false;
+    bool m_editTyping = false;
 };
-
-extern TF_LangMain* F_LangMain;

@@ -62,12 +62,11 @@ int main(int argc, char* argv[])
         return 1;
     }
 
-    TF_LangMain mainWindow;
-    F_LangMain = &mainWindow;
-    mainWindow.show();
+    TF_LangMain F_LangMain;
+    F_LangMain.show();
     // Files named on the command line open once the window is up, so that an
     // error box has a window to belong to.
     const QStringList files = parser.positionalArguments();
-    QTimer::singleShot(0, &mainWindow, [&mainWindow, files] { mainWindow.openFiles(files); });
+    QTimer::singleShot(0, &F_LangMain, [&F_LangMain, files] { F_LangMain.openFiles(files); });
     return application.exec();
 }
