@@ -82,9 +82,7 @@ void TranslationSession::undo()
     endTypingStep();
     m_undo.undo();
     m_rowVisitStart = std::min(m_rowVisitStart, m_undo.index());
-    // Back at the saved state, the journal has nothing left to restore.
-    if (m_undo.isClean())
-        discardRecoveryJournal();
+    discardJournalWhenSaved();
 }
 
 void TranslationSession::redo()
@@ -108,6 +106,12 @@ void TranslationSession::revertUnsavedChanges()
 {
     endTypingStep();
     m_undo.setIndex(std::max(0, m_undo.cleanIndex()));
+    discardJournalWhenSaved();
+}
+
+// Back at the saved state, the journal has nothing left to restore.
+void TranslationSession::discardJournalWhenSaved()
+{
     if (m_undo.isClean())
         discardRecoveryJournal();
 }
@@ -369,9 +373,7 @@ void TranslationSession::saveTo(const std::string& fileName)
         m_document->setDestFileName(nameBefore);
         throw;
     }
-    if (m_journal)
-        m_journal->remove();
-    forgetUnjournaledRows();
+    discardRecoveryJournal();
     if (fileName != nameBefore) {
         useJournal(journalName(*m_document));
         emit fileNamesChanged();

@@ -235,6 +235,7 @@ private:
     // Takes the changes made since the last open or save out of the table,
     // as far as the undo steps reach.
     void revertUnsavedChanges();
+    void discardJournalWhenSaved();
     // A typed text that is what the row held before the last step of this
     // visit: that step is undone rather than a new one made.
     bool undoesVisitStep(int row, const std::string& bytes) const;

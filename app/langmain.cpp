@@ -597,12 +597,8 @@ void TF_LangMain::updateFromOlderClick()
         m_dialogs->openFileName({QStringLiteral("Open Old Destination"), LanguageFileFilters});
     if (!oldDestination)
         return;
-    for (const QString& path : {*oldOriginal, *oldDestination}) {
-        if (!TranslationSession::isLanguageFile(toFileName(path))) {
-            m_dialogs->showError(path + QStringLiteral(" is not a valid language file."));
-            return;
-        }
-    }
+    if (!isLanguageFileOrSaySo(*oldOriginal) || !isLanguageFileOrSaySo(*oldDestination))
+        return;
     // The update reads the file as it is on the disk: changes in a journal
     // would be left behind, and then lost with the journal at the next save.
     if (m_session->hasEarlierChanges(toFileName(*oldDestination))) {
@@ -620,8 +616,7 @@ void TF_LangMain::updateFromOlderClick()
     });
     showMessages(QStringLiteral("Messages from the update"), m_session->takeMessages());
     if (!result.notLanguageFile.empty()) {
-        m_dialogs->showError(QFile::decodeName(QByteArray::fromStdString(result.notLanguageFile)) +
-                             QStringLiteral(" is not a valid language file."));
+        showNotLanguageFile(QFile::decodeName(QByteArray::fromStdString(result.notLanguageFile)));
     } else if (completed) {
         rememberOpenedFiles();
         const TranslationUpdate::Counts& counts = result.counts;
@@ -1156,7 +1151,7 @@ void TF_LangMain::openPath(OpenKind kind, const QString& path)
     const bool completed = runCommand([&] { accepted = m_session->open(kind, fileName); });
     showMessages(QStringLiteral("Error"), m_session->takeMessages());
     if (!accepted) {
-        m_dialogs->showError(path + QStringLiteral(" is not a valid language file."));
+        showNotLanguageFile(path);
     } else if (completed) {
         // A new original alone keeps the last destination: no pair to remember yet.
         if (kind != OpenKind::Original)
@@ -1300,8 +1295,13 @@ bool TF_LangMain::isLanguageFileOrSaySo(const QString& path)
 {
     if (TranslationSession::isLanguageFile(toFileName(path)))
         return true;
-    m_dialogs->showError(path + QStringLiteral(" is not a valid language file."));
+    showNotLanguageFile(path);
     return false;
+}
+
+void TF_LangMain::showNotLanguageFile(const QString& path)
+{
+    m_dialogs->showError(path + QStringLiteral(" is not a valid language file."));
 }
 
 void TF_LangMain::openPair(const QString& original, const QString& destination)
@@ -1314,8 +1314,7 @@ void TF_LangMain::openPair(const QString& original, const QString& destination)
         [&] { refused = m_session->openPair(toFileName(original), toFileName(destination)); });
     showMessages(QStringLiteral("Error"), m_session->takeMessages());
     if (refused) {
-        m_dialogs->showError(QFile::decodeName(QByteArray::fromStdString(*refused)) +
-                             QStringLiteral(" is not a valid language file."));
+        showNotLanguageFile(QFile::decodeName(QByteArray::fromStdString(*refused)));
     } else if (completed) {
         rememberOpenedFiles();
         offerRecovery();

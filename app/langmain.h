@@ -234,6 +234,7 @@ private:
     void openPair(const QString& original, const QString& destination);
     bool mayOpen(OpenKind kind, const QString& path);
     bool isLanguageFileOrSaySo(const QString& path);
+    void showNotLanguageFile(const QString& path);
     // Before the table is replaced or the window closes: the close question.
     // False when the user keeps the changes (Cancel, or a save that failed).
     bool maySetChangesAside();

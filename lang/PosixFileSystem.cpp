@@ -269,12 +269,14 @@ public:
     PosixWritableFile(const fs::path& target, const std::optional<struct stat>& replaced)
         : m_target(target), m_folder(FolderOf(target))
     {
-        RemoveAbandonedTemporaryFiles(m_folder);
         const mode_t mode = NewFileMode(replaced);
 #ifdef O_TMPFILE
         m_fd = ::open(m_folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
 #endif
         if (m_fd < 0) {
+            // Only where unnamed files cannot be made can a killed writer
+            // have left one behind.
+            RemoveAbandonedTemporaryFiles(m_folder);
             m_name = (m_folder / (TemporaryStem() + "XXXXXX")).string();
             m_fd = ::mkstemp(m_name.data());
             if (m_fd < 0)
