@@ -1,5 +1,6 @@
 #include "StringGrid.h"
 
+#include "CellText.h"
 #include "FixedCellDelegate.h"
 #include "LineEditor.h"
 
@@ -17,31 +18,6 @@ namespace {
 bool isEnter(int key)
 {
     return key == Qt::Key_Return || key == Qt::Key_Enter;
-}
-
-// A cell holds one line: each line break (CR LF, CR or LF) becomes one space
-// and NUL characters are dropped, so that written files stay one item a line.
-QString singleLine(const QString& text)
-{
-    QString line;
-    line.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c == u'\r' || c == u'\n') {
-            line += u' ';
-            if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
-                ++i;
-        } else if (c != QChar(0)) {
-            line += c;
-        }
-    }
-    return line;
-}
-
-bool isSingleLine(const QString& text)
-{
-    return std::none_of(text.cbegin(), text.cend(),
-                        [](QChar c) { return c == u'\r' || c == u'\n' || c == QChar(0); });
 }
 
 void setUpRows(QHeaderView* rows)
@@ -380,9 +356,9 @@ void StringGrid::writeText(const QModelIndex& cell, const QString& text)
 void StringGrid::editorEdited(const QString& text)
 {
     QString line = text;
-    if (!isSingleLine(text)) {
-        line = singleLine(text);
-        const int caret = int(singleLine(text.left(m_editor->cursorPosition())).size());
+    if (!CellText::isOneLine(text)) {
+        line = CellText::toOneLine(text);
+        const int caret = int(CellText::toOneLine(text.left(m_editor->cursorPosition())).size());
         m_editor->setText(line);
         m_editor->setModified(true); // still the user's change
         m_editor->setCursorPosition(caret);

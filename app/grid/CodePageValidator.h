@@ -22,10 +22,6 @@ public:
 
     State validate(QString& input, int& pos) const override;
 
-    // The single rule for text entering a cell: CR LF, a lone CR and a lone LF
-    // each become one space; NUL characters are dropped.
-    static QString toOneLine(const QString& text);
-
 private:
     const CodePage& m_codePage;
     std::size_t m_maxBytes;

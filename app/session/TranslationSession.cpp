@@ -1,6 +1,6 @@
 #include "TranslationSession.h"
 
-#include "CodePageValidator.h"
+#include "CellText.h"
 #include "ColumnText.h"
 #include "PoExport.h"
 #include "TranslationEdit.h"
@@ -384,7 +384,7 @@ void TranslationSession::saveTo(const std::string& fileName)
 
 bool TranslationSession::setTranslation(int row, const QString& text)
 {
-    const auto bytes = m_codePage.encode(CodePageValidator::toOneLine(text));
+    const auto bytes = m_codePage.encode(CellText::toOneLine(text));
     if (!bytes)
         return false;
     if (undoesVisitStep(row, *bytes))
@@ -431,7 +431,7 @@ TranslationSession::replaceTranslations(const std::vector<std::pair<int, QString
     std::vector<std::pair<int, std::string>> rows;
     int refused = 0;
     for (const auto& [row, text] : texts) {
-        const auto bytes = m_codePage.encode(CodePageValidator::toOneLine(text));
+        const auto bytes = m_codePage.encode(CellText::toOneLine(text));
         if (bytes)
             rows.emplace_back(row, *bytes);
         else
