@@ -52,10 +52,19 @@ namespace {
 
 const QString Caption = QStringLiteral("Nolvane Language Translate Tool");
 
-const QStringList LanguageFileFilters{QStringLiteral("Language File(*.lgb)"),
-                                      QStringLiteral("All Files(*.*)")};
+// Functions, not constants: the texts are translated once a translator is
+// installed, after static initialisation.
+QStringList languageFileFilters()
+{
+    return {TF_LangMain::tr("Language File(*.lgb)"), TF_LangMain::tr("All Files(*.*)")};
+}
+
 const QStringList TextFileFilters{QStringLiteral("*.txt")};
-const QStringList PoFileFilters{QStringLiteral("PO File(*.po)"), QStringLiteral("All Files(*.*)")};
+
+QStringList poFileFilters()
+{
+    return {TF_LangMain::tr("PO File(*.po)"), TF_LangMain::tr("All Files(*.*)")};
+}
 
 constexpr int HeaderSectionWidths[TranslationTable::ColumnCount] = {100, 128, 250, 300};
 constexpr int InitialColumnWidth = 128;
@@ -112,11 +121,10 @@ TF_LangMain::TF_LangMain(QWidget* parent)
     connect(ReadingPaneShown1, &QAction::toggled, this, &TF_LangMain::showStatusLine);
     connect(m_session, &TranslationSession::recoveryJournalFailed, this,
             [this](const QString& reason) {
-                StatusBar1->showMessage(
-                    QStringLiteral("Unsaved changes are not protected: %1.").arg(reason));
+                StatusBar1->showMessage(tr("Unsaved changes are not protected: %1.").arg(reason));
             });
     connect(m_session, &TranslationSession::recoveryJournalResumed, this, [this] {
-        StatusBar1->showMessage(QStringLiteral("Unsaved changes are protected again."),
+        StatusBar1->showMessage(tr("Unsaved changes are protected again."),
                                 StatusMessageMilliseconds);
     });
 }
@@ -144,9 +152,8 @@ void TF_LangMain::buildLayout()
 
     Header = new FrozenHeader(TranslationTable::TranslationColumn, Panel1);
     auto* captions = new QStandardItemModel(0, TranslationTable::ColumnCount, Header);
-    captions->setHorizontalHeaderLabels({QStringLiteral("Forms"), QStringLiteral("Items"),
-                                         QStringLiteral("Original Text"),
-                                         QStringLiteral("Translate To")});
+    captions->setHorizontalHeaderLabels(
+        {tr("Forms"), tr("Items"), tr("Original Text"), tr("Translate To")});
     Header->setModel(captions);
     Header->setSectionsMovable(false);
     Header->setSectionsClickable(false);
@@ -237,55 +244,53 @@ void TF_LangMain::buildMenu()
     menuBar()->setObjectName(QStringLiteral("MainMenu1"));
     constexpr bool hidden = false;
 
-    M_file = menuBar()->addMenu(QStringLiteral("&File"));
+    M_file = menuBar()->addMenu(tr("&File"));
     M_file->setObjectName(QStringLiteral("M_file"));
-    OpenlgbFile1 = addCommand(M_file, "OpenlgbFile1", QStringLiteral("&Open lgb File"),
-                              &TF_LangMain::OpenlgbFile1Click);
-    Save1 = addCommand(M_file, "Save1", QStringLiteral("&Save"), &TF_LangMain::Save1Click);
+    OpenlgbFile1 =
+        addCommand(M_file, "OpenlgbFile1", tr("&Open lgb File"), &TF_LangMain::OpenlgbFile1Click);
+    Save1 = addCommand(M_file, "Save1", tr("&Save"), &TF_LangMain::Save1Click);
     Save1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     N1 = addSeparator(M_file, "N1");
-    M_openorig = addCommand(M_file, "M_openorig", QStringLiteral("&Open Original File..."),
+    M_openorig = addCommand(M_file, "M_openorig", tr("&Open Original File..."),
                             &TF_LangMain::TBopenfileClick);
-    M_origheader = addCommand(M_file, "M_origheader", QStringLiteral("O&riginal File Header..."),
+    M_origheader = addCommand(M_file, "M_origheader", tr("O&riginal File Header..."),
                               &TF_LangMain::SB_showheaderClick, hidden);
     MU_OriginalFileHeader1 =
-        addCommand(M_file, "MU_OriginalFileHeader1", QStringLiteral("Save Original File as Text"),
+        addCommand(M_file, "MU_OriginalFileHeader1", tr("Save Original File as Text"),
                    &TF_LangMain::MU_OriginalFileHeader1Click, hidden);
     SaveDestinationFile1 =
-        addCommand(M_file, "SaveDestinationFile1", QStringLiteral("&Save Destination File as text"),
+        addCommand(M_file, "SaveDestinationFile1", tr("&Save Destination File as text"),
                    &TF_LangMain::SaveDestinationFile1Click, hidden);
     N4 = addSeparator(M_file, "N4", hidden);
-    SaveOriginalFileasText1 = addCommand(M_file, "SaveOriginalFileasText1",
-                                         QStringLiteral("Load Original File from Text"),
-                                         &TF_LangMain::SaveOriginalFileasText1Click, hidden);
-    SaveDestinationFileastext1 = addCommand(M_file, "SaveDestinationFileastext1",
-                                            QStringLiteral("Load Destination File from text"),
-                                            &TF_LangMain::SaveDestinationFileastext1Click, hidden);
+    SaveOriginalFileasText1 =
+        addCommand(M_file, "SaveOriginalFileasText1", tr("Load Original File from Text"),
+                   &TF_LangMain::SaveOriginalFileasText1Click, hidden);
+    SaveDestinationFileastext1 =
+        addCommand(M_file, "SaveDestinationFileastext1", tr("Load Destination File from text"),
+                   &TF_LangMain::SaveDestinationFileastext1Click, hidden);
     N3 = addSeparator(M_file, "N3", hidden);
-    M_opendest = addCommand(M_file, "M_opendest", QStringLiteral("Open &Destination File..."),
+    M_opendest = addCommand(M_file, "M_opendest", tr("Open &Destination File..."),
                             &TF_LangMain::SB_opendestClick);
-    M_recent = M_file->addMenu(QStringLiteral("Open &Recent"));
+    M_recent = M_file->addMenu(tr("Open &Recent"));
     M_recent->setObjectName(QStringLiteral("M_recent"));
     connect(M_recent, &QMenu::aboutToShow, this, &TF_LangMain::showRecentFiles);
-    M_destheader = addCommand(M_file, "M_destheader", QStringLiteral("D&estination File Header..."),
+    M_destheader = addCommand(M_file, "M_destheader", tr("D&estination File Header..."),
                               &TF_LangMain::SB_destheadClick, hidden);
-    M_savedest = addCommand(M_file, "M_savedest", QStringLiteral("&Save Destination File..."),
+    M_savedest = addCommand(M_file, "M_savedest", tr("&Save Destination File..."),
                             &TF_LangMain::SB_savedestClick, hidden);
-    M_savedestas =
-        addCommand(M_file, "M_savedestas", QStringLiteral("Save Destination File &As..."),
-                   &TF_LangMain::M_savedestasClick, hidden);
+    M_savedestas = addCommand(M_file, "M_savedestas", tr("Save Destination File &As..."),
+                              &TF_LangMain::M_savedestasClick, hidden);
     N2 = addSeparator(M_file, "N2");
-    addCommand(M_file, "M_exit", QStringLiteral("E&xit"), &TF_LangMain::M_exitClick);
+    addCommand(M_file, "M_exit", tr("E&xit"), &TF_LangMain::M_exitClick);
 
     buildEditMenu();
     buildGoMenu();
     buildViewMenu();
     buildToolsMenu();
 
-    M_help = menuBar()->addMenu(QStringLiteral("&Help"));
+    M_help = menuBar()->addMenu(tr("&Help"));
     M_help->setObjectName(QStringLiteral("M_help"));
-    M_about =
-        addCommand(M_help, "M_about", QStringLiteral("&About..."), &TF_LangMain::M_aboutClick);
+    M_about = addCommand(M_help, "M_about", tr("&About..."), &TF_LangMain::M_aboutClick);
 }
 
 void TF_LangMain::bindEditing()
@@ -374,7 +379,7 @@ bool TF_LangMain::runCommand(const std::function<void()>& command)
     } catch (const Lang::StreamError& error) {
         m_dialogs->showError(QString::fromLocal8Bit(error.what()));
     } catch (const std::bad_alloc&) {
-        m_dialogs->showError(QStringLiteral("Out of memory"));
+        m_dialogs->showError(tr("Out of memory"));
     }
     return false;
 }
@@ -389,11 +394,11 @@ void TF_LangMain::updateTitle()
     const auto shownName = [](const std::string& fileName) {
         return QFileInfo(QFile::decodeName(QByteArray::fromStdString(fileName))).fileName();
     };
-    QString title = opened.FDestFileName().empty() ? QStringLiteral("Untitled")
-                                                   : shownName(opened.FDestFileName());
+    QString title =
+        opened.FDestFileName().empty() ? tr("Untitled") : shownName(opened.FDestFileName());
     title += QStringLiteral("[*]");
     if (opened.FOrigFileName() != opened.FDestFileName())
-        title += QStringLiteral(" (original: %1)").arg(shownName(opened.FOrigFileName()));
+        title += tr(" (original: %1)").arg(shownName(opened.FOrigFileName()));
     setWindowTitle(title + QStringLiteral(" - ") + Caption);
 }
 
@@ -406,11 +411,11 @@ QString TF_LangMain::viewText(int column, int row) const
 
 void TF_LangMain::buildEditMenu()
 {
-    M_edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    M_edit = menuBar()->addMenu(tr("&Edit"));
     M_edit->setObjectName(QStringLiteral("M_edit"));
-    Undo1 = M_edit->addAction(QStringLiteral("&Undo"), this, [this] { undoOrRedo(true); });
+    Undo1 = M_edit->addAction(tr("&Undo"), this, [this] { undoOrRedo(true); });
     Undo1->setShortcut(QKeySequence::Undo);
-    Redo1 = M_edit->addAction(QStringLiteral("&Redo"), this, [this] { undoOrRedo(false); });
+    Redo1 = M_edit->addAction(tr("&Redo"), this, [this] { undoOrRedo(false); });
     Redo1->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     const QUndoStack& steps = m_session->undoStack();
@@ -419,10 +424,10 @@ void TF_LangMain::buildEditMenu()
     connect(&steps, &QUndoStack::canUndoChanged, Undo1, &QAction::setEnabled);
     connect(&steps, &QUndoStack::canRedoChanged, Redo1, &QAction::setEnabled);
     M_edit->addSeparator();
-    CopySource1 = addCommand(M_edit, "CopySource1", QStringLiteral("Copy &Source"),
-                             &TF_LangMain::copySourceClick);
+    CopySource1 =
+        addCommand(M_edit, "CopySource1", tr("Copy &Source"), &TF_LangMain::copySourceClick);
     CopySource1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
-    FillIdentical1 = addCommand(M_edit, "FillIdentical1", QStringLiteral("Fill &Identical Sources"),
+    FillIdentical1 = addCommand(M_edit, "FillIdentical1", tr("Fill &Identical Sources"),
                                 &TF_LangMain::fillIdenticalClick);
     // Ctrl+1 ... Ctrl+9 take over the reading pane's suggestions.
     for (int index = 0; index < ReadingPane::MaxSuggestions; ++index) {
@@ -432,15 +437,13 @@ void TF_LangMain::buildEditMenu()
         addAction(use);
     }
     M_edit->addSeparator();
-    Find1 = M_edit->addAction(QStringLiteral("&Find..."), this, [this] { openFindBar(false); });
+    Find1 = M_edit->addAction(tr("&Find..."), this, [this] { openFindBar(false); });
     Find1->setShortcut(QKeySequence::Find);
-    Replace1 =
-        M_edit->addAction(QStringLiteral("&Replace..."), this, [this] { openFindBar(true); });
+    Replace1 = M_edit->addAction(tr("&Replace..."), this, [this] { openFindBar(true); });
     Replace1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
-    FindNext1 = M_edit->addAction(QStringLiteral("Find &Next"), this, [this] { findNext(true); });
+    FindNext1 = M_edit->addAction(tr("Find &Next"), this, [this] { findNext(true); });
     FindNext1->setShortcut(QKeySequence(Qt::Key_F3));
-    FindPrevious1 =
-        M_edit->addAction(QStringLiteral("Find Pre&vious"), this, [this] { findNext(false); });
+    FindPrevious1 = M_edit->addAction(tr("Find Pre&vious"), this, [this] { findNext(false); });
     FindPrevious1->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3));
 }
 
@@ -468,41 +471,37 @@ void TF_LangMain::useSuggestion(int index)
 
 void TF_LangMain::fillIdenticalClick()
 {
-    StatusBar1->showMessage(
-        QStringLiteral("Filled %1 row(s).").arg(m_session->fillIdenticalSources()),
-        StatusMessageMilliseconds);
+    StatusBar1->showMessage(tr("Filled %1 row(s).").arg(m_session->fillIdenticalSources()),
+                            StatusMessageMilliseconds);
 }
 
 void TF_LangMain::buildGoMenu()
 {
-    M_go = menuBar()->addMenu(QStringLiteral("&Go"));
+    M_go = menuBar()->addMenu(tr("&Go"));
     M_go->setObjectName(QStringLiteral("M_go"));
     NextUnfinished1 =
-        M_go->addAction(QStringLiteral("Next &Unfinished"), this, [this] { goToUnfinished(true); });
+        M_go->addAction(tr("Next &Unfinished"), this, [this] { goToUnfinished(true); });
     NextUnfinished1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_J));
-    PreviousUnfinished1 = M_go->addAction(QStringLiteral("&Previous Unfinished"), this,
-                                          [this] { goToUnfinished(false); });
+    PreviousUnfinished1 =
+        M_go->addAction(tr("&Previous Unfinished"), this, [this] { goToUnfinished(false); });
     PreviousUnfinished1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
-    AcceptAndNext1 =
-        M_go->addAction(QStringLiteral("Accept and Next"), this, [this] { acceptAndNext(); });
+    AcceptAndNext1 = M_go->addAction(tr("Accept and Next"), this, [this] { acceptAndNext(); });
     AcceptAndNext1->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
     M_go->addSeparator();
-    GoToRow1 =
-        addCommand(M_go, "GoToRow1", QStringLiteral("&Go to Row..."), &TF_LangMain::goToRowClick);
+    GoToRow1 = addCommand(M_go, "GoToRow1", tr("&Go to Row..."), &TF_LangMain::goToRowClick);
     GoToRow1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
     M_go->addSeparator();
-    NextWarning1 =
-        M_go->addAction(QStringLiteral("Next &Warning"), this, [this] { goToWarning(true); });
+    NextWarning1 = M_go->addAction(tr("Next &Warning"), this, [this] { goToWarning(true); });
     NextWarning1->setShortcut(QKeySequence(Qt::Key_F8));
     PreviousWarning1 =
-        M_go->addAction(QStringLiteral("Previous Warning"), this, [this] { goToWarning(false); });
+        M_go->addAction(tr("Previous Warning"), this, [this] { goToWarning(false); });
     PreviousWarning1->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F8));
 }
 
 void TF_LangMain::buildViewMenu()
 {
-    M_view = menuBar()->addMenu(QStringLiteral("&View"));
+    M_view = menuBar()->addMenu(tr("&View"));
     M_view->setObjectName(QStringLiteral("M_view"));
     auto* filters = new QActionGroup(this);
     const auto addFilter = [&](const QString& caption, RowFilter filter) {
@@ -512,21 +511,20 @@ void TF_LangMain::buildViewMenu()
         filters->addAction(action);
         return action;
     };
-    AllRows1 = addFilter(QStringLiteral("&All Rows"), RowFilter::AllRows);
-    UnfinishedRows1 = addFilter(QStringLiteral("&Unfinished Rows"), RowFilter::Unfinished);
-    SameAsSourceRows1 = addFilter(QStringLiteral("Same as Source"), RowFilter::SameAsSource);
-    SourceChangedRows1 = addFilter(QStringLiteral("Source &Changed"), RowFilter::SourceChanged);
-    MatchingRows1 =
-        addFilter(QStringLiteral("Rows &Matching the Find Text"), RowFilter::MatchingFind);
-    WarningRows1 = addFilter(QStringLiteral("Rows with &Warnings"), RowFilter::WithWarnings);
+    AllRows1 = addFilter(tr("&All Rows"), RowFilter::AllRows);
+    UnfinishedRows1 = addFilter(tr("&Unfinished Rows"), RowFilter::Unfinished);
+    SameAsSourceRows1 = addFilter(tr("Same as Source"), RowFilter::SameAsSource);
+    SourceChangedRows1 = addFilter(tr("Source &Changed"), RowFilter::SourceChanged);
+    MatchingRows1 = addFilter(tr("Rows &Matching the Find Text"), RowFilter::MatchingFind);
+    WarningRows1 = addFilter(tr("Rows with &Warnings"), RowFilter::WithWarnings);
     AllRows1->setChecked(true);
     M_view->addSeparator();
 
-    ReadingPaneShown1 = M_view->addAction(QStringLiteral("&Reading Pane"));
+    ReadingPaneShown1 = M_view->addAction(tr("&Reading Pane"));
     ReadingPaneShown1->setCheckable(true);
     ReadingPaneShown1->setChecked(true);
     connect(ReadingPaneShown1, &QAction::toggled, ReadingPane1, &QWidget::setVisible);
-    M_codePage = M_view->addMenu(QStringLiteral("Code &Page"));
+    M_codePage = M_view->addMenu(tr("Code &Page"));
     auto* codePages = new QActionGroup(this);
     for (const CodePage::Known& known : CodePage::knownCodePages()) {
         const QByteArray name = known.name;
@@ -541,32 +539,30 @@ void TF_LangMain::buildViewMenu()
 
 void TF_LangMain::buildToolsMenu()
 {
-    M_tools = menuBar()->addMenu(QStringLiteral("&Tools"));
+    M_tools = menuBar()->addMenu(tr("&Tools"));
     M_tools->setObjectName(QStringLiteral("M_tools"));
-    ExportPo1 = addCommand(M_tools, "ExportPo1", QStringLiteral("Export to PO..."),
-                           &TF_LangMain::exportPoClick);
-    ImportPo1 = addCommand(M_tools, "ImportPo1", QStringLiteral("Import from PO..."),
-                           &TF_LangMain::importPoClick);
+    ExportPo1 =
+        addCommand(M_tools, "ExportPo1", tr("Export to PO..."), &TF_LangMain::exportPoClick);
+    ImportPo1 =
+        addCommand(M_tools, "ImportPo1", tr("Import from PO..."), &TF_LangMain::importPoClick);
     M_tools->addSeparator();
-    UpdateFromOlder1 =
-        addCommand(M_tools, "UpdateFromOlder1", QStringLiteral("&Update from Older Version..."),
-                   &TF_LangMain::updateFromOlderClick);
+    UpdateFromOlder1 = addCommand(M_tools, "UpdateFromOlder1", tr("&Update from Older Version..."),
+                                  &TF_LangMain::updateFromOlderClick);
 }
 
 void TF_LangMain::exportPoClick()
 {
-    const auto name = m_dialogs->saveFileName({QStringLiteral("Export to PO"), PoFileFilters});
+    const auto name = m_dialogs->saveFileName({tr("Export to PO"), poFileFilters()});
     if (!name)
         return;
     m_session->exportPo(toFileName(*name));
-    showMessages(QStringLiteral("Rows not exported"), m_session->takeMessages());
-    StatusBar1->showMessage(QStringLiteral("Exported to %1.").arg(*name),
-                            StatusMessageMilliseconds);
+    showMessages(tr("Rows not exported"), m_session->takeMessages());
+    StatusBar1->showMessage(tr("Exported to %1.").arg(*name), StatusMessageMilliseconds);
 }
 
 void TF_LangMain::importPoClick()
 {
-    const auto name = m_dialogs->openFileName({QStringLiteral("Import from PO"), PoFileFilters});
+    const auto name = m_dialogs->openFileName({tr("Import from PO"), poFileFilters()});
     if (!name)
         return;
     const PoImport::Result result = m_session->importPo(toFileName(*name));
@@ -575,10 +571,9 @@ void TF_LangMain::importPoClick()
             QString::fromStdString(PoImport::ErrorText(name->toStdString(), result)));
         return;
     }
-    showMessages(QStringLiteral("Entries not imported"), m_session->takeMessages());
-    StatusBar1->showMessage(
-        QStringLiteral("%1 translation(s) taken from %2.").arg(result.taken).arg(*name),
-        StatusMessageMilliseconds);
+    showMessages(tr("Entries not imported"), m_session->takeMessages());
+    StatusBar1->showMessage(tr("%1 translation(s) taken from %2.").arg(result.taken).arg(*name),
+                            StatusMessageMilliseconds);
 }
 
 // The original open is the new version; the translation of the old one
@@ -586,15 +581,15 @@ void TF_LangMain::importPoClick()
 void TF_LangMain::updateFromOlderClick()
 {
     if (document().FOrigFileName().empty()) {
-        m_dialogs->showError(QStringLiteral("Open the original of the new version first."));
+        m_dialogs->showError(tr("Open the original of the new version first."));
         return;
     }
     const auto oldOriginal =
-        m_dialogs->openFileName({QStringLiteral("Open Old Original"), LanguageFileFilters});
+        m_dialogs->openFileName({tr("Open Old Original"), languageFileFilters()});
     if (!oldOriginal)
         return;
     const auto oldDestination =
-        m_dialogs->openFileName({QStringLiteral("Open Old Destination"), LanguageFileFilters});
+        m_dialogs->openFileName({tr("Open Old Destination"), languageFileFilters()});
     if (!oldDestination)
         return;
     if (!isLanguageFileOrSaySo(*oldOriginal) || !isLanguageFileOrSaySo(*oldDestination))
@@ -602,9 +597,9 @@ void TF_LangMain::updateFromOlderClick()
     // The update reads the file as it is on the disk: changes in a journal
     // would be left behind, and then lost with the journal at the next save.
     if (m_session->hasEarlierChanges(toFileName(*oldDestination))) {
-        m_dialogs->showError(*oldDestination +
-                             QStringLiteral(" has unsaved changes from an earlier session. Open "
-                                            "it and restore or discard them first."));
+        m_dialogs->showError(tr("%1 has unsaved changes from an earlier session. Open it and "
+                                "restore or discard them first.")
+                                 .arg(*oldDestination));
         return;
     }
     if (!maySetChangesAside())
@@ -614,14 +609,14 @@ void TF_LangMain::updateFromOlderClick()
         result = m_session->updateFromOlderVersion(toFileName(*oldOriginal),
                                                    toFileName(*oldDestination));
     });
-    showMessages(QStringLiteral("Messages from the update"), m_session->takeMessages());
+    showMessages(tr("Messages from the update"), m_session->takeMessages());
     if (!result.notLanguageFile.empty()) {
         showNotLanguageFile(QFile::decodeName(QByteArray::fromStdString(result.notLanguageFile)));
     } else if (completed) {
         rememberOpenedFiles();
         const TranslationUpdate::Counts& counts = result.counts;
-        StatusBar1->showMessage(QStringLiteral("Updated: %1 kept, %2 moved, %3 source changed, "
-                                               "%4 suggestions, %5 dropped.")
+        StatusBar1->showMessage(tr("Updated: %1 kept, %2 moved, %3 source changed, "
+                                   "%4 suggestions, %5 dropped.")
                                     .arg(counts.kept)
                                     .arg(counts.moved)
                                     .arg(counts.sourceChanged)
@@ -646,11 +641,11 @@ void TF_LangMain::showCodePage()
     const CodePage::Known* suggested = CodePage::knownNamed(usual);
     const bool differs = usual != name && suggested;
     if (differs)
-        text += QStringLiteral(" - %1 usually uses %2: click to switch")
+        text += tr(" - %1 usually uses %2: click to switch")
                     .arg(QLocale::languageToString(*language))
                     .arg(suggested->number);
     m_codePageField->setText(text);
-    m_codePageField->setToolTip(differs ? QString() : QStringLiteral("Choose the code page"));
+    m_codePageField->setToolTip(differs ? QString() : tr("Choose the code page"));
     m_codePageField->setProperty("suggested", differs ? usual : QByteArray());
     for (QAction* action : M_codePage->actions())
         action->setChecked(action->data().toByteArray() == name);
@@ -658,7 +653,7 @@ void TF_LangMain::showCodePage()
 
 void TF_LangMain::buildFormsPanel()
 {
-    FormsPanel = new QDockWidget(QStringLiteral("Forms"), this);
+    FormsPanel = new QDockWidget(tr("Forms"), this);
     FormsPanel->setObjectName(QStringLiteral("FormsPanel"));
     FormsList = new QListView(FormsPanel);
     m_sections = new SectionListModel(*m_session, FormsList);
@@ -671,7 +666,7 @@ void TF_LangMain::buildFormsPanel()
     // Shown from View, and remembered from then on; the grid keeps its width.
     FormsPanel->hide();
     QAction* toggle = FormsPanel->toggleViewAction();
-    toggle->setText(QStringLiteral("&Forms Panel"));
+    toggle->setText(tr("&Forms Panel"));
     M_view->addAction(toggle);
     connect(FormsList, &QListView::clicked, this, [this](const QModelIndex& index) {
         goToTableRow(m_sections->firstRow(index.row()), StringGrid::Placement::NearTop);
@@ -712,8 +707,7 @@ void TF_LangMain::showWhetherRowsShown()
 {
     const bool noRow = m_rows->rowCount() == 0;
     const QString why =
-        noRow ? QStringLiteral("No row passes the filter: View > All Rows shows every row.")
-              : QString();
+        noRow ? tr("No row passes the filter: View > All Rows shows every row.") : QString();
     for (LineEditor* field : {Edit1, Grid->cellEditor()}) {
         field->setEnabled(!noRow);
         field->setPlaceholderText(why);
@@ -729,7 +723,7 @@ int TF_LangMain::currentTableRow() const
 
 QString TF_LangMain::warningsText() const
 {
-    return QStringLiteral("Warnings: %1").arg(m_session->findings().count());
+    return tr("Warnings: %1").arg(m_session->findings().count());
 }
 
 QString TF_LangMain::progressText() const
@@ -737,12 +731,10 @@ QString TF_LangMain::progressText() const
     const RowStates& states = m_session->rowStates();
     const int percent =
         states.items() == 0 ? 0 : int(qint64(states.translated()) * 100 / states.items());
-    QString text = QStringLiteral("Translated: %1 of %2 (%3%)")
-                       .arg(states.translated())
-                       .arg(states.items())
-                       .arg(percent);
+    QString text =
+        tr("Translated: %1 of %2 (%3%)").arg(states.translated()).arg(states.items()).arg(percent);
     if (states.sourceChanged() > 0)
-        text += QStringLiteral(", source changed: %1").arg(states.sourceChanged());
+        text += tr(", source changed: %1").arg(states.sourceChanged());
     return text;
 }
 
@@ -806,8 +798,7 @@ void TF_LangMain::goToUnfinished(bool forward)
         return states.findUnfinished(from, forward, &wrapped);
     };
     if (!goToFoundRow(next, forward, states.unfinished()))
-        StatusBar1->showMessage(QStringLiteral("Nothing left to translate"),
-                                StatusMessageMilliseconds);
+        StatusBar1->showMessage(tr("Nothing left to translate"), StatusMessageMilliseconds);
 }
 
 void TF_LangMain::goToWarning(bool forward)
@@ -817,7 +808,7 @@ void TF_LangMain::goToWarning(bool forward)
         return findings.findRow(from, forward, &wrapped);
     };
     if (!goToFoundRow(next, forward, findings.count()))
-        StatusBar1->showMessage(QStringLiteral("No warnings"), StatusMessageMilliseconds);
+        StatusBar1->showMessage(tr("No warnings"), StatusMessageMilliseconds);
 }
 
 void TF_LangMain::acceptAndNext()
@@ -829,8 +820,7 @@ void TF_LangMain::acceptAndNext()
 void TF_LangMain::goToRowClick()
 {
     const int rows = m_session->table().rowCount();
-    const auto row = m_dialogs->askNumber(QStringLiteral("Go to Row"),
-                                          QStringLiteral("Row (1 to %1):").arg(rows), 1, rows,
+    const auto row = m_dialogs->askNumber(tr("Go to Row"), tr("Row (1 to %1):").arg(rows), 1, rows,
                                           std::max(1, currentTableRow() + 1));
     if (row)
         goToTableRow(*row - 1, StringGrid::Placement::NearTop);
@@ -903,11 +893,11 @@ void TF_LangMain::searchChanged()
     if (m_search->isEmpty())
         FindBar1->setCount(QString());
     else if (count == 0)
-        FindBar1->setCount(QStringLiteral("No match"));
+        FindBar1->setCount(tr("No match"));
     else if (currentMatches)
-        FindBar1->setCount(QStringLiteral("%1 of %2").arg(before + 1).arg(count));
+        FindBar1->setCount(tr("%1 of %2").arg(before + 1).arg(count));
     else
-        FindBar1->setCount(QStringLiteral("%1 matching rows").arg(count));
+        FindBar1->setCount(tr("%1 matching rows").arg(count));
 }
 
 void TF_LangMain::findNext(bool forward)
@@ -929,9 +919,9 @@ void TF_LangMain::findNext(bool forward)
         searchChanged();
         return;
     }
-    StatusBar1->showMessage(QStringLiteral("\"%1\" was not found.").arg(FindBar1->query().text),
+    StatusBar1->showMessage(tr("\"%1\" was not found.").arg(FindBar1->query().text),
                             StatusMessageMilliseconds);
-    FindBar1->setCount(QStringLiteral("No match")); // every shown row was just looked at
+    FindBar1->setCount(tr("No match")); // every shown row was just looked at
 }
 
 void TF_LangMain::replaceCurrent()
@@ -943,11 +933,10 @@ void TF_LangMain::replaceCurrent()
             m_session->model()->cellText(TranslationTable::TranslationColumn, row);
         const QString replaced = m_search->replaced(translation, FindBar1->replacement());
         if (replaced != translation &&
-            m_session->replaceTranslations({{row, replaced}}, QStringLiteral("Replace")).second > 0)
-            StatusBar1->showMessage(
-                QStringLiteral("The replacement cannot be written in the code page %1.")
-                    .arg(QString::fromLatin1(codePage().name())),
-                StatusMessageMilliseconds);
+            m_session->replaceTranslations({{row, replaced}}, tr("Replace")).second > 0)
+            StatusBar1->showMessage(tr("The replacement cannot be written in the code page %1.")
+                                        .arg(QString::fromLatin1(codePage().name())),
+                                    StatusMessageMilliseconds);
     }
     findNext(true);
 }
@@ -968,21 +957,19 @@ void TF_LangMain::replaceAll()
             replacements.emplace_back(row, replaced);
     }
     if (replacement.isEmpty() && !replacements.empty() &&
-        m_dialogs->choose(
-            {QStringLiteral("Replace All"),
-             QStringLiteral("Remove the found text from %1 rows?").arg(replacements.size()),
-             {QStringLiteral("&Remove"), QStringLiteral("Cancel")},
-             1,
-             1}) != 0)
+        m_dialogs->choose({tr("Replace All"),
+                           tr("Remove the found text from %1 rows?").arg(replacements.size()),
+                           {tr("&Remove"), tr("Cancel")},
+                           1,
+                           1}) != 0)
         return;
     const auto [replacedRows, skipped] =
-        m_session->replaceTranslations(replacements, QStringLiteral("Replace All"));
-    QString report = QStringLiteral("Replaced in %1 row(s).").arg(replacedRows);
+        m_session->replaceTranslations(replacements, tr("Replace All"));
+    QString report = tr("Replaced in %1 row(s).").arg(replacedRows);
     if (skipped > 0)
-        report +=
-            QStringLiteral(" %1 row(s) skipped: the code page %2 cannot hold the replacement.")
-                .arg(skipped)
-                .arg(QString::fromLatin1(codePage().name()));
+        report += tr(" %1 row(s) skipped: the code page %2 cannot hold the replacement.")
+                      .arg(skipped)
+                      .arg(QString::fromLatin1(codePage().name()));
     StatusBar1->showMessage(report, StatusMessageMilliseconds);
     searchChanged();
 }
@@ -995,10 +982,10 @@ void TF_LangMain::showStatusLine()
     const int row = currentTableRow();
     QStringList parts;
     if (row >= 0)
-        parts << QStringLiteral("Current: %1").arg(row + 1);
-    parts << QStringLiteral("Total: %1").arg(m_session->table().rowCount());
+        parts << tr("Current: %1").arg(row + 1);
+    parts << tr("Total: %1").arg(m_session->table().rowCount());
     if (m_rows->isFiltering())
-        parts << QStringLiteral("Shown: %1").arg(m_rows->rowCount());
+        parts << tr("Shown: %1").arg(m_rows->rowCount());
     if (const QString warning = hiddenWarningText(); !warning.isEmpty())
         parts << warning;
     m_statusLine->setText(parts.join(QStringLiteral("    ")));
@@ -1011,14 +998,13 @@ QString TF_LangMain::hiddenWarningText() const
     const QStringList messages = m_session->findings().messages(currentTableRow());
     if (ReadingPaneShown1->isChecked() || messages.isEmpty())
         return {};
-    return QStringLiteral("Warning: %1").arg(messages.join(QStringLiteral("; ")));
+    return tr("Warning: %1").arg(messages.join(QStringLiteral("; ")));
 }
 
 // The note hides the status line for a while: it carries the row's warning.
 void TF_LangMain::showWrapped(bool forward)
 {
-    QString note = forward ? QStringLiteral("Continued from the top")
-                           : QStringLiteral("Continued from the bottom");
+    QString note = forward ? tr("Continued from the top") : tr("Continued from the bottom");
     if (const QString warning = hiddenWarningText(); !warning.isEmpty())
         note += QStringLiteral("    ") + warning;
     StatusBar1->showMessage(note, StatusMessageMilliseconds);
@@ -1104,8 +1090,7 @@ bool TF_LangMain::maySetChangesAside()
 {
     if (!m_session->isModified())
         return true;
-    switch (m_dialogs->askYesNoCancel(QStringLiteral("Confirm"),
-                                      QStringLiteral("Do you want to save the changes?"))) {
+    switch (m_dialogs->askYesNoCancel(tr("Confirm"), tr("Do you want to save the changes?"))) {
     case UserDialogs::Answer::Yes:
         // Going on after a save that wrote nothing would lose the changes.
         return saveOrSaveElsewhere();
@@ -1122,22 +1107,22 @@ bool TF_LangMain::maySetChangesAside()
 
 void TF_LangMain::OpenlgbFile1Click()
 {
-    openLanguageFile(OpenKind::Both, QStringLiteral("Open language file"));
+    openLanguageFile(OpenKind::Both, tr("Open language file"));
 }
 
 void TF_LangMain::TBopenfileClick()
 {
-    openLanguageFile(OpenKind::Original, QStringLiteral("Open original language file"));
+    openLanguageFile(OpenKind::Original, tr("Open original language file"));
 }
 
 void TF_LangMain::SB_opendestClick()
 {
-    openLanguageFile(OpenKind::Destination, QStringLiteral("Open destination language file"));
+    openLanguageFile(OpenKind::Destination, tr("Open destination language file"));
 }
 
 void TF_LangMain::openLanguageFile(OpenKind kind, const QString& title)
 {
-    const auto path = m_dialogs->openFileName({title, LanguageFileFilters});
+    const auto path = m_dialogs->openFileName({title, languageFileFilters()});
     if (path)
         openPath(kind, *path);
 }
@@ -1149,7 +1134,7 @@ void TF_LangMain::openPath(OpenKind kind, const QString& path)
         return;
     bool accepted = true;
     const bool completed = runCommand([&] { accepted = m_session->open(kind, fileName); });
-    showMessages(QStringLiteral("Error"), m_session->takeMessages());
+    showMessages(tr("Error"), m_session->takeMessages());
     if (!accepted) {
         showNotLanguageFile(path);
     } else if (completed) {
@@ -1183,7 +1168,7 @@ void TF_LangMain::showRecentFiles()
         const QStringList& files = entries[index];
         QString caption = QStringLiteral("&%1 %2").arg((index + 1) % 10).arg(files.back());
         if (files.size() == 2)
-            caption += QStringLiteral(" (original: %1)").arg(QFileInfo(files.front()).fileName());
+            caption += tr(" (original: %1)").arg(QFileInfo(files.front()).fileName());
         M_recent->addAction(caption, this, [this, files] { openRecent(files); });
     }
     M_recent->setEnabled(!entries.isEmpty());
@@ -1195,7 +1180,7 @@ void TF_LangMain::openRecent(const QStringList& files)
         if (!QFileInfo::exists(file)) {
             RecentFiles::remove(files);
             StatusBar1->showMessage(
-                QStringLiteral("%1 no longer exists; it was taken off the recent files.").arg(file),
+                tr("%1 no longer exists; it was taken off the recent files.").arg(file),
                 StatusMessageMilliseconds);
             return;
         }
@@ -1218,8 +1203,8 @@ void TF_LangMain::dropEvent(QDropEvent* event)
     }
     event->acceptProposedAction();
     if (files.isEmpty() || files.size() != event->mimeData()->urls().size() || files.size() > 2) {
-        m_dialogs->showError(QStringLiteral(
-            "Drop one language file, or an original and its destination language file."));
+        m_dialogs->showError(
+            tr("Drop one language file, or an original and its destination language file."));
         return;
     }
     openFiles(files);
@@ -1283,12 +1268,12 @@ bool TF_LangMain::mayOpen(OpenKind kind, const QString& path)
     if (!isLanguageFileOrSaySo(path))
         return false;
     return !m_session->isOpenElsewhere(kind, toFileName(path)) ||
-           m_dialogs->choose({QStringLiteral("Open"),
-                              QStringLiteral("%1 is open in another window of this program.")
-                                  .arg(QFileInfo(path).fileName()),
-                              {QStringLiteral("Open &Anyway"), QStringLiteral("Cancel")},
-                              1,
-                              1}) == 0;
+           m_dialogs->choose(
+               {tr("Open"),
+                tr("%1 is open in another window of this program.").arg(QFileInfo(path).fileName()),
+                {tr("Open &Anyway"), tr("Cancel")},
+                1,
+                1}) == 0;
 }
 
 bool TF_LangMain::isLanguageFileOrSaySo(const QString& path)
@@ -1301,7 +1286,7 @@ bool TF_LangMain::isLanguageFileOrSaySo(const QString& path)
 
 void TF_LangMain::showNotLanguageFile(const QString& path)
 {
-    m_dialogs->showError(path + QStringLiteral(" is not a valid language file."));
+    m_dialogs->showError(tr("%1 is not a valid language file.").arg(path));
 }
 
 void TF_LangMain::openPair(const QString& original, const QString& destination)
@@ -1312,7 +1297,7 @@ void TF_LangMain::openPair(const QString& original, const QString& destination)
     std::optional<std::string> refused;
     const bool completed = runCommand(
         [&] { refused = m_session->openPair(toFileName(original), toFileName(destination)); });
-    showMessages(QStringLiteral("Error"), m_session->takeMessages());
+    showMessages(tr("Error"), m_session->takeMessages());
     if (refused) {
         showNotLanguageFile(QFile::decodeName(QByteArray::fromStdString(*refused)));
     } else if (completed) {
@@ -1325,27 +1310,25 @@ void TF_LangMain::offerRecovery()
 {
     if (!m_session->hasRecoveryJournal())
         return;
-    QString question = QStringLiteral("This file has unsaved changes from an earlier session. ");
+    QString question = tr("This file has unsaved changes from an earlier session. ");
     if (m_session->recoveryJournalIsOlderThanFile())
-        question += QStringLiteral("These changes are older than the file. ");
-    question += QStringLiteral("Do you want to restore them?");
-    if (!m_dialogs->askYesNo(QStringLiteral("Recover"), question)) {
+        question += tr("These changes are older than the file. ");
+    question += tr("Do you want to restore them?");
+    if (!m_dialogs->askYesNo(tr("Recover"), question)) {
         m_session->discardRecoveryJournal();
         return;
     }
     const TranslationSession::RestoreReport report = m_session->restoreRecoveryJournal();
-    StatusBar1->showMessage(
-        QStringLiteral("Restored unsaved changes in %1 row(s).").arg(report.restored),
-        StatusMessageMilliseconds);
+    StatusBar1->showMessage(tr("Restored unsaved changes in %1 row(s).").arg(report.restored),
+                            StatusMessageMilliseconds);
     MessageList notes;
     for (const TranslationSession::JournalPlace& change : report.notPlaced)
-        notes.append({QStringLiteral("The change of %1 / %2 no longer has a row to go to.")
+        notes.append({tr("The change of %1 / %2 no longer has a row to go to.")
                           .arg(change.section, change.key),
                       change.section, change.key});
     if (report.damaged)
-        notes.append(
-            {QStringLiteral("The rest of the recovery journal is damaged and was ignored.")});
-    showMessages(QStringLiteral("Changes not restored"), notes);
+        notes.append({tr("The rest of the recovery journal is damaged and was ignored.")});
+    showMessages(tr("Changes not restored"), notes);
 }
 
 void TF_LangMain::showMessages(const QString& title, const MessageList& messages)
@@ -1390,7 +1373,7 @@ bool TF_LangMain::saveTo(std::optional<std::string> fileName)
 
 std::optional<std::string> TF_LangMain::askDestinationName()
 {
-    UserDialogs::FileDialog dialog{QString(), LanguageFileFilters};
+    UserDialogs::FileDialog dialog{QString(), languageFileFilters()};
     // After an update, a new name beside the old translation, which stays as it is.
     if (m_session->needsDestinationName() && !document().FDestFileName().empty()) {
         const QFileInfo old(
@@ -1412,17 +1395,13 @@ TF_LangMain::OverwriteAnswer TF_LangMain::confirmOverwrite(const std::string& fi
         QFileInfo(QFile::decodeName(QByteArray::fromStdString(fileName))).fileName();
     const auto ask = [this](const QString& text, const QString& goOn) {
         const int answer =
-            m_dialogs->choose({QStringLiteral("Confirm"),
-                               text,
-                               {goOn, QStringLiteral("Save &As..."), QStringLiteral("Cancel")},
-                               2,
-                               2});
+            m_dialogs->choose({tr("Confirm"), text, {goOn, tr("Save &As..."), tr("Cancel")}, 2, 2});
         return OverwriteAnswer(answer);
     };
     if (fileName == document().FDestFileName() && m_session->destinationChangedOnDisk()) {
-        const OverwriteAnswer answer = ask(
-            QStringLiteral("%1 was changed by another program since you opened it.").arg(shownName),
-            QStringLiteral("&Overwrite"));
+        const OverwriteAnswer answer =
+            ask(tr("%1 was changed by another program since you opened it.").arg(shownName),
+                tr("&Overwrite"));
         if (answer != OverwriteAnswer::Overwrite)
             return answer;
     }
@@ -1430,19 +1409,18 @@ TF_LangMain::OverwriteAnswer TF_LangMain::confirmOverwrite(const std::string& fi
         m_session->translationsDroppedBySave(fileName);
     if (lost.total() == 0)
         return OverwriteAnswer::Overwrite;
-    const QString text =
-        lost.emptied == 0
-            ? QStringLiteral("Saving will drop %1 translations of %2 that the original does "
-                             "not have.")
-                  .arg(lost.withoutRow)
-                  .arg(shownName)
-            : QStringLiteral("Saving will drop %1 translations of %2: %3 that the original "
-                             "does not have, and %4 that are empty in the table.")
-                  .arg(lost.total())
-                  .arg(shownName)
-                  .arg(lost.withoutRow)
-                  .arg(lost.emptied);
-    return ask(text, QStringLiteral("Save A&nyway"));
+    const QString text = lost.emptied == 0
+                             ? tr("Saving will drop %1 translations of %2 that the original does "
+                                  "not have.")
+                                   .arg(lost.withoutRow)
+                                   .arg(shownName)
+                             : tr("Saving will drop %1 translations of %2: %3 that the original "
+                                  "does not have, and %4 that are empty in the table.")
+                                   .arg(lost.total())
+                                   .arg(shownName)
+                                   .arg(lost.withoutRow)
+                                   .arg(lost.emptied);
+    return ask(text, tr("Save A&nyway"));
 }
 
 void TF_LangMain::SB_savedestClick()
@@ -1465,7 +1443,7 @@ bool TF_LangMain::hasSomethingToSave()
 {
     if (m_session->canSave())
         return true;
-    m_dialogs->showError(QStringLiteral("There is nothing to save: open a language file first."));
+    m_dialogs->showError(tr("There is nothing to save: open a language file first."));
     return false;
 }
 
@@ -1508,25 +1486,22 @@ void TF_LangMain::ShowHeader(Lang::LangFileHeader& header, bool readOnly)
 
 void TF_LangMain::SaveDestinationFile1Click()
 {
-    saveColumnAsText(TranslationTable::TranslationColumn,
-                     QStringLiteral("Save Destination File as Text"));
+    saveColumnAsText(TranslationTable::TranslationColumn, tr("Save Destination File as Text"));
 }
 
 void TF_LangMain::MU_OriginalFileHeader1Click()
 {
-    saveColumnAsText(TranslationTable::SourceColumn, QStringLiteral("Save Original File as Text"));
+    saveColumnAsText(TranslationTable::SourceColumn, tr("Save Original File as Text"));
 }
 
 void TF_LangMain::SaveOriginalFileasText1Click()
 {
-    loadColumnFromText(TranslationTable::SourceColumn,
-                       QStringLiteral("Load  Original File from Text"));
+    loadColumnFromText(TranslationTable::SourceColumn, tr("Load  Original File from Text"));
 }
 
 void TF_LangMain::SaveDestinationFileastext1Click()
 {
-    loadColumnFromText(TranslationTable::TranslationColumn,
-                       QStringLiteral("Load  Destination File from Text"));
+    loadColumnFromText(TranslationTable::TranslationColumn, tr("Load  Destination File from Text"));
 }
 
 void TF_LangMain::saveColumnAsText(int column, const QString& title)
@@ -1614,7 +1589,7 @@ void TF_LangMain::setEdit1Text(const QString& text)
 
 void TF_LangMain::showRefused(const QString& character)
 {
-    StatusBar1->showMessage(QStringLiteral("\"%1\" cannot be written in the code page %2.")
+    StatusBar1->showMessage(tr("\"%1\" cannot be written in the code page %2.")
                                 .arg(character, QString::fromLatin1(codePage().name())),
                             StatusMessageMilliseconds);
 }
