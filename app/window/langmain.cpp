@@ -1,13 +1,13 @@
 #include "langmain.h"
 
 #include "CodePageValidator.h"
+#include "CommandRunner.h"
 #include "Fbinhead.h"
 #include "FindBar.h"
 #include "FrozenHeader.h"
 #include "HeaderLanguage.h"
 #include "LangAbout.h"
 #include "LineEditor.h"
-#include "QtUserDialogs.h"
 #include "ReadingPane.h"
 #include "RecentFiles.h"
 #include "RowFilterModel.h"
@@ -15,6 +15,7 @@
 #include "StringGrid.h"
 #include "TextSearch.h"
 #include "TranslationModel.h"
+#include "UserDialogs.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -87,8 +88,7 @@ bool isEnterKey(int key)
 TF_LangMain::TF_LangMain(QWidget* parent)
     : QMainWindow(parent),
       m_session(new TranslationSession(CodePage::nameForLocale(QLocale()), this)),
-      m_search(std::make_unique<TextSearch>(*m_session)),
-      m_qtDialogs(std::make_unique<QtUserDialogs>(this)), m_dialogs(m_qtDialogs.get())
+      m_search(std::make_unique<TextSearch>(*m_session)), m_commands(new CommandRunner(this))
 {
     setWindowTitle(Caption);
     // 810 x 602 with the window frame.
@@ -112,6 +112,8 @@ TF_LangMain::TF_LangMain(QWidget* parent)
     connect(m_session, &TranslationSession::codePageChanged, this, &TF_LangMain::showCodePage);
     connect(m_session, &TranslationSession::rowRestored, this,
             [this](int row) { goToTableRow(row); });
+    connect(m_commands, &CommandRunner::goToRowRequested, this,
+            [this](int row) { goToTableRow(row); });
     connect(m_session, &TranslationSession::statsChanged, this, [this] {
         m_progress->setText(progressText());
         m_warnings->setText(warningsText());
@@ -131,6 +133,11 @@ TF_LangMain::TF_LangMain(QWidget* parent)
 
 // The session, a child of the window, frees the files with the document.
 TF_LangMain::~TF_LangMain() = default;
+
+void TF_LangMain::setUserDialogs(UserDialogs& dialogs)
+{
+    m_commands->setDialogs(dialogs);
+}
 
 TF_LangMain::TypingFlags TF_LangMain::typingFlags() const
 {
@@ -227,7 +234,7 @@ QAction* TF_LangMain::addCommand(QMenu* menu, const char* name, const QString& c
     action->setObjectName(QLatin1String(name));
     action->setVisible(shown);
     connect(action, &QAction::triggered, this,
-            [this, handler] { runCommand([this, handler] { (this->*handler)(); }); });
+            [this, handler] { m_commands->run([this, handler] { (this->*handler)(); }); });
     return action;
 }
 
@@ -369,19 +376,6 @@ void TF_LangMain::closeEvent(QCloseEvent* event)
     event->setAccepted(canClose);
     if (canClose)
         saveSettings();
-}
-
-bool TF_LangMain::runCommand(const std::function<void()>& command)
-{
-    try {
-        command();
-        return true;
-    } catch (const Lang::StreamError& error) {
-        m_dialogs->showError(QString::fromLocal8Bit(error.what()));
-    } catch (const std::bad_alloc&) {
-        m_dialogs->showError(tr("Out of memory"));
-    }
-    return false;
 }
 
 void TF_LangMain::updateTitle()
@@ -552,26 +546,26 @@ void TF_LangMain::buildToolsMenu()
 
 void TF_LangMain::exportPoClick()
 {
-    const auto name = m_dialogs->saveFileName({tr("Export to PO"), poFileFilters()});
+    const auto name = m_commands->dialogs().saveFileName({tr("Export to PO"), poFileFilters()});
     if (!name)
         return;
     m_session->exportPo(toFileName(*name));
-    showMessages(tr("Rows not exported"), m_session->takeMessages());
+    m_commands->showMessages(tr("Rows not exported"), m_session->takeMessages());
     StatusBar1->showMessage(tr("Exported to %1.").arg(*name), StatusMessageMilliseconds);
 }
 
 void TF_LangMain::importPoClick()
 {
-    const auto name = m_dialogs->openFileName({tr("Import from PO"), poFileFilters()});
+    const auto name = m_commands->dialogs().openFileName({tr("Import from PO"), poFileFilters()});
     if (!name)
         return;
     const PoImport::Result result = m_session->importPo(toFileName(*name));
     if (!result.validPo) {
-        m_dialogs->showError(
+        m_commands->dialogs().showError(
             QString::fromStdString(PoImport::ErrorText(name->toStdString(), result)));
         return;
     }
-    showMessages(tr("Entries not imported"), m_session->takeMessages());
+    m_commands->showMessages(tr("Entries not imported"), m_session->takeMessages());
     StatusBar1->showMessage(tr("%1 translation(s) taken from %2.").arg(result.taken).arg(*name),
                             StatusMessageMilliseconds);
 }
@@ -581,15 +575,15 @@ void TF_LangMain::importPoClick()
 void TF_LangMain::updateFromOlderClick()
 {
     if (document().FOrigFileName().empty()) {
-        m_dialogs->showError(tr("Open the original of the new version first."));
+        m_commands->dialogs().showError(tr("Open the original of the new version first."));
         return;
     }
     const auto oldOriginal =
-        m_dialogs->openFileName({tr("Open Old Original"), languageFileFilters()});
+        m_commands->dialogs().openFileName({tr("Open Old Original"), languageFileFilters()});
     if (!oldOriginal)
         return;
     const auto oldDestination =
-        m_dialogs->openFileName({tr("Open Old Destination"), languageFileFilters()});
+        m_commands->dialogs().openFileName({tr("Open Old Destination"), languageFileFilters()});
     if (!oldDestination)
         return;
     if (!isLanguageFileOrSaySo(*oldOriginal) || !isLanguageFileOrSaySo(*oldDestination))
@@ -597,19 +591,20 @@ void TF_LangMain::updateFromOlderClick()
     // The update reads the file as it is on the disk: changes in a journal
     // would be left behind, and then lost with the journal at the next save.
     if (m_session->hasEarlierChanges(toFileName(*oldDestination))) {
-        m_dialogs->showError(tr("%1 has unsaved changes from an earlier session. Open it and "
-                                "restore or discard them first.")
-                                 .arg(*oldDestination));
+        m_commands->dialogs().showError(
+            tr("%1 has unsaved changes from an earlier session. Open it and "
+               "restore or discard them first.")
+                .arg(*oldDestination));
         return;
     }
     if (!maySetChangesAside())
         return;
     TranslationSession::UpdateResult result;
-    const bool completed = runCommand([&] {
+    const bool completed = m_commands->run([&] {
         result = m_session->updateFromOlderVersion(toFileName(*oldOriginal),
                                                    toFileName(*oldDestination));
     });
-    showMessages(tr("Messages from the update"), m_session->takeMessages());
+    m_commands->showMessages(tr("Messages from the update"), m_session->takeMessages());
     if (!result.notLanguageFile.empty()) {
         showNotLanguageFile(QFile::decodeName(QByteArray::fromStdString(result.notLanguageFile)));
     } else if (completed) {
@@ -679,9 +674,9 @@ void TF_LangMain::bindFindBar()
     connect(FindBar1, &FindBar::queryChanged, this, &TF_LangMain::searchChanged);
     connect(FindBar1, &FindBar::findRequested, this, &TF_LangMain::findNext);
     connect(FindBar1, &FindBar::replaceRequested, this,
-            [this] { runCommand([this] { replaceCurrent(); }); });
+            [this] { m_commands->run([this] { replaceCurrent(); }); });
     connect(FindBar1, &FindBar::replaceAllRequested, this,
-            [this] { runCommand([this] { replaceAll(); }); });
+            [this] { m_commands->run([this] { replaceAll(); }); });
     connect(FindBar1, &FindBar::closed, this, [this] { Grid->cellEditor()->setFocus(); });
     connect(Grid, &StringGrid::currentRowChanged, this, &TF_LangMain::currentRowChanged);
     // The count follows the table while the bar is open: once per change,
@@ -820,8 +815,9 @@ void TF_LangMain::acceptAndNext()
 void TF_LangMain::goToRowClick()
 {
     const int rows = m_session->table().rowCount();
-    const auto row = m_dialogs->askNumber(tr("Go to Row"), tr("Row (1 to %1):").arg(rows), 1, rows,
-                                          std::max(1, currentTableRow() + 1));
+    const auto row =
+        m_commands->dialogs().askNumber(tr("Go to Row"), tr("Row (1 to %1):").arg(rows), 1, rows,
+                                        std::max(1, currentTableRow() + 1));
     if (row)
         goToTableRow(*row - 1, StringGrid::Placement::NearTop);
 }
@@ -957,11 +953,12 @@ void TF_LangMain::replaceAll()
             replacements.emplace_back(row, replaced);
     }
     if (replacement.isEmpty() && !replacements.empty() &&
-        m_dialogs->choose({tr("Replace All"),
-                           tr("Remove the found text from %1 rows?").arg(replacements.size()),
-                           {tr("&Remove"), tr("Cancel")},
-                           1,
-                           1}) != 0)
+        m_commands->dialogs().choose(
+            {tr("Replace All"),
+             tr("Remove the found text from %1 rows?").arg(replacements.size()),
+             {tr("&Remove"), tr("Cancel")},
+             1,
+             1}) != 0)
         return;
     const auto [replacedRows, skipped] =
         m_session->replaceTranslations(replacements, tr("Replace All"));
@@ -1090,7 +1087,8 @@ bool TF_LangMain::maySetChangesAside()
 {
     if (!m_session->isModified())
         return true;
-    switch (m_dialogs->askYesNoCancel(tr("Confirm"), tr("Do you want to save the changes?"))) {
+    switch (m_commands->dialogs().askYesNoCancel(tr("Confirm"),
+                                                 tr("Do you want to save the changes?"))) {
     case UserDialogs::Answer::Yes:
         // Going on after a save that wrote nothing would lose the changes.
         return saveOrSaveElsewhere();
@@ -1122,7 +1120,7 @@ void TF_LangMain::SB_opendestClick()
 
 void TF_LangMain::openLanguageFile(OpenKind kind, const QString& title)
 {
-    const auto path = m_dialogs->openFileName({title, languageFileFilters()});
+    const auto path = m_commands->dialogs().openFileName({title, languageFileFilters()});
     if (path)
         openPath(kind, *path);
 }
@@ -1133,8 +1131,8 @@ void TF_LangMain::openPath(OpenKind kind, const QString& path)
     if (!mayOpen(kind, path) || !maySetChangesAside())
         return;
     bool accepted = true;
-    const bool completed = runCommand([&] { accepted = m_session->open(kind, fileName); });
-    showMessages(tr("Error"), m_session->takeMessages());
+    const bool completed = m_commands->run([&] { accepted = m_session->open(kind, fileName); });
+    m_commands->showMessages(tr("Error"), m_session->takeMessages());
     if (!accepted) {
         showNotLanguageFile(path);
     } else if (completed) {
@@ -1203,7 +1201,7 @@ void TF_LangMain::dropEvent(QDropEvent* event)
     }
     event->acceptProposedAction();
     if (files.isEmpty() || files.size() != event->mimeData()->urls().size() || files.size() > 2) {
-        m_dialogs->showError(
+        m_commands->dialogs().showError(
             tr("Drop one language file, or an original and its destination language file."));
         return;
     }
@@ -1268,7 +1266,7 @@ bool TF_LangMain::mayOpen(OpenKind kind, const QString& path)
     if (!isLanguageFileOrSaySo(path))
         return false;
     return !m_session->isOpenElsewhere(kind, toFileName(path)) ||
-           m_dialogs->choose(
+           m_commands->dialogs().choose(
                {tr("Open"),
                 tr("%1 is open in another window of this program.").arg(QFileInfo(path).fileName()),
                 {tr("Open &Anyway"), tr("Cancel")},
@@ -1286,7 +1284,7 @@ bool TF_LangMain::isLanguageFileOrSaySo(const QString& path)
 
 void TF_LangMain::showNotLanguageFile(const QString& path)
 {
-    m_dialogs->showError(tr("%1 is not a valid language file.").arg(path));
+    m_commands->dialogs().showError(tr("%1 is not a valid language file.").arg(path));
 }
 
 void TF_LangMain::openPair(const QString& original, const QString& destination)
@@ -1295,9 +1293,9 @@ void TF_LangMain::openPair(const QString& original, const QString& destination)
         !maySetChangesAside())
         return;
     std::optional<std::string> refused;
-    const bool completed = runCommand(
+    const bool completed = m_commands->run(
         [&] { refused = m_session->openPair(toFileName(original), toFileName(destination)); });
-    showMessages(tr("Error"), m_session->takeMessages());
+    m_commands->showMessages(tr("Error"), m_session->takeMessages());
     if (refused) {
         showNotLanguageFile(QFile::decodeName(QByteArray::fromStdString(*refused)));
     } else if (completed) {
@@ -1314,7 +1312,7 @@ void TF_LangMain::offerRecovery()
     if (m_session->recoveryJournalIsOlderThanFile())
         question += tr("These changes are older than the file. ");
     question += tr("Do you want to restore them?");
-    if (!m_dialogs->askYesNo(tr("Recover"), question)) {
+    if (!m_commands->dialogs().askYesNo(tr("Recover"), question)) {
         m_session->discardRecoveryJournal();
         return;
     }
@@ -1328,13 +1326,7 @@ void TF_LangMain::offerRecovery()
                       change.section, change.key});
     if (report.damaged)
         notes.append({tr("The rest of the recovery journal is damaged and was ignored.")});
-    showMessages(tr("Changes not restored"), notes);
-}
-
-void TF_LangMain::showMessages(const QString& title, const MessageList& messages)
-{
-    if (!messages.isEmpty())
-        m_dialogs->showMessages(title, messages, [this](int row) { goToTableRow(row); });
+    m_commands->showMessages(tr("Changes not restored"), notes);
 }
 
 void TF_LangMain::Save1Click()
@@ -1363,7 +1355,7 @@ bool TF_LangMain::saveTo(std::optional<std::string> fileName)
         case OverwriteAnswer::Cancel:
             return false;
         }
-        if (runCommand([&] { m_session->saveTo(*fileName); }))
+        if (m_commands->run([&] { m_session->saveTo(*fileName); }))
             return true;
         // The error is shown; the work may still go somewhere else.
         fileName = askDestinationName();
@@ -1381,7 +1373,7 @@ std::optional<std::string> TF_LangMain::askDestinationName()
         dialog.proposedName =
             old.dir().filePath(old.completeBaseName() + QStringLiteral("-updated.") + old.suffix());
     }
-    const auto name = m_dialogs->saveFileName(dialog);
+    const auto name = m_commands->dialogs().saveFileName(dialog);
     if (!name || name->isEmpty())
         return std::nullopt;
     return TranslationDocument::WithDefaultExtension(toFileName(*name));
@@ -1394,8 +1386,8 @@ TF_LangMain::OverwriteAnswer TF_LangMain::confirmOverwrite(const std::string& fi
     const QString shownName =
         QFileInfo(QFile::decodeName(QByteArray::fromStdString(fileName))).fileName();
     const auto ask = [this](const QString& text, const QString& goOn) {
-        const int answer =
-            m_dialogs->choose({tr("Confirm"), text, {goOn, tr("Save &As..."), tr("Cancel")}, 2, 2});
+        const int answer = m_commands->dialogs().choose(
+            {tr("Confirm"), text, {goOn, tr("Save &As..."), tr("Cancel")}, 2, 2});
         return OverwriteAnswer(answer);
     };
     if (fileName == document().FDestFileName() && m_session->destinationChangedOnDisk()) {
@@ -1443,7 +1435,7 @@ bool TF_LangMain::hasSomethingToSave()
 {
     if (m_session->canSave())
         return true;
-    m_dialogs->showError(tr("There is nothing to save: open a language file first."));
+    m_commands->dialogs().showError(tr("There is nothing to save: open a language file first."));
     return false;
 }
 
@@ -1455,7 +1447,7 @@ void TF_LangMain::M_exitClick()
 void TF_LangMain::M_aboutClick()
 {
     TF_LangAbout about(this);
-    m_dialogs->showModal(about);
+    m_commands->dialogs().showModal(about);
 }
 
 // ---- header dialog
@@ -1479,7 +1471,7 @@ void TF_LangMain::ShowHeader(Lang::LangFileHeader& header, bool readOnly)
 {
     F_binheader->FHeader = &header;
     F_binheader->FEditable = !readOnly;
-    m_dialogs->showModal(*F_binheader);
+    m_commands->dialogs().showModal(*F_binheader);
 }
 
 // ---- column text
@@ -1506,14 +1498,14 @@ void TF_LangMain::SaveDestinationFileastext1Click()
 
 void TF_LangMain::saveColumnAsText(int column, const QString& title)
 {
-    const auto name = m_dialogs->saveFileName({title, TextFileFilters});
+    const auto name = m_commands->dialogs().saveFileName({title, TextFileFilters});
     if (name)
         m_session->saveColumn(column, toFileName(*name));
 }
 
 void TF_LangMain::loadColumnFromText(int column, const QString& title)
 {
-    const auto name = m_dialogs->openFileName({title, TextFileFilters});
+    const auto name = m_commands->dialogs().openFileName({title, TextFileFilters});
     if (!name)
         return;
     m_session->loadColumn(column, toFileName(*name));

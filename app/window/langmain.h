@@ -12,6 +12,7 @@
 #include <memory>
 
 class CodePageValidator;
+class CommandRunner;
 class QAction;
 class QHeaderView;
 class QLabel;
@@ -55,7 +56,7 @@ public:
     QString statusText() const;
     const CodePage& codePage() const { return m_session->codePage(); }
     // Replaces the Qt dialogs, e.g. by scripted answers; not owned.
-    void setUserDialogs(UserDialogs& dialogs) { m_dialogs = &dialogs; }
+    void setUserDialogs(UserDialogs& dialogs);
 
     // The command line: one file opens as "&Open lgb File" does, two as
     // original and then destination.
@@ -226,9 +227,6 @@ private:
                         void (TF_LangMain::*handler)(), bool shown = true);
     QAction* addSeparator(QMenu* menu, const char* name, bool shown = true);
 
-    // Runs a command; a stream error or running out of memory ends it and is
-    // shown. False on an error.
-    bool runCommand(const std::function<void()>& command);
     void openLanguageFile(OpenKind kind, const QString& title);
     void openPath(OpenKind kind, const QString& path);
     void openPair(const QString& original, const QString& destination);
@@ -239,7 +237,6 @@ private:
     // False when the user keeps the changes (Cancel, or a save that failed).
     bool maySetChangesAside();
     void offerRecovery();
-    void showMessages(const QString& title, const MessageList& messages);
     enum class OverwriteAnswer
     {
         Overwrite,
@@ -280,8 +277,7 @@ private:
     QLabel* m_progress;
     QLabel* m_warnings;
     QToolButton* m_codePageField;
-    std::unique_ptr<UserDialogs> m_qtDialogs;
-    UserDialogs* m_dialogs;
+    CommandRunner* m_commands;
     // Which field the user types in, so that the other one follows it and
     // neither copies back into the one being typed in.
     bool m_gridTyping = false;
