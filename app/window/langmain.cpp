@@ -2,28 +2,26 @@
 
 #include "CodePageValidator.h"
 #include "CommandRunner.h"
-#include "Fbinhead.h"
+#include "FileCommands.h"
 #include "FindBar.h"
 #include "FrozenHeader.h"
 #include "HeaderLanguage.h"
 #include "LangAbout.h"
 #include "LineEditor.h"
 #include "ReadingPane.h"
-#include "RecentFiles.h"
 #include "RowFilterModel.h"
 #include "SectionListModel.h"
 #include "StringGrid.h"
 #include "TextSearch.h"
+#include "ToolsCommands.h"
 #include "TranslationModel.h"
 #include "UserDialogs.h"
+#include "WindowSettings.h"
 
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDir>
 #include <QDockWidget>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -32,19 +30,15 @@
 #include <QListView>
 #include <QLocale>
 #include <QMenuBar>
-#include <QMimeData>
 #include <QResizeEvent>
 #include <QScopedValueRollback>
-#include <QScreen>
 #include <QScrollBar>
-#include <QSettings>
 #include <QStandardItemModel>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QUndoStack>
 #include <QVBoxLayout>
-#include <QWindow>
 #include <algorithm>
 #include <numeric>
 #include <utility>
@@ -53,30 +47,11 @@ namespace {
 
 const QString Caption = QStringLiteral("Nolvane Language Translate Tool");
 
-// Functions, not constants: the texts are translated once a translator is
-// installed, after static initialisation.
-QStringList languageFileFilters()
-{
-    return {TF_LangMain::tr("Language File(*.lgb)"), TF_LangMain::tr("All Files(*.*)")};
-}
-
-const QStringList TextFileFilters{QStringLiteral("*.txt")};
-
-QStringList poFileFilters()
-{
-    return {TF_LangMain::tr("PO File(*.po)"), TF_LangMain::tr("All Files(*.*)")};
-}
-
 constexpr int HeaderSectionWidths[TranslationTable::ColumnCount] = {100, 128, 250, 300};
 constexpr int InitialColumnWidth = 128;
 constexpr int HeaderHeight = 17;
 constexpr int StatusMessageMilliseconds = 5000;
 constexpr int MinimumTranslationWidth = 120;
-
-std::string toFileName(const QString& path)
-{
-    return QFile::encodeName(path).toStdString();
-}
 
 bool isEnterKey(int key)
 {
@@ -100,10 +75,12 @@ TF_LangMain::TF_LangMain(QWidget* parent)
     buildFormsPanel();
     bindEditing();
     bindFindBar();
-    F_binheader = new TF_binheader(codePage(), this);
+    m_files = new FileCommands(*m_session, *m_commands, *M_recent, this);
+    m_tools = new ToolsCommands(*m_session, *m_commands, *m_files, this);
     FormCreate();
     showCodePage();
-    restoreSettings();
+    m_settings = new WindowSettings(*this, *Header, *ReadingPaneShown1);
+    m_settings->restore();
     setAcceptDrops(true);
 
     connect(m_session, &TranslationSession::modifiedChanged, this, &QWidget::setWindowModified);
@@ -114,6 +91,13 @@ TF_LangMain::TF_LangMain(QWidget* parent)
             [this](int row) { goToTableRow(row); });
     connect(m_commands, &CommandRunner::goToRowRequested, this,
             [this](int row) { goToTableRow(row); });
+    const auto showNote = [this](const QString& text) {
+        StatusBar1->showMessage(text, StatusMessageMilliseconds);
+    };
+    connect(m_files, &FileCommands::statusMessage, this, showNote);
+    connect(m_tools, &ToolsCommands::statusMessage, this, showNote);
+    // The Language field may now name another language.
+    connect(m_files, &FileCommands::destinationHeaderEdited, this, &TF_LangMain::showCodePage);
     connect(m_session, &TranslationSession::statsChanged, this, [this] {
         m_progress->setText(progressText());
         m_warnings->setText(warningsText());
@@ -230,11 +214,17 @@ void TF_LangMain::buildLayout()
 QAction* TF_LangMain::addCommand(QMenu* menu, const char* name, const QString& caption,
                                  void (TF_LangMain::*handler)(), bool shown)
 {
+    return addCommand(
+        menu, name, caption, [this, handler] { (this->*handler)(); }, shown);
+}
+
+QAction* TF_LangMain::addCommand(QMenu* menu, const char* name, const QString& caption,
+                                 const std::function<void()>& command, bool shown)
+{
     QAction* action = menu->addAction(caption);
     action->setObjectName(QLatin1String(name));
     action->setVisible(shown);
-    connect(action, &QAction::triggered, this,
-            [this, handler] { m_commands->run([this, handler] { (this->*handler)(); }); });
+    connect(action, &QAction::triggered, this, [this, command] { m_commands->run(command); });
     return action;
 }
 
@@ -280,7 +270,6 @@ void TF_LangMain::buildMenu()
                             &TF_LangMain::SB_opendestClick);
     M_recent = M_file->addMenu(tr("Open &Recent"));
     M_recent->setObjectName(QStringLiteral("M_recent"));
-    connect(M_recent, &QMenu::aboutToShow, this, &TF_LangMain::showRecentFiles);
     M_destheader = addCommand(M_file, "M_destheader", tr("D&estination File Header..."),
                               &TF_LangMain::SB_destheadClick, hidden);
     M_savedest = addCommand(M_file, "M_savedest", tr("&Save Destination File..."),
@@ -323,11 +312,6 @@ void TF_LangMain::bindEditing()
 
 bool TF_LangMain::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == windowHandle() && event->type() == QEvent::Expose &&
-        windowHandle()->isExposed()) {
-        windowHandle()->removeEventFilter(this);
-        keepOnScreen();
-    }
     if (watched == Grid->viewport() && event->type() == QEvent::Resize) {
         const auto* resize = static_cast<QResizeEvent*>(event);
         if (resize->size().width() != resize->oldSize().width())
@@ -361,11 +345,7 @@ bool TF_LangMain::eventFilter(QObject* watched, QEvent* event)
 void TF_LangMain::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
-    keepOnScreen();
-    // Before the window manager has framed the window its frame is not known:
-    // once the window is on the screen, it is placed again with its frame.
-    if (QWindow* shown = windowHandle())
-        shown->installEventFilter(this);
+    m_settings->keepOnScreenWhenShown();
     FormShow();
 }
 
@@ -375,7 +355,7 @@ void TF_LangMain::closeEvent(QCloseEvent* event)
     FormCloseQuery(canClose);
     event->setAccepted(canClose);
     if (canClose)
-        saveSettings();
+        m_settings->save(m_fixedWidths);
 }
 
 void TF_LangMain::updateTitle()
@@ -536,89 +516,12 @@ void TF_LangMain::buildToolsMenu()
     M_tools = menuBar()->addMenu(tr("&Tools"));
     M_tools->setObjectName(QStringLiteral("M_tools"));
     ExportPo1 =
-        addCommand(M_tools, "ExportPo1", tr("Export to PO..."), &TF_LangMain::exportPoClick);
+        addCommand(M_tools, "ExportPo1", tr("Export to PO..."), [this] { m_tools->exportPo(); });
     ImportPo1 =
-        addCommand(M_tools, "ImportPo1", tr("Import from PO..."), &TF_LangMain::importPoClick);
+        addCommand(M_tools, "ImportPo1", tr("Import from PO..."), [this] { m_tools->importPo(); });
     M_tools->addSeparator();
     UpdateFromOlder1 = addCommand(M_tools, "UpdateFromOlder1", tr("&Update from Older Version..."),
-                                  &TF_LangMain::updateFromOlderClick);
-}
-
-void TF_LangMain::exportPoClick()
-{
-    const auto name = m_commands->dialogs().saveFileName({tr("Export to PO"), poFileFilters()});
-    if (!name)
-        return;
-    m_session->exportPo(toFileName(*name));
-    m_commands->showMessages(tr("Rows not exported"), m_session->takeMessages());
-    StatusBar1->showMessage(tr("Exported to %1.").arg(*name), StatusMessageMilliseconds);
-}
-
-void TF_LangMain::importPoClick()
-{
-    const auto name = m_commands->dialogs().openFileName({tr("Import from PO"), poFileFilters()});
-    if (!name)
-        return;
-    const PoImport::Result result = m_session->importPo(toFileName(*name));
-    if (!result.validPo) {
-        m_commands->dialogs().showError(
-            QString::fromStdString(PoImport::ErrorText(name->toStdString(), result)));
-        return;
-    }
-    m_commands->showMessages(tr("Entries not imported"), m_session->takeMessages());
-    StatusBar1->showMessage(tr("%1 translation(s) taken from %2.").arg(result.taken).arg(*name),
-                            StatusMessageMilliseconds);
-}
-
-// The original open is the new version; the translation of the old one
-// moves over to it.
-void TF_LangMain::updateFromOlderClick()
-{
-    if (document().FOrigFileName().empty()) {
-        m_commands->dialogs().showError(tr("Open the original of the new version first."));
-        return;
-    }
-    const auto oldOriginal =
-        m_commands->dialogs().openFileName({tr("Open Old Original"), languageFileFilters()});
-    if (!oldOriginal)
-        return;
-    const auto oldDestination =
-        m_commands->dialogs().openFileName({tr("Open Old Destination"), languageFileFilters()});
-    if (!oldDestination)
-        return;
-    if (!isLanguageFileOrSaySo(*oldOriginal) || !isLanguageFileOrSaySo(*oldDestination))
-        return;
-    // The update reads the file as it is on the disk: changes in a journal
-    // would be left behind, and then lost with the journal at the next save.
-    if (m_session->hasEarlierChanges(toFileName(*oldDestination))) {
-        m_commands->dialogs().showError(
-            tr("%1 has unsaved changes from an earlier session. Open it and "
-               "restore or discard them first.")
-                .arg(*oldDestination));
-        return;
-    }
-    if (!maySetChangesAside())
-        return;
-    TranslationSession::UpdateResult result;
-    const bool completed = m_commands->run([&] {
-        result = m_session->updateFromOlderVersion(toFileName(*oldOriginal),
-                                                   toFileName(*oldDestination));
-    });
-    m_commands->showMessages(tr("Messages from the update"), m_session->takeMessages());
-    if (!result.notLanguageFile.empty()) {
-        showNotLanguageFile(QFile::decodeName(QByteArray::fromStdString(result.notLanguageFile)));
-    } else if (completed) {
-        rememberOpenedFiles();
-        const TranslationUpdate::Counts& counts = result.counts;
-        StatusBar1->showMessage(tr("Updated: %1 kept, %2 moved, %3 source changed, "
-                                   "%4 suggestions, %5 dropped.")
-                                    .arg(counts.kept)
-                                    .arg(counts.moved)
-                                    .arg(counts.sourceChanged)
-                                    .arg(counts.suggestions)
-                                    .arg(counts.dropped),
-                                StatusMessageMilliseconds);
-    }
+                                  [this] { m_tools->updateFromOlder(); });
 }
 
 // The code page in use, and a way to the one the destination's language
@@ -1080,363 +983,54 @@ void TF_LangMain::fitColumns()
 
 void TF_LangMain::FormCloseQuery(bool& CanClose)
 {
-    CanClose = maySetChangesAside();
-}
-
-bool TF_LangMain::maySetChangesAside()
-{
-    if (!m_session->isModified())
-        return true;
-    switch (m_commands->dialogs().askYesNoCancel(tr("Confirm"),
-                                                 tr("Do you want to save the changes?"))) {
-    case UserDialogs::Answer::Yes:
-        // Going on after a save that wrote nothing would lose the changes.
-        return saveOrSaveElsewhere();
-    case UserDialogs::Answer::No:
-        m_session->discardRecoveryJournal();
-        return true;
-    case UserDialogs::Answer::Cancel:
-        break;
-    }
-    return false;
+    CanClose = m_files->maySetChangesAside();
 }
 
 // ---- file commands
 
 void TF_LangMain::OpenlgbFile1Click()
 {
-    openLanguageFile(OpenKind::Both, tr("Open language file"));
+    m_files->open(OpenKind::Both);
 }
 
 void TF_LangMain::TBopenfileClick()
 {
-    openLanguageFile(OpenKind::Original, tr("Open original language file"));
+    m_files->open(OpenKind::Original);
 }
 
 void TF_LangMain::SB_opendestClick()
 {
-    openLanguageFile(OpenKind::Destination, tr("Open destination language file"));
-}
-
-void TF_LangMain::openLanguageFile(OpenKind kind, const QString& title)
-{
-    const auto path = m_commands->dialogs().openFileName({title, languageFileFilters()});
-    if (path)
-        openPath(kind, *path);
-}
-
-void TF_LangMain::openPath(OpenKind kind, const QString& path)
-{
-    const std::string fileName = toFileName(path);
-    if (!mayOpen(kind, path) || !maySetChangesAside())
-        return;
-    bool accepted = true;
-    const bool completed = m_commands->run([&] { accepted = m_session->open(kind, fileName); });
-    m_commands->showMessages(tr("Error"), m_session->takeMessages());
-    if (!accepted) {
-        showNotLanguageFile(path);
-    } else if (completed) {
-        // A new original alone keeps the last destination: no pair to remember yet.
-        if (kind != OpenKind::Original)
-            rememberOpenedFiles();
-        offerRecovery();
-    }
-}
-
-// A file opened as original and destination at once, or the pair.
-void TF_LangMain::rememberOpenedFiles()
-{
-    const auto name = [](const std::string& fileName) {
-        return QFileInfo(QFile::decodeName(QByteArray::fromStdString(fileName))).absoluteFilePath();
-    };
-    const TranslationDocument& opened = document();
-    if (opened.FDestFileName().empty())
-        return;
-    if (opened.FOrigFileName() == opened.FDestFileName())
-        RecentFiles::add({name(opened.FOrigFileName())});
-    else
-        RecentFiles::add({name(opened.FOrigFileName()), name(opened.FDestFileName())});
-}
-
-void TF_LangMain::showRecentFiles()
-{
-    M_recent->clear();
-    const QList<QStringList> entries = RecentFiles::entries();
-    for (int index = 0; index < entries.size(); ++index) {
-        const QStringList& files = entries[index];
-        QString caption = QStringLiteral("&%1 %2").arg((index + 1) % 10).arg(files.back());
-        if (files.size() == 2)
-            caption += tr(" (original: %1)").arg(QFileInfo(files.front()).fileName());
-        M_recent->addAction(caption, this, [this, files] { openRecent(files); });
-    }
-    M_recent->setEnabled(!entries.isEmpty());
-}
-
-void TF_LangMain::openRecent(const QStringList& files)
-{
-    for (const QString& file : files) {
-        if (!QFileInfo::exists(file)) {
-            RecentFiles::remove(files);
-            StatusBar1->showMessage(
-                tr("%1 no longer exists; it was taken off the recent files.").arg(file),
-                StatusMessageMilliseconds);
-            return;
-        }
-    }
-    openFiles(files);
+    m_files->open(OpenKind::Destination);
 }
 
 void TF_LangMain::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (event->mimeData()->hasUrls())
-        event->acceptProposedAction();
+    m_files->dragEnter(event);
 }
 
 void TF_LangMain::dropEvent(QDropEvent* event)
 {
-    QStringList files;
-    for (const QUrl& url : event->mimeData()->urls()) {
-        if (url.isLocalFile() && TranslationSession::isLanguageFile(toFileName(url.toLocalFile())))
-            files << url.toLocalFile();
-    }
-    event->acceptProposedAction();
-    if (files.isEmpty() || files.size() != event->mimeData()->urls().size() || files.size() > 2) {
-        m_commands->dialogs().showError(
-            tr("Drop one language file, or an original and its destination language file."));
-        return;
-    }
-    openFiles(files);
-}
-
-void TF_LangMain::restoreSettings()
-{
-    QSettings settings;
-    restoreGeometry(settings.value(QStringLiteral("window/geometry")).toByteArray());
-    restoreState(settings.value(QStringLiteral("window/panels")).toByteArray());
-    const QVariantList widths = settings.value(QStringLiteral("window/columnWidths")).toList();
-    if (widths.size() == int(m_fixedWidths.size())) {
-        for (int section = 0; section < TranslationTable::TranslationColumn; ++section)
-            Header->resizeSection(section, widths[section].toInt());
-    }
-    ReadingPaneShown1->setChecked(
-        settings.value(QStringLiteral("window/readingPane"), true).toBool());
-}
-
-void TF_LangMain::saveSettings() const
-{
-    QSettings settings;
-    settings.setValue(QStringLiteral("window/geometry"), saveGeometry());
-    settings.setValue(QStringLiteral("window/panels"), saveState());
-    // The widths the user gave the columns, not those a narrow window left them.
-    settings.setValue(QStringLiteral("window/columnWidths"),
-                      QVariantList(m_fixedWidths.begin(), m_fixedWidths.end()));
-    settings.setValue(QStringLiteral("window/readingPane"), ReadingPaneShown1->isChecked());
-}
-
-// Whatever the font scale or the screens, the whole window starts on a screen.
-void TF_LangMain::keepOnScreen()
-{
-    // A maximized or full-screen window is the window manager's to place.
-    if (!screen() || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
-        return;
-    const QRect available = screen()->availableGeometry();
-    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-    resize(size().boundedTo(available.size().shrunkBy(frame)));
-    QRect placed = geometry().marginsAdded(frame);
-    placed.moveLeft(std::clamp(placed.left(), available.left(),
-                               std::max(available.left(), available.right() - placed.width())));
-    placed.moveTop(std::clamp(placed.top(), available.top(),
-                              std::max(available.top(), available.bottom() - placed.height())));
-    // The window's own geometry: Qt's idea of the frame may still lag behind.
-    setGeometry(placed.marginsRemoved(frame));
+    m_files->drop(event);
 }
 
 void TF_LangMain::openFiles(const QStringList& paths)
 {
-    if (paths.size() == 1)
-        openPath(OpenKind::Both, paths.front());
-    else if (paths.size() == 2)
-        openPair(paths.front(), paths.back());
-}
-
-// A file that is not a language file is refused; one that another window of
-// this program has open is opened only when the user says so.
-bool TF_LangMain::mayOpen(OpenKind kind, const QString& path)
-{
-    if (!isLanguageFileOrSaySo(path))
-        return false;
-    return !m_session->isOpenElsewhere(kind, toFileName(path)) ||
-           m_commands->dialogs().choose(
-               {tr("Open"),
-                tr("%1 is open in another window of this program.").arg(QFileInfo(path).fileName()),
-                {tr("Open &Anyway"), tr("Cancel")},
-                1,
-                1}) == 0;
-}
-
-bool TF_LangMain::isLanguageFileOrSaySo(const QString& path)
-{
-    if (TranslationSession::isLanguageFile(toFileName(path)))
-        return true;
-    showNotLanguageFile(path);
-    return false;
-}
-
-void TF_LangMain::showNotLanguageFile(const QString& path)
-{
-    m_commands->dialogs().showError(tr("%1 is not a valid language file.").arg(path));
-}
-
-void TF_LangMain::openPair(const QString& original, const QString& destination)
-{
-    if (!isLanguageFileOrSaySo(original) || !mayOpen(OpenKind::Destination, destination) ||
-        !maySetChangesAside())
-        return;
-    std::optional<std::string> refused;
-    const bool completed = m_commands->run(
-        [&] { refused = m_session->openPair(toFileName(original), toFileName(destination)); });
-    m_commands->showMessages(tr("Error"), m_session->takeMessages());
-    if (refused) {
-        showNotLanguageFile(QFile::decodeName(QByteArray::fromStdString(*refused)));
-    } else if (completed) {
-        rememberOpenedFiles();
-        offerRecovery();
-    }
-}
-
-void TF_LangMain::offerRecovery()
-{
-    if (!m_session->hasRecoveryJournal())
-        return;
-    QString question = tr("This file has unsaved changes from an earlier session. ");
-    if (m_session->recoveryJournalIsOlderThanFile())
-        question += tr("These changes are older than the file. ");
-    question += tr("Do you want to restore them?");
-    if (!m_commands->dialogs().askYesNo(tr("Recover"), question)) {
-        m_session->discardRecoveryJournal();
-        return;
-    }
-    const TranslationSession::RestoreReport report = m_session->restoreRecoveryJournal();
-    StatusBar1->showMessage(tr("Restored unsaved changes in %1 row(s).").arg(report.restored),
-                            StatusMessageMilliseconds);
-    MessageList notes;
-    for (const TranslationSession::JournalPlace& change : report.notPlaced)
-        notes.append({tr("The change of %1 / %2 no longer has a row to go to.")
-                          .arg(change.section, change.key),
-                      change.section, change.key});
-    if (report.damaged)
-        notes.append({tr("The rest of the recovery journal is damaged and was ignored.")});
-    m_commands->showMessages(tr("Changes not restored"), notes);
+    m_files->openFiles(paths);
 }
 
 void TF_LangMain::Save1Click()
 {
-    if (m_session->isModified())
-        saveOrSaveElsewhere();
-}
-
-bool TF_LangMain::saveOrSaveElsewhere()
-{
-    if (!hasSomethingToSave())
-        return false;
-    return saveTo(m_session->needsDestinationName() ? askDestinationName()
-                                                    : document().FDestFileName());
-}
-
-bool TF_LangMain::saveTo(std::optional<std::string> fileName)
-{
-    while (fileName) {
-        switch (confirmOverwrite(*fileName)) {
-        case OverwriteAnswer::Overwrite:
-            break;
-        case OverwriteAnswer::SaveElsewhere:
-            fileName = askDestinationName();
-            continue;
-        case OverwriteAnswer::Cancel:
-            return false;
-        }
-        if (m_commands->run([&] { m_session->saveTo(*fileName); }))
-            return true;
-        // The error is shown; the work may still go somewhere else.
-        fileName = askDestinationName();
-    }
-    return false;
-}
-
-std::optional<std::string> TF_LangMain::askDestinationName()
-{
-    UserDialogs::FileDialog dialog{QString(), languageFileFilters()};
-    // After an update, a new name beside the old translation, which stays as it is.
-    if (m_session->needsDestinationName() && !document().FDestFileName().empty()) {
-        const QFileInfo old(
-            QFile::decodeName(QByteArray::fromStdString(document().FDestFileName())));
-        dialog.proposedName =
-            old.dir().filePath(old.completeBaseName() + QStringLiteral("-updated.") + old.suffix());
-    }
-    const auto name = m_commands->dialogs().saveFileName(dialog);
-    if (!name || name->isEmpty())
-        return std::nullopt;
-    return TranslationDocument::WithDefaultExtension(toFileName(*name));
-}
-
-// What a save to `fileName` would lose: the changes another program made to
-// the file, or translations the table has no row for.
-TF_LangMain::OverwriteAnswer TF_LangMain::confirmOverwrite(const std::string& fileName)
-{
-    const QString shownName =
-        QFileInfo(QFile::decodeName(QByteArray::fromStdString(fileName))).fileName();
-    const auto ask = [this](const QString& text, const QString& goOn) {
-        const int answer = m_commands->dialogs().choose(
-            {tr("Confirm"), text, {goOn, tr("Save &As..."), tr("Cancel")}, 2, 2});
-        return OverwriteAnswer(answer);
-    };
-    if (fileName == document().FDestFileName() && m_session->destinationChangedOnDisk()) {
-        const OverwriteAnswer answer =
-            ask(tr("%1 was changed by another program since you opened it.").arg(shownName),
-                tr("&Overwrite"));
-        if (answer != OverwriteAnswer::Overwrite)
-            return answer;
-    }
-    const TranslationDocument::LostTranslations lost =
-        m_session->translationsDroppedBySave(fileName);
-    if (lost.total() == 0)
-        return OverwriteAnswer::Overwrite;
-    const QString text = lost.emptied == 0
-                             ? tr("Saving will drop %1 translations of %2 that the original does "
-                                  "not have.")
-                                   .arg(lost.withoutRow)
-                                   .arg(shownName)
-                             : tr("Saving will drop %1 translations of %2: %3 that the original "
-                                  "does not have, and %4 that are empty in the table.")
-                                   .arg(lost.total())
-                                   .arg(shownName)
-                                   .arg(lost.withoutRow)
-                                   .arg(lost.emptied);
-    return ask(text, tr("Save A&nyway"));
+    m_files->save();
 }
 
 void TF_LangMain::SB_savedestClick()
 {
-    saveOrSaveElsewhere();
+    m_files->saveDestination();
 }
 
 void TF_LangMain::M_savedestasClick()
 {
-    if (!hasSomethingToSave())
-        return;
-    const std::optional<std::string> fileName = askDestinationName();
-    // Cancelled, the next save asks for a name again.
-    if (!fileName)
-        m_session->forgetDestinationName();
-    saveTo(fileName);
-}
-
-bool TF_LangMain::hasSomethingToSave()
-{
-    if (m_session->canSave())
-        return true;
-    m_commands->dialogs().showError(tr("There is nothing to save: open a language file first."));
-    return false;
+    m_files->saveDestinationAs();
 }
 
 void TF_LangMain::M_exitClick()
@@ -1454,61 +1048,39 @@ void TF_LangMain::M_aboutClick()
 
 void TF_LangMain::SB_showheaderClick()
 {
-    Lang::LangFileHeader header = document().FOrigHeader();
-    ShowHeader(header, true);
-    m_session->setOriginalHeader(header);
+    m_files->showOriginalHeader();
 }
 
 void TF_LangMain::SB_destheadClick()
 {
-    Lang::LangFileHeader header = document().FDestHeader();
-    ShowHeader(header, false);
-    m_session->setDestinationHeader(header);
-    showCodePage(); // the Language field may now name another language
+    m_files->editDestinationHeader();
 }
 
 void TF_LangMain::ShowHeader(Lang::LangFileHeader& header, bool readOnly)
 {
-    F_binheader->FHeader = &header;
-    F_binheader->FEditable = !readOnly;
-    m_commands->dialogs().showModal(*F_binheader);
+    m_files->showHeader(header, readOnly);
 }
 
 // ---- column text
 
 void TF_LangMain::SaveDestinationFile1Click()
 {
-    saveColumnAsText(TranslationTable::TranslationColumn, tr("Save Destination File as Text"));
+    m_files->saveDestinationAsText();
 }
 
 void TF_LangMain::MU_OriginalFileHeader1Click()
 {
-    saveColumnAsText(TranslationTable::SourceColumn, tr("Save Original File as Text"));
+    m_files->saveOriginalAsText();
 }
 
 void TF_LangMain::SaveOriginalFileasText1Click()
 {
-    loadColumnFromText(TranslationTable::SourceColumn, tr("Load  Original File from Text"));
+    m_files->loadOriginalFromText();
 }
 
 void TF_LangMain::SaveDestinationFileastext1Click()
 {
-    loadColumnFromText(TranslationTable::TranslationColumn, tr("Load  Destination File from Text"));
-}
-
-void TF_LangMain::saveColumnAsText(int column, const QString& title)
-{
-    const auto name = m_commands->dialogs().saveFileName({title, TextFileFilters});
-    if (name)
-        m_session->saveColumn(column, toFileName(*name));
-}
-
-void TF_LangMain::loadColumnFromText(int column, const QString& title)
-{
-    const auto name = m_commands->dialogs().openFileName({title, TextFileFilters});
-    if (!name)
-        return;
-    m_session->loadColumn(column, toFileName(*name));
+    m_files->loadDestinationFromText();
 }
 
 // ---- cell editing

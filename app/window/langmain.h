@@ -13,6 +13,7 @@
 
 class CodePageValidator;
 class CommandRunner;
+class FileCommands;
 class QAction;
 class QHeaderView;
 class QLabel;
@@ -27,9 +28,10 @@ class ReadingPane;
 class RowFilterModel;
 class SectionListModel;
 class TextSearch;
-class TF_binheader;
+class ToolsCommands;
 class TranslationModel;
 class UserDialogs;
+class WindowSettings;
 
 class TF_LangMain : public QMainWindow
 {
@@ -148,7 +150,6 @@ public:
     LineEditor* Edit1;
     QAction* OpenlgbFile1;
     QAction* Save1;
-    TF_binheader* F_binheader;
     QMenu* M_edit;
     QAction* Undo1;
     QAction* Redo1;
@@ -199,16 +200,7 @@ private:
     void buildGoMenu();
     void buildViewMenu();
     void buildToolsMenu();
-    void showRecentFiles();
-    void openRecent(const QStringList& files);
-    void rememberOpenedFiles();
-    void restoreSettings();
-    void saveSettings() const;
-    void keepOnScreen();
     void showCodePage();
-    void exportPoClick();
-    void importPoClick();
-    void updateFromOlderClick();
     void buildFormsPanel();
     void bindFindBar();
     void currentRowChanged(int row);
@@ -225,40 +217,12 @@ private:
     void bindEditing();
     QAction* addCommand(QMenu* menu, const char* name, const QString& caption,
                         void (TF_LangMain::*handler)(), bool shown = true);
+    QAction* addCommand(QMenu* menu, const char* name, const QString& caption,
+                        const std::function<void()>& command, bool shown = true);
     QAction* addSeparator(QMenu* menu, const char* name, bool shown = true);
 
-    void openLanguageFile(OpenKind kind, const QString& title);
-    void openPath(OpenKind kind, const QString& path);
-    void openPair(const QString& original, const QString& destination);
-    bool mayOpen(OpenKind kind, const QString& path);
-    bool isLanguageFileOrSaySo(const QString& path);
-    void showNotLanguageFile(const QString& path);
-    // Before the table is replaced or the window closes: the close question.
-    // False when the user keeps the changes (Cancel, or a save that failed).
-    bool maySetChangesAside();
-    void offerRecovery();
-    enum class OverwriteAnswer
-    {
-        Overwrite,
-        SaveElsewhere,
-        Cancel
-    };
-    // Saves where the table belongs, asking for a name when it has none (or
-    // an update made it an old translation); says why when there is nothing
-    // to save. True when the file was written.
-    bool saveOrSaveElsewhere();
-    // Saves to `fileName` once the user agreed to what it overwrites; when
-    // that fails, says why and asks for another name until a save succeeds
-    // or the user cancels. True when the file was written.
-    bool saveTo(std::optional<std::string> fileName);
-    std::optional<std::string> askDestinationName();
-    // Says so when no language file was opened.
-    bool hasSomethingToSave();
-    OverwriteAnswer confirmOverwrite(const std::string& fileName);
     void updateTitle();
     QString viewText(int column, int row) const;
-    void saveColumnAsText(int column, const QString& title);
-    void loadColumnFromText(int column, const QString& title);
     void setEdit1Text(const QString& text);
     void showRefused(const QString& character);
 
@@ -278,6 +242,9 @@ private:
     QLabel* m_warnings;
     QToolButton* m_codePageField;
     CommandRunner* m_commands;
+    FileCommands* m_files;
+    ToolsCommands* m_tools;
+    WindowSettings* m_settings;
     // Which field the user types in, so that the other one follows it and
     // neither copies back into the one being typed in.
     bool m_gridTyping = false;
