@@ -219,7 +219,6 @@ private:
     void replaceDocument(std::unique_ptr<TranslationDocument> fresh);
     void documentReplaced();
     void keepUpdateNotes(const TranslationUpdate& update);
-    std::string sectionOf(int row) const;
     int findJournalRow(const RecoveryJournal::Change& change) const;
     void forgetUnjournaledRows();
     // Takes the journal named `name` (none when empty) for this window.
