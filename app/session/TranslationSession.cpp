@@ -471,11 +471,13 @@ void TranslationSession::pushRowTexts(const QString& step,
         return;
     if (visit < 0)
         endTypingStep(); // typing after this starts a step of its own
-    m_undo.push(new TranslationEdit(*this, step, std::move(changes), visit));
+    const auto apply = [this](const TranslationEdit::RowTexts& texts, bool show) {
+        applyTranslations(texts, show);
+    };
+    m_undo.push(new TranslationEdit(apply, step, std::move(changes), visit));
 }
 
-void TranslationSession::applyTranslations(
-    const std::vector<std::pair<int, TranslationEdit::RowText>>& rows, bool show)
+void TranslationSession::applyTranslations(const TranslationEdit::RowTexts& rows, bool show)
 {
     for (const auto& [row, text] : rows) {
         m_document->table().setCell(TranslationTable::TranslationColumn, row, text.translation);
