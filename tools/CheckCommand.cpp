@@ -2,6 +2,7 @@
 
 #include "CodePage.h"
 #include "OutputEscaper.h"
+#include "TableSections.h"
 #include "TranslationChecks.h"
 
 #include <cstdio>
@@ -26,10 +27,9 @@ void printFinding(std::string& out, const TranslationTable& table, const CodePag
                   const CheckFinding& finding)
 {
     out.clear();
-    const int sectionRow = TranslationChecks::sectionOf(table, finding.row).first;
     out += std::to_string(finding.row + 1); // counted from 1, as the status line counts
     out += '\t';
-    OutputEscaper::AppendEscaped(out, table.cell(TranslationTable::SectionColumn, sectionRow));
+    OutputEscaper::AppendEscaped(out, TableSections::of(table, finding.row).name);
     out += '\t';
     OutputEscaper::AppendEscaped(out, table.cell(TranslationTable::ItemColumn, finding.row));
     out += '\t';

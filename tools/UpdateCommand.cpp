@@ -3,6 +3,7 @@
 #include "CodePage.h"
 #include "OutputEscaper.h"
 #include "SafeFileWriter.h"
+#include "TableSections.h"
 #include "TranslationUpdate.h"
 
 #include <cstdio>
@@ -25,7 +26,7 @@ void AppendReportLine(std::string& out, const TranslationTable& table,
     };
     out += std::to_string(row + 1);
     out += '\t';
-    field(TranslationUpdate::SectionOf(table, row));
+    field(TableSections::of(table, row).name);
     field(table.cell(TranslationTable::ItemColumn, row));
     field(TranslationUpdate::KindName(update.kind(row)));
     field(update.oldSection(row));

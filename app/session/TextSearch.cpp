@@ -1,5 +1,6 @@
 #include "TextSearch.h"
 
+#include "TableSections.h"
 #include "TranslationSession.h"
 
 #include <algorithm>
@@ -77,9 +78,8 @@ bool TextSearch::matches(int row) const
         return true;
     if (!(m_query.fields & SectionField))
         return false;
-    const int section = m_session.rowStates().sectionOf(row);
-    return section >= 0 && cellMatches(table.cell(TranslationTable::SectionColumn,
-                                                  table.sectionRows().at(std::size_t(section))));
+    const TableSection section = TableSections::of(table, row);
+    return section.index != TableSections::None && cellMatches(section.name);
 }
 
 QString TextSearch::replaced(const QString& translation, const QString& replacement) const

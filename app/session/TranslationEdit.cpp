@@ -1,16 +1,14 @@
 #include "TranslationEdit.h"
 
-#include "TranslationSession.h"
-
 namespace {
 
 constexpr int TypingId = 1;
 
 } // namespace
 
-TranslationEdit::TranslationEdit(TranslationSession& session, const QString& text,
-                                 std::vector<Change> changes, int visit)
-    : QUndoCommand(text), m_session(session), m_changes(std::move(changes)), m_visit(visit)
+TranslationEdit::TranslationEdit(Apply apply, const QString& text, std::vector<Change> changes,
+                                 int visit)
+    : QUndoCommand(text), m_apply(std::move(apply)), m_changes(std::move(changes)), m_visit(visit)
 {}
 
 bool TranslationEdit::restores(int row, const std::string& translation) const
@@ -21,18 +19,18 @@ bool TranslationEdit::restores(int row, const std::string& translation) const
 
 void TranslationEdit::undo()
 {
-    std::vector<std::pair<int, RowText>> rows;
+    RowTexts rows;
     for (const Change& change : m_changes)
         rows.emplace_back(change.row, change.before);
-    m_session.applyTranslations(rows, true);
+    m_apply(rows, true);
 }
 
 void TranslationEdit::redo()
 {
-    std::vector<std::pair<int, RowText>> rows;
+    RowTexts rows;
     for (const Change& change : m_changes)
         rows.emplace_back(change.row, change.after);
-    m_session.applyTranslations(rows, m_done);
+    m_apply(rows, m_done);
     m_done = true;
 }
 

@@ -4,10 +4,10 @@
 #pragma once
 
 #include <QUndoCommand>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
-
-class TranslationSession;
 
 class TranslationEdit : public QUndoCommand
 {
@@ -26,10 +26,14 @@ public:
         RowText after;
     };
 
+    using RowTexts = std::vector<std::pair<int, RowText>>;
+    // Puts the texts into their rows; `show` asks for the first of them to
+    // be shown. The owner of the rows gives it, so that only it writes them.
+    using Apply = std::function<void(const RowTexts& rows, bool show)>;
+
     // `visit` >= 0 marks typing, which merges with the typing of the same
     // visit of the same row.
-    TranslationEdit(TranslationSession& session, const QString& text, std::vector<Change> changes,
-                    int visit = -1);
+    TranslationEdit(Apply apply, const QString& text, std::vector<Change> changes, int visit = -1);
 
     // Whether undoing this step gives `row` exactly `translation` and
     // touches no other row.
@@ -43,7 +47,7 @@ public:
     bool mergeWith(const QUndoCommand* other) override;
 
 private:
-    TranslationSession& m_session;
+    Apply m_apply;
     std::vector<Change> m_changes;
     int m_visit;
     bool m_done = false; // the first redo is the change itself, made where the user is

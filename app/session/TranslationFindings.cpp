@@ -1,5 +1,6 @@
 #include "TranslationFindings.h"
 
+#include "TableSections.h"
 #include "TranslationChecks.h"
 
 #include <algorithm>
@@ -20,7 +21,7 @@ void TranslationFindings::updateRow(const TranslationChecks& checks, const Trans
     for (const CheckFinding& finding : checks.checkRow(table, row))
         add(finding);
     // A clash is listed on its first row, which may be another row of the section.
-    const TranslationChecks::RowRange section = TranslationChecks::sectionOf(table, row);
+    const TableSection section = TableSections::of(table, row);
     removeIf(section.first, section.end, true);
     for (const CheckFinding& finding : checks.checkSectionClashes(table, row))
         add(finding);

@@ -1,5 +1,6 @@
 #include "TranslationModel.h"
 
+#include "TableSections.h"
 #include "TranslationSession.h"
 
 #include <QApplication>
@@ -88,11 +89,10 @@ QVariant TranslationModel::findingsText(int row) const
 
 QString TranslationModel::sectionNameOf(int row) const
 {
-    const int section = m_session.rowStates().sectionOf(row);
-    if (section < 0)
+    const TableSection section = TableSections::of(m_session.table(), row);
+    if (section.index == TableSections::None)
         return {};
-    const int firstRow = m_session.table().sectionRows().at(std::size_t(section));
-    return cellText(TranslationTable::SectionColumn, firstRow);
+    return m_session.codePage().decode(section.name);
 }
 
 bool TranslationModel::setData(const QModelIndex& index, const QVariant& value, int role)

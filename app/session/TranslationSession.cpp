@@ -3,6 +3,7 @@
 #include "CellText.h"
 #include "ColumnText.h"
 #include "PoExport.h"
+#include "TableSections.h"
 #include "TranslationEdit.h"
 #include "TranslationModel.h"
 
@@ -470,11 +471,13 @@ void TranslationSession::pushRowTexts(const QString& step,
         return;
     if (visit < 0)
         endTypingStep(); // typing after this starts a step of its own
-    m_undo.push(new TranslationEdit(*this, step, std::move(changes), visit));
+    const auto apply = [this](const TranslationEdit::RowTexts& texts, bool show) {
+        applyTranslations(texts, show);
+    };
+    m_undo.push(new TranslationEdit(apply, step, std::move(changes), visit));
 }
 
-void TranslationSession::applyTranslations(
-    const std::vector<std::pair<int, TranslationEdit::RowText>>& rows, bool show)
+void TranslationSession::applyTranslations(const TranslationEdit::RowTexts& rows, bool show)
 {
     for (const auto& [row, text] : rows) {
         m_document->table().setCell(TranslationTable::TranslationColumn, row, text.translation);
@@ -605,13 +608,6 @@ void TranslationSession::setDestinationHeader(const Lang::LangFileHeader& header
 
 // ---- recovery journal
 
-std::string TranslationSession::sectionOf(int row) const
-{
-    // Rows before every section get the first row's empty section cell.
-    const int first = TranslationChecks::sectionOf(table(), row).first;
-    return std::string(table().cell(TranslationTable::SectionColumn, first));
-}
-
 void TranslationSession::flushRecoveryJournal()
 {
     m_journalTimer.stop();
@@ -623,7 +619,8 @@ void TranslationSession::flushRecoveryJournal()
         if (!table().hasRowKey(row))
             continue;
         const std::optional<std::string_view> oldSource = oldSourceOf(row);
-        changes.push_back({row, sectionOf(row), std::string(table().rowKey(row)),
+        changes.push_back({row, std::string(TableSections::of(table(), row).name),
+                           std::string(table().rowKey(row)),
                            std::string(table().cell(TranslationTable::TranslationColumn, row)),
                            m_rowStates.isSourceChanged(row), std::string(oldSource.value_or(""))});
     }
@@ -691,12 +688,13 @@ int TranslationSession::findJournalRow(const RecoveryJournal::Change& change) co
 {
     const TranslationTable& rows = table();
     if (change.row < rows.rowCount() && rows.hasRowKey(change.row) &&
-        rows.rowKey(change.row) == change.key && sectionOf(change.row) == change.section)
+        rows.rowKey(change.row) == change.key &&
+        TableSections::of(rows, change.row).name == change.section)
         return change.row;
     int sectionRow = 0;
     if (!m_document->FindSectionRow(change.section, sectionRow))
         return -1;
-    const int end = TranslationChecks::sectionOf(rows, sectionRow).end;
+    const int end = TableSections::of(rows, sectionRow).end;
     for (int row = sectionRow; row < end; ++row) {
         if (rows.hasRowKey(row) && rows.rowKey(row) == change.key)
             return row;

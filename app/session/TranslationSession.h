@@ -156,10 +156,6 @@ public:
     // counted. Returns the rows changed and the rows left out.
     std::pair<int, int> replaceTranslations(const std::vector<std::pair<int, QString>>& texts,
                                             const QString& step);
-    // For the undo commands: puts the texts into the rows; `show` asks the
-    // window to go to the first of them.
-    void applyTranslations(const std::vector<std::pair<int, TranslationEdit::RowText>>& rows,
-                           bool show);
     void loadColumn(int column, const std::string& fileName);
     void saveColumn(int column, const std::string& fileName) const;
     // The table as a UTF-8 PO file; the rows it leaves out go to the
@@ -214,12 +210,14 @@ private:
     // Runs a change of many translations that writes the table directly, and
     // makes it one undoable step.
     template <typename Change> void recordTableChange(const QString& step, Change change);
+    // What the undo steps do: puts the texts into the rows; `show` asks the
+    // window to go to the first of them.
+    void applyTranslations(const TranslationEdit::RowTexts& rows, bool show);
     void translationsChanged(int row);
     // Swaps in a complete new document with its states, findings and index.
     void replaceDocument(std::unique_ptr<TranslationDocument> fresh);
     void documentReplaced();
     void keepUpdateNotes(const TranslationUpdate& update);
-    std::string sectionOf(int row) const;
     int findJournalRow(const RecoveryJournal::Change& change) const;
     void forgetUnjournaledRows();
     // Takes the journal named `name` (none when empty) for this window.

@@ -1,5 +1,6 @@
 #include "TranslationChecks.h"
 
+#include "TableSections.h"
 #include "TextMarks.h"
 
 #include <QStringList>
@@ -152,14 +153,6 @@ std::optional<CheckId> TranslationChecks::idFromName(std::string_view name)
     return static_cast<CheckId>(found - IdNames.begin());
 }
 
-TranslationChecks::RowRange TranslationChecks::sectionOf(const TranslationTable& table, int row)
-{
-    const std::vector<int>& starts = table.sectionRows();
-    const auto next = std::upper_bound(starts.begin(), starts.end(), row);
-    return {next == starts.begin() ? 0 : *std::prev(next),
-            next == starts.end() ? table.rowCount() : *next};
-}
-
 std::vector<CheckFinding> TranslationChecks::checkRow(const TranslationTable& table, int row) const
 {
     std::vector<CheckFinding> findings;
@@ -172,8 +165,8 @@ std::vector<CheckFinding> TranslationChecks::checkSectionClashes(const Translati
                                                                  int row) const
 {
     std::vector<CheckFinding> findings;
-    const RowRange section = sectionOf(table, row);
-    if (!checksClashesIn(table, section))
+    const TableSection section = TableSections::of(table, row);
+    if (!checksClashesIn(section))
         return findings;
     RowTexts texts;
     std::vector<KeyedRow> keyedRows;
@@ -195,9 +188,8 @@ std::vector<CheckFinding> TranslationChecks::checkTable(const TranslationTable& 
     std::vector<CheckFinding> findings;
     RowTexts texts;
     std::vector<KeyedRow> keyedRows;
-    for (int first = 0; first < table.rowCount();) {
-        const RowRange section = sectionOf(table, first);
-        const bool clashes = checksClashesIn(table, section);
+    TableSections::forEach(table, [&](const TableSection& section) {
+        const bool clashes = checksClashesIn(section);
         const std::size_t sectionFindings = findings.size();
         keyedRows.clear();
         for (int row = section.first; row < section.end; ++row)
@@ -209,8 +201,7 @@ std::vector<CheckFinding> TranslationChecks::checkTable(const TranslationTable& 
                           return std::tie(a.row, a.check) < std::tie(b.row, b.check);
                       });
         }
-        first = section.end;
-    }
+    });
     return findings;
 }
 
@@ -306,8 +297,8 @@ CheckFinding TranslationChecks::clashFinding(const TranslationTable& table,
 }
 
 // Only the controls of one form share a window; resource strings do not.
-bool TranslationChecks::checksClashesIn(const TranslationTable& table, RowRange section) const
+bool TranslationChecks::checksClashesIn(const TableSection& section) const
 {
-    const std::string_view name = table.cell(TranslationTable::SectionColumn, section.first);
-    return isEnabled(CheckId::AcceleratorClash) && !name.empty() && name != Lang::ResStringsName();
+    return isEnabled(CheckId::AcceleratorClash) && !section.name.empty() &&
+           section.name != Lang::ResStringsName();
 }

@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+struct TableSection;
+
 class TranslationChecks
 {
 public:
@@ -28,16 +30,6 @@ public:
     // The id as the command line writes it, e.g. "accelerator-clash".
     static std::string_view idName(CheckId id);
     static std::optional<CheckId> idFromName(std::string_view name);
-
-    // The rows of the section that holds `row`: from its first row up to the
-    // next section's, or from row 0 up to the first section for rows before
-    // every section.
-    struct RowRange
-    {
-        int first;
-        int end;
-    };
-    static RowRange sectionOf(const TranslationTable& table, int row);
 
     // The findings of every enabled check that looks at `row` alone (all but
     // accelerator-clash), in CheckId order.
@@ -67,7 +59,7 @@ private:
                               std::vector<KeyedRow>::const_iterator first,
                               std::vector<KeyedRow>::const_iterator end) const;
     bool isEnabled(CheckId id) const { return m_enabled.test(static_cast<std::size_t>(id)); }
-    bool checksClashesIn(const TranslationTable& table, RowRange section) const;
+    bool checksClashesIn(const TableSection& section) const;
 
     CellDecoder m_decoder;
     CheckSet m_enabled;

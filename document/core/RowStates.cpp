@@ -1,5 +1,7 @@
 #include "RowStates.h"
 
+#include "TableSections.h"
+
 #include <algorithm>
 #include <bit>
 
@@ -137,8 +139,7 @@ bool RowStates::isUnfinished(int row) const
 
 int RowStates::sectionOf(int row) const
 {
-    const auto next = std::upper_bound(m_sectionStarts.begin(), m_sectionStarts.end(), row);
-    return int(next - m_sectionStarts.begin()) - 1;
+    return TableSections::indexOf(m_sectionStarts, row);
 }
 
 // Looks at 64 rows a step, so that even a table of a million finished rows is

@@ -53,8 +53,8 @@ public:
     int sourceChanged() const { return m_sourceChanged; }
     int unfinished() const { return m_untranslated + m_sameAsSource + m_sourceChanged; }
 
-    // Sections as the table's sectionRows() lists them; rows before the first
-    // section belong to none (-1).
+    // Sections as the table's sectionRows() listed them at the last rebuild;
+    // rows before the first section belong to none (TableSections::None).
     int sectionCount() const { return int(m_sections.size()); }
     int sectionOf(int row) const;
     Progress sectionProgress(int section) const { return m_sections.at(std::size_t(section)); }

@@ -1,33 +1,31 @@
 #include "PoContexts.h"
 
+#include "TableSections.h"
+
 PoContexts::PoContexts(const TranslationTable& table, const CodePageUtf8& converter)
 {
     m_entries.reserve(static_cast<std::size_t>(table.rowCount()));
     std::unordered_map<std::string_view, SectionContexts> sections;
-    // Rows before the first section, if any, belong to a section without a name.
-    SectionContexts* sectionContexts = &sections[std::string_view()];
-    std::string_view section;
-    std::string_view sectionPrefix = "|"; // the escaped section and "|"
     std::string text;
-    for (int row = 0; row < table.rowCount(); ++row) {
-        const std::string_view sectionBytes = table.cell(TranslationTable::SectionColumn, row);
-        if (!sectionBytes.empty()) {
-            section = m_texts.store(converter.utf8(sectionBytes));
-            sectionContexts = &sections[section];
-            text.clear();
-            AppendEscaped(text, section);
-            text += '|';
-            sectionPrefix = m_texts.store(text);
-        }
-        if (!table.hasRowKey(row))
-            continue;
+    // Rows before the first section, if any, belong to a section without a name.
+    TableSections::forEach(table, [&](const TableSection& tableSection) {
+        const std::string_view section = m_texts.store(converter.utf8(tableSection.name));
+        SectionContexts& sectionContexts = sections[section];
         text.clear();
-        converter.appendUtf8(text, table.cell(TranslationTable::ItemColumn, row));
-        const std::string_view item = m_texts.store(text);
-        text.assign(sectionPrefix);
-        AppendEscaped(text, item);
-        m_entries.push_back({row, uniqueContext(*sectionContexts, text), section, item});
-    }
+        AppendEscaped(text, section);
+        text += '|';
+        const std::string_view sectionPrefix = m_texts.store(text); // the escaped section and "|"
+        for (int row = tableSection.first; row < tableSection.end; ++row) {
+            if (!table.hasRowKey(row))
+                continue;
+            text.clear();
+            converter.appendUtf8(text, table.cell(TranslationTable::ItemColumn, row));
+            const std::string_view item = m_texts.store(text);
+            text.assign(sectionPrefix);
+            AppendEscaped(text, item);
+            m_entries.push_back({row, uniqueContext(sectionContexts, text), section, item});
+        }
+    });
 }
 
 std::string_view PoContexts::uniqueContext(SectionContexts& section, std::string& candidate)

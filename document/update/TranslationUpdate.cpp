@@ -1,6 +1,7 @@
 #include "TranslationUpdate.h"
 
 #include "SimilarTextIndex.h"
+#include "TableSections.h"
 #include "TextSimilarity.h"
 
 #include <algorithm>
@@ -153,37 +154,34 @@ std::optional<std::string> TranslationUpdate::run(TranslationDocument& document,
 void TranslationUpdate::matchOldItems(const TranslationDocument& document,
                                       const TranslationTable& old, SourceGroups& groups)
 {
-    const std::vector<int>& sectionRows = old.sectionRows();
-    std::size_t nextSection = 0;
     // Keys resolve to the first section of a name, in the old original as in
     // the new: the items of a later one of the same name have no key.
     std::unordered_set<std::string_view> seenSections;
-    bool firstOfName = true;
-    int sectionRow = 0;
-    bool sectionFound = document.FindSectionRow({}, sectionRow);
-    for (int oldRow = 0; oldRow < old.rowCount(); ++oldRow) {
-        if (nextSection < sectionRows.size() && sectionRows[nextSection] == oldRow) {
-            ++nextSection;
-            const std::string_view name = old.cell(TranslationTable::SectionColumn, oldRow);
-            firstOfName = seenSections.insert(name).second;
-            sectionFound = document.FindSectionRow(name, sectionRow);
+    TableSections::forEach(old, [&](const TableSection& section) {
+        if (!seenSections.insert(section.name).second)
+            return;
+        int sectionRow = 0;
+        const bool sectionFound = document.FindSectionRow(section.name, sectionRow);
+        for (int oldRow = section.first; oldRow < section.end; ++oldRow) {
+            if (!old.hasRowKey(oldRow))
+                continue;
+            int row = 0;
+            const bool placed =
+                sectionFound && document.FindItemRow(old.cell(TranslationTable::ItemColumn, oldRow),
+                                                     sectionRow, row);
+            // The first match, as the merge's.
+            if (placed && m_oldRows[static_cast<std::size_t>(row)] < 0)
+                m_oldRows[static_cast<std::size_t>(row)] = oldRow;
+            const std::string_view translation =
+                old.cell(TranslationTable::TranslationColumn, oldRow);
+            if (translation.empty())
+                continue;
+            const bool dropped = !placed;
+            m_droppedOld += dropped ? 1 : 0;
+            if (SourceGroup* group = groups.find(old.cell(TranslationTable::SourceColumn, oldRow)))
+                (dropped ? group->dropped : group->placed).add(old, oldRow, translation);
         }
-        if (!firstOfName || !old.hasRowKey(oldRow))
-            continue;
-        int row = 0;
-        const bool placed =
-            sectionFound &&
-            document.FindItemRow(old.cell(TranslationTable::ItemColumn, oldRow), sectionRow, row);
-        if (placed && m_oldRows[static_cast<std::size_t>(row)] < 0)
-            m_oldRows[static_cast<std::size_t>(row)] = oldRow; // the first match, as the merge's
-        const std::string_view translation = old.cell(TranslationTable::TranslationColumn, oldRow);
-        if (translation.empty())
-            continue;
-        const bool dropped = !placed;
-        m_droppedOld += dropped ? 1 : 0;
-        if (SourceGroup* group = groups.find(old.cell(TranslationTable::SourceColumn, oldRow)))
-            (dropped ? group->dropped : group->placed).add(old, oldRow, translation);
-    }
+    });
 }
 
 void TranslationUpdate::classifyRows(const TranslationTable& table, const TranslationTable& old,
@@ -340,7 +338,7 @@ void TranslationUpdate::keepOldItems(const TranslationTable& old)
         if (oldRow < 0)
             continue;
         m_oldRows[row] = static_cast<int>(m_oldItems.size());
-        m_oldItems.push_back({std::string(SectionOf(old, oldRow)),
+        m_oldItems.push_back({std::string(TableSections::of(old, oldRow).name),
                               std::string(old.cell(TranslationTable::ItemColumn, oldRow)),
                               std::string(old.cell(TranslationTable::SourceColumn, oldRow)),
                               std::string(old.cell(TranslationTable::TranslationColumn, oldRow))});
@@ -421,12 +419,4 @@ double TranslationUpdate::similarity(int row) const
     return row >= 0 && static_cast<std::size_t>(row) < m_similarities.size()
                ? m_similarities[static_cast<std::size_t>(row)]
                : 0.0;
-}
-
-std::string_view TranslationUpdate::SectionOf(const TranslationTable& table, int row)
-{
-    const std::vector<int>& sectionRows = table.sectionRows();
-    const auto after = std::upper_bound(sectionRows.begin(), sectionRows.end(), row);
-    return after == sectionRows.begin() ? std::string_view()
-                                        : table.cell(TranslationTable::SectionColumn, *(after - 1));
 }

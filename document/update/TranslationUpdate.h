@@ -79,10 +79,6 @@ public:
 
     const Counts& counts() const { return m_counts; }
 
-    // The section a row lies in: column 0 of the nearest section row at or
-    // above it.
-    static std::string_view SectionOf(const TranslationTable& table, int row);
-
 private:
     struct SourceGroups;
     struct OldItem

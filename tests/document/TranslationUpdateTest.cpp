@@ -5,6 +5,7 @@
 
 #include "CodePage.h"
 #include "LangFixtures.h"
+#include "TableSections.h"
 #include "TextSimilarity.h"
 
 #include <gtest/gtest.h>
@@ -296,7 +297,7 @@ TEST(TranslationUpdate, AgreesWithThePlainMergeOnRandomFiles)
         const auto oldSourceOf = [&](int row) -> std::optional<std::string_view> {
             int sectionRow = 0;
             int oldRow = 0;
-            if (!oldDocument.FindSectionRow(TranslationUpdate::SectionOf(document.table(), row),
+            if (!oldDocument.FindSectionRow(TableSections::of(document.table(), row).name,
                                             sectionRow) ||
                 !oldDocument.FindItemRow(document.table().cell(TranslationTable::ItemColumn, row),
                                          sectionRow, oldRow))
