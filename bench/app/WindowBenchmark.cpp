@@ -9,6 +9,7 @@
 
 #include "CodePage.h"
 #include "FindBar.h"
+#include "FindReplace.h"
 #include "LangFileBuilder.h"
 #include "LangPairGenerator.h"
 #include "LineEditor.h"
@@ -212,7 +213,7 @@ void BM_FindNothing(benchmark::State& state)
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
-        opened.window.findNext(true);
+        opened.window.findReplace().findNext(true);
         total += seconds(timer);
     }
     if (opened.window.grid()->currentRow() != 0)

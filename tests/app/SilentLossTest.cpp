@@ -3,6 +3,7 @@
 // recovery question after an undo, undo inside the field, Replace All with
 // nothing, typing into an empty filter and an open that gives edits up.
 #include "FindBar.h"
+#include "FindReplace.h"
 #include "LangFileBuilder.h"
 #include "LineEditor.h"
 #include "QtUserDialogs.h"
@@ -275,24 +276,24 @@ void SilentLossTest::replaceAllWithNothingAsksFirst()
 {
     Translation translation;
     TF_LangMain& window = translation.window();
-    window.openFindBar(true);
+    window.findReplace().openFindBar(true);
     window.FindBar1->findField()->setText("a");
     window.FindBar1->replaceField()->clear();
 
-    window.replaceAll(); // Cancel, the default
+    window.findReplace().replaceAll(); // Cancel, the default
     QCOMPARE(translation.fixture.dialogs.questions,
              QStringList{"Replace All|Remove the found text from 3 rows?"});
     QCOMPARE(translation.fixture.cell(3, 2), "Poczta");
     QVERIFY(!window.isWindowModified());
 
     translation.fixture.dialogs.choices = {"&Remove"};
-    window.replaceAll();
+    window.findReplace().replaceAll();
     QCOMPARE(translation.fixture.cell(3, 2), "Poczt");
 
     // A replacement that is not empty asks nothing.
     window.FindBar1->findField()->setText("o");
     window.FindBar1->replaceField()->setText("0");
-    window.replaceAll();
+    window.findReplace().replaceAll();
     QCOMPARE(translation.fixture.dialogs.questions.size(), 2);
 }
 
