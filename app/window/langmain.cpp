@@ -415,6 +415,7 @@ void TF_LangMain::buildEditMenu()
     Undo1 = M_edit->addAction(tr("&Undo"), this, [this] { undoOrRedo(true); });
     Undo1->setShortcut(QKeySequence::Undo);
     Redo1 = M_edit->addAction(tr("&Redo"), this, [this] { undoOrRedo(false); });
+    Redo1->setObjectName(QStringLiteral("Redo1"));
     Redo1->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     const QUndoStack& steps = m_session->undoStack();
@@ -510,9 +511,10 @@ void TF_LangMain::buildViewMenu()
     M_view->setObjectName(QStringLiteral("M_view"));
     auto* filters = new QActionGroup(this);
     using RowFilter = Navigation::RowFilter;
-    const auto addFilter = [&](const QString& caption, RowFilter filter) {
+    const auto addFilter = [&](const char* name, const QString& caption, RowFilter filter) {
         QAction* action = M_view->addAction(caption, m_navigation,
                                             [this, filter] { m_navigation->setRowFilter(filter); });
+        action->setObjectName(QLatin1String(name));
         action->setCheckable(true);
         filters->addAction(action);
         connect(m_navigation, &Navigation::rowFilterChanged, action,
@@ -522,20 +524,25 @@ void TF_LangMain::buildViewMenu()
                 });
         return action;
     };
-    AllRows1 = addFilter(tr("&All Rows"), RowFilter::AllRows);
-    UnfinishedRows1 = addFilter(tr("&Unfinished Rows"), RowFilter::Unfinished);
-    SameAsSourceRows1 = addFilter(tr("Same as Source"), RowFilter::SameAsSource);
-    SourceChangedRows1 = addFilter(tr("Source &Changed"), RowFilter::SourceChanged);
-    MatchingRows1 = addFilter(tr("Rows &Matching the Find Text"), RowFilter::MatchingFind);
-    WarningRows1 = addFilter(tr("Rows with &Warnings"), RowFilter::WithWarnings);
+    AllRows1 = addFilter("AllRows1", tr("&All Rows"), RowFilter::AllRows);
+    UnfinishedRows1 = addFilter("UnfinishedRows1", tr("&Unfinished Rows"), RowFilter::Unfinished);
+    SameAsSourceRows1 =
+        addFilter("SameAsSourceRows1", tr("Same as Source"), RowFilter::SameAsSource);
+    SourceChangedRows1 =
+        addFilter("SourceChangedRows1", tr("Source &Changed"), RowFilter::SourceChanged);
+    MatchingRows1 =
+        addFilter("MatchingRows1", tr("Rows &Matching the Find Text"), RowFilter::MatchingFind);
+    WarningRows1 = addFilter("WarningRows1", tr("Rows with &Warnings"), RowFilter::WithWarnings);
     AllRows1->setChecked(true);
     M_view->addSeparator();
 
     ReadingPaneShown1 = M_view->addAction(tr("&Reading Pane"));
+    ReadingPaneShown1->setObjectName(QStringLiteral("ReadingPaneShown1"));
     ReadingPaneShown1->setCheckable(true);
     ReadingPaneShown1->setChecked(true);
     connect(ReadingPaneShown1, &QAction::toggled, ReadingPane1, &QWidget::setVisible);
     M_codePage = M_view->addMenu(tr("Code &Page"));
+    M_codePage->setObjectName(QStringLiteral("M_codePage"));
     auto* codePages = new QActionGroup(this);
     for (const CodePage::Known& known : CodePage::knownCodePages()) {
         const QByteArray name = known.name;

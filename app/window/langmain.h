@@ -106,6 +106,8 @@ public:
     void Edit1Change();
     void Edit1KeyDown(int& Key, Qt::KeyboardModifiers Shift);
 
+private:
+    // Built with the layout and the menus; tests find them by type and object name.
     QWidget* Panel1;
     QStatusBar* StatusBar1;
     StringGrid* Grid;

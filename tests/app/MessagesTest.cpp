@@ -124,7 +124,7 @@ void MessagesTest::messagesNameTheirItemsAndLeadToTheirRows()
         pressEnterOn(dialog, 1);
         QVERIFY(!dialog.isVisible());
     };
-    fixture.runWithFile(window.ImportPo1, fixture.path("de.po"));
+    fixture.runWithFile(windowPart<QAction>(window, "ImportPo1"), fixture.path("de.po"));
     QVERIFY(shown);
 }
 

@@ -115,7 +115,8 @@ void SilentLossTest::saveAsksBeforeDroppingTranslations()
 
     Translation translation;
     TF_LangMain& window = translation.window();
-    translation.fixture.runWithFile(window.M_openorig, translation.otherOriginal);
+    translation.fixture.runWithFile(windowPart<QAction>(window, "M_openorig"),
+                                    translation.otherOriginal);
     // The table is another original's now: Polski.lgb is not what it shows.
     QVERIFY(window.isWindowModified());
     QVERIFY(window.windowTitle().startsWith("Polski.lgb[*]"));
@@ -137,9 +138,10 @@ void SilentLossTest::mergeCountsTheTranslationsItDrops()
 {
     Translation translation;
     TF_LangMain& window = translation.window();
-    translation.fixture.runWithFile(window.M_openorig, translation.otherOriginal);
+    translation.fixture.runWithFile(windowPart<QAction>(window, "M_openorig"),
+                                    translation.otherOriginal);
     translation.fixture.dialogs.answers = {Answer::No}; // the close question
-    translation.fixture.runWithFile(window.M_opendest, translation.path);
+    translation.fixture.runWithFile(windowPart<QAction>(window, "M_opendest"), translation.path);
     QVERIFY(!window.isWindowModified());
     QCOMPARE(translation.fixture.cell(3, 0), "Poczta");
 
@@ -199,10 +201,10 @@ void SilentLossTest::saveAfterUpdateAsksForAName()
     newOriginal.section("FMain").line("ButtonOK.\x01=OK").line("LblMail.\x01=Mail");
     const QString newPath = fixture.writeFile("en2.lgb", newOriginal.bytes());
     const QString oldOriginal = fixture.writeFile("en1.lgb", oldOriginalFile.bytes());
-    fixture.runWithFile(window.M_openorig, newPath);
+    fixture.runWithFile(windowPart<QAction>(window, "M_openorig"), newPath);
     fixture.dialogs.answers = {Answer::No};
     fixture.dialogs.fileNames = {oldOriginal, translation.path};
-    window.UpdateFromOlder1->trigger();
+    windowPart<QAction>(window, "UpdateFromOlder1")->trigger();
     QVERIFY(window.isWindowModified());
 
     const QString updated = fixture.path("Polski-updated.lgb");
@@ -277,8 +279,8 @@ void SilentLossTest::replaceAllWithNothingAsksFirst()
     Translation translation;
     TF_LangMain& window = translation.window();
     window.findReplace().openFindBar(true);
-    window.FindBar1->findField()->setText("a");
-    window.FindBar1->replaceField()->clear();
+    windowPart<FindBar>(window)->findField()->setText("a");
+    windowPart<FindBar>(window)->replaceField()->clear();
 
     window.findReplace().replaceAll(); // Cancel, the default
     QCOMPARE(translation.fixture.dialogs.questions,
@@ -291,8 +293,8 @@ void SilentLossTest::replaceAllWithNothingAsksFirst()
     QCOMPARE(translation.fixture.cell(3, 2), "Poczt");
 
     // A replacement that is not empty asks nothing.
-    window.FindBar1->findField()->setText("o");
-    window.FindBar1->replaceField()->setText("0");
+    windowPart<FindBar>(window)->findField()->setText("o");
+    windowPart<FindBar>(window)->replaceField()->setText("0");
     window.findReplace().replaceAll();
     QCOMPARE(translation.fixture.dialogs.questions.size(), 2);
 }
@@ -301,18 +303,18 @@ void SilentLossTest::emptyFilterTakesNoTyping()
 {
     Translation translation;
     TF_LangMain& window = translation.window();
-    window.Edit1->setFocus();
-    window.SourceChangedRows1->trigger();
+    window.editLine()->setFocus();
+    windowPart<QAction>(window, "SourceChangedRows1")->trigger();
     QCOMPARE(window.grid()->model()->rowCount(), 0);
 
-    for (LineEditor* field : {window.Edit1, translation.cellEditor()}) {
+    for (LineEditor* field : {window.editLine(), translation.cellEditor()}) {
         QTest::keyClicks(field, "lost");
         QVERIFY(!field->isEnabled());
         QVERIFY(field->placeholderText().contains("View > All Rows"));
     }
-    window.AllRows1->trigger();
-    QVERIFY(window.Edit1->isEnabled());
-    QVERIFY(window.Edit1->placeholderText().isEmpty());
+    windowPart<QAction>(window, "AllRows1")->trigger();
+    QVERIFY(window.editLine()->isEnabled());
+    QVERIFY(window.editLine()->placeholderText().isEmpty());
     QVERIFY(!window.isWindowModified());
     QCOMPARE(translation.fixture.readFile(translation.path), translation.saved);
     for (int row = 0; row < 4; ++row)
@@ -331,7 +333,7 @@ void SilentLossTest::openDestinationAfterNoGivesTheEditsUp()
     QVERIFY(window.isWindowModified());
 
     translation.fixture.dialogs.answers = {Answer::No};
-    translation.fixture.runWithFile(window.M_opendest, partialPath);
+    translation.fixture.runWithFile(windowPart<QAction>(window, "M_opendest"), partialPath);
     QCOMPARE(translation.fixture.cell(3, 0), "OK!");
     QCOMPARE(translation.fixture.cell(3, 2), "Poczta"); // as saved, not as typed
     QVERIFY(!window.isWindowModified());
