@@ -4,15 +4,16 @@
 #include "CommandRunner.h"
 #include "FileCommands.h"
 #include "FindBar.h"
+#include "FindReplace.h"
 #include "FrozenHeader.h"
 #include "HeaderLanguage.h"
 #include "LangAbout.h"
 #include "LineEditor.h"
+#include "Navigation.h"
 #include "ReadingPane.h"
 #include "RowFilterModel.h"
 #include "SectionListModel.h"
 #include "StringGrid.h"
-#include "TextSearch.h"
 #include "ToolsCommands.h"
 #include "TranslationModel.h"
 #include "UserDialogs.h"
@@ -63,7 +64,7 @@ bool isEnterKey(int key)
 TF_LangMain::TF_LangMain(QWidget* parent)
     : QMainWindow(parent),
       m_session(new TranslationSession(CodePage::nameForLocale(QLocale()), this)),
-      m_search(std::make_unique<TextSearch>(*m_session)), m_commands(new CommandRunner(this))
+      m_commands(new CommandRunner(this))
 {
     setWindowTitle(Caption);
     // 810 x 602 with the window frame.
@@ -71,10 +72,13 @@ TF_LangMain::TF_LangMain(QWidget* parent)
     move(207, 100);
 
     buildLayout();
+    m_navigation =
+        new Navigation(*m_session, *m_commands,
+                       {*Grid, *m_rows, *Edit1, *StatusBar1, *m_statusLine, *ReadingPane1}, this);
+    m_findReplace = new FindReplace(*m_session, *m_commands, *m_navigation, *FindBar1, *Grid, this);
     buildMenu();
     buildFormsPanel();
     bindEditing();
-    bindFindBar();
     m_files = new FileCommands(*m_session, *m_commands, *M_recent, this);
     m_tools = new ToolsCommands(*m_session, *m_commands, *m_files, this);
     FormCreate();
@@ -87,10 +91,11 @@ TF_LangMain::TF_LangMain(QWidget* parent)
     connect(m_session, &TranslationSession::fileNamesChanged, this, &TF_LangMain::updateTitle);
     connect(m_session, &TranslationSession::fileNamesChanged, this, &TF_LangMain::showCodePage);
     connect(m_session, &TranslationSession::codePageChanged, this, &TF_LangMain::showCodePage);
-    connect(m_session, &TranslationSession::rowRestored, this,
-            [this](int row) { goToTableRow(row); });
-    connect(m_commands, &CommandRunner::goToRowRequested, this,
-            [this](int row) { goToTableRow(row); });
+    connect(m_session, &TranslationSession::rowRestored, m_navigation,
+            [this](int row) { m_navigation->goToTableRow(row); });
+    connect(m_commands, &CommandRunner::goToRowRequested, m_navigation,
+            [this](int row) { m_navigation->goToTableRow(row); });
+    connect(m_navigation, &Navigation::currentRowChanged, this, &TF_LangMain::currentRowChanged);
     const auto showNote = [this](const QString& text) {
         StatusBar1->showMessage(text, StatusMessageMilliseconds);
     };
@@ -102,9 +107,9 @@ TF_LangMain::TF_LangMain(QWidget* parent)
         m_progress->setText(progressText());
         m_warnings->setText(warningsText());
         ReadingPane1->showRow(currentTableRow());
-        showStatusLine();
+        m_navigation->showStatusLine();
     });
-    connect(ReadingPaneShown1, &QAction::toggled, this, &TF_LangMain::showStatusLine);
+    connect(ReadingPaneShown1, &QAction::toggled, m_navigation, &Navigation::showStatusLine);
     connect(m_session, &TranslationSession::recoveryJournalFailed, this,
             [this](const QString& reason) {
                 StatusBar1->showMessage(tr("Unsaved changes are not protected: %1.").arg(reason));
@@ -390,6 +395,7 @@ void TF_LangMain::buildEditMenu()
     Undo1 = M_edit->addAction(tr("&Undo"), this, [this] { undoOrRedo(true); });
     Undo1->setShortcut(QKeySequence::Undo);
     Redo1 = M_edit->addAction(tr("&Redo"), this, [this] { undoOrRedo(false); });
+    Redo1->setObjectName(QStringLiteral("Redo1"));
     Redo1->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     const QUndoStack& steps = m_session->undoStack();
@@ -411,13 +417,17 @@ void TF_LangMain::buildEditMenu()
         addAction(use);
     }
     M_edit->addSeparator();
-    Find1 = M_edit->addAction(tr("&Find..."), this, [this] { openFindBar(false); });
+    Find1 = M_edit->addAction(tr("&Find..."), m_findReplace,
+                              [this] { m_findReplace->openFindBar(false); });
     Find1->setShortcut(QKeySequence::Find);
-    Replace1 = M_edit->addAction(tr("&Replace..."), this, [this] { openFindBar(true); });
+    Replace1 = M_edit->addAction(tr("&Replace..."), m_findReplace,
+                                 [this] { m_findReplace->openFindBar(true); });
     Replace1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
-    FindNext1 = M_edit->addAction(tr("Find &Next"), this, [this] { findNext(true); });
+    FindNext1 = M_edit->addAction(tr("Find &Next"), m_findReplace,
+                                  [this] { m_findReplace->findNext(true); });
     FindNext1->setShortcut(QKeySequence(Qt::Key_F3));
-    FindPrevious1 = M_edit->addAction(tr("Find Pre&vious"), this, [this] { findNext(false); });
+    FindPrevious1 = M_edit->addAction(tr("Find Pre&vious"), m_findReplace,
+                                      [this] { m_findReplace->findNext(false); });
     FindPrevious1->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3));
 }
 
@@ -453,23 +463,25 @@ void TF_LangMain::buildGoMenu()
 {
     M_go = menuBar()->addMenu(tr("&Go"));
     M_go->setObjectName(QStringLiteral("M_go"));
-    NextUnfinished1 =
-        M_go->addAction(tr("Next &Unfinished"), this, [this] { goToUnfinished(true); });
+    NextUnfinished1 = M_go->addAction(tr("Next &Unfinished"), m_navigation,
+                                      [this] { m_navigation->goToUnfinished(true); });
     NextUnfinished1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_J));
-    PreviousUnfinished1 =
-        M_go->addAction(tr("&Previous Unfinished"), this, [this] { goToUnfinished(false); });
+    PreviousUnfinished1 = M_go->addAction(tr("&Previous Unfinished"), m_navigation,
+                                          [this] { m_navigation->goToUnfinished(false); });
     PreviousUnfinished1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
-    AcceptAndNext1 = M_go->addAction(tr("Accept and Next"), this, [this] { acceptAndNext(); });
+    AcceptAndNext1 = M_go->addAction(tr("Accept and Next"), m_navigation,
+                                     [this] { m_navigation->acceptAndNext(); });
     AcceptAndNext1->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
     M_go->addSeparator();
     GoToRow1 = addCommand(M_go, "GoToRow1", tr("&Go to Row..."), &TF_LangMain::goToRowClick);
     GoToRow1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
     M_go->addSeparator();
-    NextWarning1 = M_go->addAction(tr("Next &Warning"), this, [this] { goToWarning(true); });
+    NextWarning1 = M_go->addAction(tr("Next &Warning"), m_navigation,
+                                   [this] { m_navigation->goToWarning(true); });
     NextWarning1->setShortcut(QKeySequence(Qt::Key_F8));
-    PreviousWarning1 =
-        M_go->addAction(tr("Previous Warning"), this, [this] { goToWarning(false); });
+    PreviousWarning1 = M_go->addAction(tr("Previous Warning"), m_navigation,
+                                       [this] { m_navigation->goToWarning(false); });
     PreviousWarning1->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F8));
 }
 
@@ -478,27 +490,39 @@ void TF_LangMain::buildViewMenu()
     M_view = menuBar()->addMenu(tr("&View"));
     M_view->setObjectName(QStringLiteral("M_view"));
     auto* filters = new QActionGroup(this);
-    const auto addFilter = [&](const QString& caption, RowFilter filter) {
-        QAction* action =
-            M_view->addAction(caption, this, [this, filter] { setRowFilter(filter); });
+    using RowFilter = Navigation::RowFilter;
+    const auto addFilter = [&](const char* name, const QString& caption, RowFilter filter) {
+        QAction* action = M_view->addAction(caption, m_navigation,
+                                            [this, filter] { m_navigation->setRowFilter(filter); });
+        action->setObjectName(QLatin1String(name));
         action->setCheckable(true);
         filters->addAction(action);
+        connect(m_navigation, &Navigation::rowFilterChanged, action,
+                [action, filter](RowFilter chosen) {
+                    if (chosen == filter)
+                        action->setChecked(true);
+                });
         return action;
     };
-    AllRows1 = addFilter(tr("&All Rows"), RowFilter::AllRows);
-    UnfinishedRows1 = addFilter(tr("&Unfinished Rows"), RowFilter::Unfinished);
-    SameAsSourceRows1 = addFilter(tr("Same as Source"), RowFilter::SameAsSource);
-    SourceChangedRows1 = addFilter(tr("Source &Changed"), RowFilter::SourceChanged);
-    MatchingRows1 = addFilter(tr("Rows &Matching the Find Text"), RowFilter::MatchingFind);
-    WarningRows1 = addFilter(tr("Rows with &Warnings"), RowFilter::WithWarnings);
+    AllRows1 = addFilter("AllRows1", tr("&All Rows"), RowFilter::AllRows);
+    UnfinishedRows1 = addFilter("UnfinishedRows1", tr("&Unfinished Rows"), RowFilter::Unfinished);
+    SameAsSourceRows1 =
+        addFilter("SameAsSourceRows1", tr("Same as Source"), RowFilter::SameAsSource);
+    SourceChangedRows1 =
+        addFilter("SourceChangedRows1", tr("Source &Changed"), RowFilter::SourceChanged);
+    MatchingRows1 =
+        addFilter("MatchingRows1", tr("Rows &Matching the Find Text"), RowFilter::MatchingFind);
+    WarningRows1 = addFilter("WarningRows1", tr("Rows with &Warnings"), RowFilter::WithWarnings);
     AllRows1->setChecked(true);
     M_view->addSeparator();
 
     ReadingPaneShown1 = M_view->addAction(tr("&Reading Pane"));
+    ReadingPaneShown1->setObjectName(QStringLiteral("ReadingPaneShown1"));
     ReadingPaneShown1->setCheckable(true);
     ReadingPaneShown1->setChecked(true);
     connect(ReadingPaneShown1, &QAction::toggled, ReadingPane1, &QWidget::setVisible);
     M_codePage = M_view->addMenu(tr("Code &Page"));
+    M_codePage->setObjectName(QStringLiteral("M_codePage"));
     auto* codePages = new QActionGroup(this);
     for (const CodePage::Known& known : CodePage::knownCodePages()) {
         const QByteArray name = known.name;
@@ -567,56 +591,17 @@ void TF_LangMain::buildFormsPanel()
     toggle->setText(tr("&Forms Panel"));
     M_view->addAction(toggle);
     connect(FormsList, &QListView::clicked, this, [this](const QModelIndex& index) {
-        goToTableRow(m_sections->firstRow(index.row()), StringGrid::Placement::NearTop);
+        m_navigation->goToTableRow(m_sections->firstRow(index.row()),
+                                   StringGrid::Placement::NearTop);
         Grid->setFocus();
     });
-}
-
-void TF_LangMain::bindFindBar()
-{
-    connect(FindBar1, &FindBar::queryChanged, this, &TF_LangMain::searchChanged);
-    connect(FindBar1, &FindBar::findRequested, this, &TF_LangMain::findNext);
-    connect(FindBar1, &FindBar::replaceRequested, this,
-            [this] { m_commands->run([this] { replaceCurrent(); }); });
-    connect(FindBar1, &FindBar::replaceAllRequested, this,
-            [this] { m_commands->run([this] { replaceAll(); }); });
-    connect(FindBar1, &FindBar::closed, this, [this] { Grid->cellEditor()->setFocus(); });
-    connect(Grid, &StringGrid::currentRowChanged, this, &TF_LangMain::currentRowChanged);
-    // The count follows the table while the bar is open: once per change,
-    // however many rows it touched, and once for changes in quick succession.
-    m_recount = new QTimer(this);
-    m_recount->setSingleShot(true);
-    m_recount->setInterval(0);
-    connect(m_recount, &QTimer::timeout, this, &TF_LangMain::searchChanged);
-    connect(m_session, &TranslationSession::statsChanged, this, [this] {
-        if (FindBar1->isVisible())
-            m_recount->start();
-    });
-    for (const auto rowsChanged :
-         {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
-        connect(m_rows, rowsChanged, this, &TF_LangMain::showWhetherRowsShown);
-    connect(m_rows, &QAbstractItemModel::modelReset, this, &TF_LangMain::showWhetherRowsShown);
-    connect(m_rows, &QAbstractItemModel::layoutChanged, this, &TF_LangMain::showWhetherRowsShown);
-}
-
-// With no row shown there is no translation to type into: the fields say so
-// instead of taking text that would go nowhere.
-void TF_LangMain::showWhetherRowsShown()
-{
-    const bool noRow = m_rows->rowCount() == 0;
-    const QString why =
-        noRow ? tr("No row passes the filter: View > All Rows shows every row.") : QString();
-    for (LineEditor* field : {Edit1, Grid->cellEditor()}) {
-        field->setEnabled(!noRow);
-        field->setPlaceholderText(why);
-    }
 }
 
 // ---- the workbench
 
 int TF_LangMain::currentTableRow() const
 {
-    return m_rows->sourceRow(Grid->currentRow());
+    return m_navigation->currentTableRow();
 }
 
 QString TF_LangMain::warningsText() const
@@ -636,20 +621,9 @@ QString TF_LangMain::progressText() const
     return text;
 }
 
-void TF_LangMain::currentRowChanged(int)
+// Where the current row is, in the reading pane and the forms panel.
+void TF_LangMain::currentRowChanged(int row)
 {
-    const int row = currentTableRow();
-    const int left = m_shownTableRow;
-    // A filter that shows nothing keeps the row last shown to come back to.
-    if (row >= 0)
-        m_shownTableRow = row;
-    if (left != row)
-        m_session->beginRowVisit();
-    // A row that stopped passing the filter while it was being edited goes
-    // once the user has moved on.
-    if (left != row && left >= 0)
-        m_rows->dropRejected(left);
-    showStatusLine();
     ReadingPane1->showRow(row);
     const int section = m_session->rowStates().sectionOf(currentTableRow());
     if (section >= 0) {
@@ -659,70 +633,9 @@ void TF_LangMain::currentRowChanged(int)
     }
 }
 
-void TF_LangMain::goToTableRow(int row, StringGrid::Placement placement)
-{
-    if (m_rows->rowOf(row) < 0)
-        setRowFilter(RowFilter::AllRows);
-    Grid->setCurrentRow(m_rows->rowOf(row), placement);
-}
-
-bool TF_LangMain::goToFoundRow(
-    const std::function<std::optional<int>(int from, bool& wrapped)>& next, bool forward, int tries)
-{
-    bool passedEnd = false;
-    int from = std::max(0, currentTableRow());
-    // Rows that the filter hides are passed over; each is looked at once at most.
-    for (; tries > 0; --tries) {
-        bool wrapped = false;
-        const std::optional<int> found = next(from, wrapped);
-        if (!found)
-            return false;
-        passedEnd = passedEnd || wrapped;
-        if (m_rows->rowOf(*found) >= 0) {
-            Grid->setCurrentRow(m_rows->rowOf(*found));
-            if (passedEnd)
-                showWrapped(forward);
-            return true;
-        }
-        from = *found;
-    }
-    return false;
-}
-
-void TF_LangMain::goToUnfinished(bool forward)
-{
-    const RowStates& states = m_session->rowStates();
-    const auto next = [&](int from, bool& wrapped) {
-        return states.findUnfinished(from, forward, &wrapped);
-    };
-    if (!goToFoundRow(next, forward, states.unfinished()))
-        StatusBar1->showMessage(tr("Nothing left to translate"), StatusMessageMilliseconds);
-}
-
-void TF_LangMain::goToWarning(bool forward)
-{
-    const TranslationFindings& findings = m_session->findings();
-    const auto next = [&](int from, bool& wrapped) {
-        return findings.findRow(from, forward, &wrapped);
-    };
-    if (!goToFoundRow(next, forward, findings.count()))
-        StatusBar1->showMessage(tr("No warnings"), StatusMessageMilliseconds);
-}
-
-void TF_LangMain::acceptAndNext()
-{
-    m_session->acceptSourceChange(currentTableRow());
-    goToUnfinished(true);
-}
-
 void TF_LangMain::goToRowClick()
 {
-    const int rows = m_session->table().rowCount();
-    const auto row =
-        m_commands->dialogs().askNumber(tr("Go to Row"), tr("Row (1 to %1):").arg(rows), 1, rows,
-                                        std::max(1, currentTableRow() + 1));
-    if (row)
-        goToTableRow(*row - 1, StringGrid::Placement::NearTop);
+    m_navigation->goToRowClick();
 }
 
 void TF_LangMain::copySourceClick()
@@ -730,184 +643,6 @@ void TF_LangMain::copySourceClick()
     const int row = currentTableRow();
     if (row >= 0)
         m_session->copySourceToTranslation(row);
-}
-
-void TF_LangMain::setRowFilter(RowFilter filter)
-{
-    const int row = m_shownTableRow;
-    m_rowFilter = filter;
-    const RowStates& states = m_session->rowStates();
-    switch (filter) {
-    case RowFilter::AllRows:
-        m_rows->setFilter({});
-        break;
-    case RowFilter::Unfinished:
-        m_rows->setFilter([&states](int tableRow) { return states.isUnfinished(tableRow); });
-        break;
-    case RowFilter::SameAsSource:
-        m_rows->setFilter(
-            [&states](int tableRow) { return states.state(tableRow) == RowState::SameAsSource; });
-        break;
-    case RowFilter::SourceChanged:
-        m_rows->setFilter(
-            [&states](int tableRow) { return states.state(tableRow) == RowState::SourceChanged; });
-        break;
-    case RowFilter::MatchingFind:
-        m_rows->setFilter([this](int tableRow) { return m_search->matches(tableRow); });
-        break;
-    case RowFilter::WithWarnings:
-        m_rows->setFilter(
-            [this](int tableRow) { return m_session->findings().hasFindings(tableRow); });
-        break;
-    }
-    QAction* chosen[] = {AllRows1,           UnfinishedRows1, SameAsSourceRows1,
-                         SourceChangedRows1, MatchingRows1,   WarningRows1};
-    chosen[int(filter)]->setChecked(true);
-    // Stay on the same row when it is shown, else on the next one shown.
-    Grid->setCurrentRow(m_rows->rowAtOrAfter(std::max(0, row)));
-}
-
-void TF_LangMain::openFindBar(bool replacing)
-{
-    FindBar1->open(replacing);
-}
-
-void TF_LangMain::searchChanged()
-{
-    m_search->setQuery(FindBar1->query());
-    const int rows = m_session->table().rowCount();
-    int before = 0;
-    const int current = currentTableRow();
-    int count = 0;
-    bool currentMatches = false;
-    for (int row = 0; row < rows; ++row) {
-        if (!m_search->matches(row) || m_rows->rowOf(row) < 0)
-            continue;
-        ++count;
-        if (row < current)
-            ++before;
-        if (row == current)
-            currentMatches = true;
-    }
-    if (m_search->isEmpty())
-        FindBar1->setCount(QString());
-    else if (count == 0)
-        FindBar1->setCount(tr("No match"));
-    else if (currentMatches)
-        FindBar1->setCount(tr("%1 of %2").arg(before + 1).arg(count));
-    else
-        FindBar1->setCount(tr("%1 matching rows").arg(count));
-}
-
-void TF_LangMain::findNext(bool forward)
-{
-    m_search->setQuery(FindBar1->query());
-    const int shownRows = m_rows->rowCount();
-    if (m_search->isEmpty() || shownRows == 0) {
-        openFindBar(false);
-        return;
-    }
-    const int start = std::max(0, Grid->currentRow());
-    for (int step = 1; step <= shownRows; ++step) {
-        const int row = (start + (forward ? step : shownRows - step)) % shownRows;
-        if (!m_search->matches(m_rows->sourceRow(row)))
-            continue;
-        if (forward ? row <= start : row >= start)
-            showWrapped(forward);
-        Grid->setCurrentRow(row);
-        searchChanged();
-        return;
-    }
-    StatusBar1->showMessage(tr("\"%1\" was not found.").arg(FindBar1->query().text),
-                            StatusMessageMilliseconds);
-    FindBar1->setCount(tr("No match")); // every shown row was just looked at
-}
-
-void TF_LangMain::replaceCurrent()
-{
-    m_search->setQuery(FindBar1->query());
-    const int row = currentTableRow();
-    if (row >= 0 && !m_search->isEmpty()) {
-        const QString translation =
-            m_session->model()->cellText(TranslationTable::TranslationColumn, row);
-        const QString replaced = m_search->replaced(translation, FindBar1->replacement());
-        if (replaced != translation &&
-            m_session->replaceTranslations({{row, replaced}}, tr("Replace")).second > 0)
-            StatusBar1->showMessage(tr("The replacement cannot be written in the code page %1.")
-                                        .arg(QString::fromLatin1(codePage().name())),
-                                    StatusMessageMilliseconds);
-    }
-    findNext(true);
-}
-
-void TF_LangMain::replaceAll()
-{
-    m_search->setQuery(FindBar1->query());
-    if (m_search->isEmpty())
-        return;
-    std::vector<std::pair<int, QString>> replacements;
-    const QString replacement = FindBar1->replacement();
-    for (int shown = 0; shown < m_rows->rowCount(); ++shown) {
-        const int row = m_rows->sourceRow(shown);
-        const QString translation =
-            m_session->model()->cellText(TranslationTable::TranslationColumn, row);
-        const QString replaced = m_search->replaced(translation, replacement);
-        if (replaced != translation)
-            replacements.emplace_back(row, replaced);
-    }
-    if (replacement.isEmpty() && !replacements.empty() &&
-        m_commands->dialogs().choose(
-            {tr("Replace All"),
-             tr("Remove the found text from %1 rows?").arg(replacements.size()),
-             {tr("&Remove"), tr("Cancel")},
-             1,
-             1}) != 0)
-        return;
-    const auto [replacedRows, skipped] =
-        m_session->replaceTranslations(replacements, tr("Replace All"));
-    QString report = tr("Replaced in %1 row(s).").arg(replacedRows);
-    if (skipped > 0)
-        report += tr(" %1 row(s) skipped: the code page %2 cannot hold the replacement.")
-                      .arg(skipped)
-                      .arg(QString::fromLatin1(codePage().name()));
-    StatusBar1->showMessage(report, StatusMessageMilliseconds);
-    searchChanged();
-}
-
-// The table's row numbers, whatever the filter shows.
-void TF_LangMain::showStatusLine()
-{
-    if (m_shownTableRow < 0)
-        return; // blank until a move or a load selects a row
-    const int row = currentTableRow();
-    QStringList parts;
-    if (row >= 0)
-        parts << tr("Current: %1").arg(row + 1);
-    parts << tr("Total: %1").arg(m_session->table().rowCount());
-    if (m_rows->isFiltering())
-        parts << tr("Shown: %1").arg(m_rows->rowCount());
-    if (const QString warning = hiddenWarningText(); !warning.isEmpty())
-        parts << warning;
-    m_statusLine->setText(parts.join(QStringLiteral("    ")));
-}
-
-// What the checks found in the current row, for the status bar while the
-// reading pane, which otherwise shows it, is hidden.
-QString TF_LangMain::hiddenWarningText() const
-{
-    const QStringList messages = m_session->findings().messages(currentTableRow());
-    if (ReadingPaneShown1->isChecked() || messages.isEmpty())
-        return {};
-    return tr("Warning: %1").arg(messages.join(QStringLiteral("; ")));
-}
-
-// The note hides the status line for a while: it carries the row's warning.
-void TF_LangMain::showWrapped(bool forward)
-{
-    QString note = forward ? tr("Continued from the top") : tr("Continued from the bottom");
-    if (const QString warning = hiddenWarningText(); !warning.isEmpty())
-        note += QStringLiteral("    ") + warning;
-    StatusBar1->showMessage(note, StatusMessageMilliseconds);
 }
 
 // ---- window events

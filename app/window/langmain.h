@@ -8,8 +8,6 @@
 #include <QMainWindow>
 #include <QStringList>
 #include <array>
-#include <functional>
-#include <memory>
 
 class CodePageValidator;
 class CommandRunner;
@@ -19,15 +17,15 @@ class QHeaderView;
 class QLabel;
 class LineEditor;
 class FindBar;
+class FindReplace;
 class QDockWidget;
 class QListView;
+class Navigation;
 class QMenu;
-class QTimer;
 class QToolButton;
 class ReadingPane;
 class RowFilterModel;
 class SectionListModel;
-class TextSearch;
 class ToolsCommands;
 class TranslationModel;
 class UserDialogs;
@@ -89,28 +87,13 @@ public:
     void M_aboutClick();
 
     // The workbench: moving to the rows that need work, finding, filtering.
-    enum class RowFilter
-    {
-        AllRows,
-        Unfinished,
-        SameAsSource,
-        SourceChanged,
-        MatchingFind,
-        WithWarnings,
-    };
+    Navigation& navigation() const { return *m_navigation; }
+    FindReplace& findReplace() const { return *m_findReplace; }
     void undoOrRedo(bool undo);
     void useSuggestion(int index);
     void fillIdenticalClick();
-    void goToUnfinished(bool forward);
-    void goToWarning(bool forward);
-    void acceptAndNext();
     void goToRowClick();
     void copySourceClick();
-    void setRowFilter(RowFilter filter);
-    void openFindBar(bool replacing);
-    void findNext(bool forward);
-    void replaceCurrent();
-    void replaceAll();
     // The table row of the current row; -1 when there is none.
     int currentTableRow() const;
     QString progressText() const;
@@ -125,6 +108,8 @@ public:
     void Edit1Change();
     void Edit1KeyDown(int& Key, Qt::KeyboardModifiers Shift);
 
+private:
+    // Built with the layout and the menus; tests find them by type and object name.
     QWidget* Panel1;
     QStatusBar* StatusBar1;
     StringGrid* Grid;
@@ -202,18 +187,7 @@ private:
     void buildToolsMenu();
     void showCodePage();
     void buildFormsPanel();
-    void bindFindBar();
     void currentRowChanged(int row);
-    void showStatusLine();
-    QString hiddenWarningText() const;
-    void showWrapped(bool forward);
-    void goToTableRow(int row, StringGrid::Placement placement = StringGrid::Placement::Nearest);
-    // Goes to the first row that `next` finds from the current one and the
-    // filter shows; says so when the search went round an end.
-    bool goToFoundRow(const std::function<std::optional<int>(int from, bool& wrapped)>& next,
-                      bool forward, int tries);
-    void searchChanged();
-    void showWhetherRowsShown();
     void bindEditing();
     QAction* addCommand(QMenu* menu, const char* name, const QString& caption,
                         void (TF_LangMain::*handler)(), bool shown = true);
@@ -231,13 +205,9 @@ private:
     QLabel* m_statusLine;
     RowFilterModel* m_rows;
     SectionListModel* m_sections;
-    std::unique_ptr<TextSearch> m_search;
     using FixedWidths = std::array<int, TranslationTable::TranslationColumn>;
     FixedWidths m_fixedWidths{}; // the widths the user gave the fixed columns
     bool m_fittingColumns = false;
-    QTimer* m_recount; // the find bar's count, after a change of the table
-    RowFilter m_rowFilter = RowFilter::AllRows;
-    int m_shownTableRow = -1; // the table row last made current
     QLabel* m_progress;
     QLabel* m_warnings;
     QToolButton* m_codePageField;
@@ -245,6 +215,8 @@ private:
     FileCommands* m_files;
     ToolsCommands* m_tools;
     WindowSettings* m_settings;
+    Navigation* m_navigation;
+    FindReplace* m_findReplace;
     // Which field the user types in, so that the other one follows it and
     // neither copies back into the one being typed in.
     bool m_gridTyping = false;

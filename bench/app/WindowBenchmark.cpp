@@ -9,6 +9,7 @@
 
 #include "CodePage.h"
 #include "FindBar.h"
+#include "FindReplace.h"
 #include "LangFileBuilder.h"
 #include "LangPairGenerator.h"
 #include "LineEditor.h"
@@ -16,6 +17,7 @@
 #include "StringGrid.h"
 #include "TranslationModel.h"
 #include "TranslationUpdate.h"
+#include "WindowFixture.h"
 #include "langmain.h"
 
 #include <QAction>
@@ -137,7 +139,7 @@ void BM_OpenLgbFileInWindow(benchmark::State& state)
         dialogs.fileNames.push_back(path);
         state.ResumeTiming();
 
-        windowSeconds += timeCommand(*window, window->OpenlgbFile1);
+        windowSeconds += timeCommand(*window, windowPart<QAction>(*window, "OpenlgbFile1"));
 
         state.PauseTiming();
         if (window->model()->rowCount() != 1'000'000)
@@ -157,7 +159,7 @@ void BM_TypeInLastRow(benchmark::State& state)
     window.setUserDialogs(dialogs);
     window.show();
     dialogs.fileNames.push_back(millionItemFile());
-    window.OpenlgbFile1->trigger();
+    windowPart<QAction>(window, "OpenlgbFile1")->trigger();
     LineEditor* editor = window.grid()->cellEditor();
     editor->setFocus();
     for (auto _ : state) {
@@ -207,12 +209,12 @@ void reportAgainstLoad(benchmark::State& state, double seconds, double documentS
 void BM_FindNothing(benchmark::State& state)
 {
     OpenedMillion opened;
-    opened.window.FindBar1->findField()->setText(QStringLiteral("no row holds this"));
+    windowPart<FindBar>(opened.window)->findField()->setText(QStringLiteral("no row holds this"));
     double total = 0;
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
-        opened.window.findNext(true);
+        opened.window.findReplace().findNext(true);
         total += seconds(timer);
     }
     if (opened.window.grid()->currentRow() != 0)
@@ -230,9 +232,9 @@ void BM_FilterOnAndOff(benchmark::State& state)
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
-        opened.window.UnfinishedRows1->trigger();
+        windowPart<QAction>(opened.window, "UnfinishedRows1")->trigger();
         opened.window.repaint();
-        opened.window.AllRows1->trigger();
+        windowPart<QAction>(opened.window, "AllRows1")->trigger();
         opened.window.repaint();
         total += seconds(timer) / 2; // one switch
     }
@@ -347,11 +349,11 @@ void BM_UpdateInWindow(benchmark::State& state)
         dialogs.fileNames = {QString::fromStdString(files.path("new-orig.lgb")),
                              QString::fromStdString(files.path("old-orig.lgb")),
                              QString::fromStdString(files.path("old-dest.lgb"))};
-        window->M_openorig->trigger();
+        windowPart<QAction>(*window, "M_openorig")->trigger();
         QCoreApplication::processEvents();
         state.ResumeTiming();
 
-        windowSeconds += timeCommand(*window, window->UpdateFromOlder1);
+        windowSeconds += timeCommand(*window, windowPart<QAction>(*window, "UpdateFromOlder1"));
 
         state.PauseTiming();
         if (window->session().rowStates().sourceChanged() == 0)

@@ -6,8 +6,10 @@
 #include "ScriptedDialogs.h"
 #include "StringGrid.h"
 #include "TranslationModel.h"
+#include "WindowFixture.h"
 #include "langmain.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QTest>
@@ -55,7 +57,7 @@ TF_LangMain& windowWithRows(int rows, bool filtered = false, int longText = 0)
         window->setUserDialogs(noAnswers);
         window->openFiles({stem + "-original.lgb", stem + "-destination.lgb"});
         if (filtered)
-            window->UnfinishedRows1->trigger();
+            windowPart<QAction>(*window, "UnfinishedRows1")->trigger();
         window->show();
         if (!QTest::qWaitForWindowExposed(window.get()))
             qFatal("window not shown");

@@ -24,8 +24,10 @@ void openTranslatedSample(WindowFixture& fixture)
         .section(".ResStrings")
         .line("SHello=Hallo");
     TF_LangMain& window = fixture.window();
-    fixture.runWithFile(window.M_openorig, fixture.writeFile("orig.lgb", original.bytes()));
-    fixture.runWithFile(window.M_opendest, fixture.writeFile("dest.lgb", destination.bytes()));
+    fixture.runWithFile(windowPart<QAction>(window, "M_openorig"),
+                        fixture.writeFile("orig.lgb", original.bytes()));
+    fixture.runWithFile(windowPart<QAction>(window, "M_opendest"),
+                        fixture.writeFile("dest.lgb", destination.bytes()));
 }
 
 QStringList column(const WindowFixture& fixture, int index)
@@ -135,11 +137,11 @@ void ColumnTextCommandsTest::loadColumn()
     QCOMPARE(window.model()->rowCount(), 3);
     QCOMPARE(fixture.window().typingFlags().modified, modified);
     // The edit line always shows the current row's translation.
-    QCOMPARE(window.Edit1->text(), fixture.cell(3, 0));
+    QCOMPARE(window.editLine()->text(), fixture.cell(3, 0));
 
     // Save writes loaded translations; loaded original texts give it nothing to do.
     const std::string destinationBefore = fixture.readFile(fixture.path("dest.lgb"));
-    window.Save1->trigger();
+    windowPart<QAction>(window, "Save1")->trigger();
     QVERIFY(fixture.dialogs.errors.isEmpty());
     const std::string saved = fixture.readFile(fixture.path("dest.lgb"));
     QCOMPARE(saved != destinationBefore, modified);
@@ -161,7 +163,8 @@ void ColumnTextCommandsTest::cancelledOrFailedLoadLeavesTheColumn()
     openTranslatedSample(fixture);
     const QString missing = fixture.path("missing.txt");
 
-    fixture.runWithFile(fixture.window().SaveDestinationFileastext1, cancel ? QString() : missing);
+    fixture.runWithFile(windowPart<QAction>(fixture.window(), "SaveDestinationFileastext1"),
+                        cancel ? QString() : missing);
 
     QCOMPARE(column(fixture, 3), QStringList({"Post", "", "Hallo"}));
     QCOMPARE(fixture.dialogs.errors,

@@ -1,3 +1,4 @@
+#include "FrozenHeader.h"
 #include "LangFileBuilder.h"
 #include "LineEditor.h"
 #include "StringGrid.h"
@@ -126,11 +127,11 @@ void FileCommandsTest::openCommandsFillTheDocument()
         QCOMPARE(fixture.cell(3, row), translations[row]);
     if (!translations.isEmpty())
         QCOMPARE(window.model()->rowCount(), translations.size());
-    QCOMPARE(window.Edit1->text(), fixture.cell(3, window.grid()->currentRow()));
+    QCOMPARE(window.editLine()->text(), fixture.cell(3, window.grid()->currentRow()));
     QCOMPARE(fixture.window().typingFlags().modified, unsaved);
     // A load keeps the column widths that the header set.
     QCOMPARE(window.grid()->columnWidth(0), 97);
-    QCOMPARE(window.grid()->columnWidth(3), window.Header->sectionSize(3) - 1);
+    QCOMPARE(window.grid()->columnWidth(3), windowPart<FrozenHeader>(window)->sectionSize(3) - 1);
 }
 
 void FileCommandsTest::rejectedOrCancelledOpenChangesNothing_data()
@@ -158,7 +159,7 @@ void FileCommandsTest::rejectedOrCancelledOpenChangesNothing()
     WindowFixture fixture;
     TF_LangMain& window = fixture.window();
     const QString sample = fixture.writeFile("sample.lgb", LangFileBuilder::sample().bytes());
-    fixture.runWithFile(window.OpenlgbFile1, sample);
+    fixture.runWithFile(windowPart<QAction>(window, "OpenlgbFile1"), sample);
     fixture.typeTranslation("Post");
 
     const QString rejected = fixture.path("rejected.dat");
@@ -195,9 +196,9 @@ void prepare(WindowFixture& fixture, Setup setup, bool typed)
     const QString sample = fixture.writeFile("sample.lgb", LangFileBuilder::sample().bytes());
     TF_LangMain& window = fixture.window();
     if (setup == Setup::LgbFile)
-        fixture.runWithFile(window.OpenlgbFile1, sample);
+        fixture.runWithFile(windowPart<QAction>(window, "OpenlgbFile1"), sample);
     if (setup == Setup::OriginalOnly)
-        fixture.runWithFile(window.M_openorig, sample);
+        fixture.runWithFile(windowPart<QAction>(window, "M_openorig"), sample);
     if (typed)
         fixture.typeTranslation("Post");
 }
@@ -267,7 +268,7 @@ void FileCommandsTest::save()
     WindowFixture fixture;
     prepare(fixture, setup, typed);
     const std::size_t opened = fixture.dialogs.fileRequests.size();
-    fixture.runWithFile(fixture.window().Save1,
+    fixture.runWithFile(windowPart<QAction>(fixture.window(), "Save1"),
                         saveAnswer.isNull() ? QString() : fixture.path(saveAnswer));
 
     QCOMPARE(int(fixture.dialogs.fileRequests.size() - opened), saveDialogs);
@@ -352,18 +353,18 @@ void FileCommandsTest::saveAsAsksForANewName()
     prepare(fixture, Setup::LgbFile, false);
     TF_LangMain& window = fixture.window();
 
-    fixture.runWithFile(window.M_savedestas, fixture.path("copy"));
+    fixture.runWithFile(windowPart<QAction>(window, "M_savedestas"), fixture.path("copy"));
     QCOMPARE(window.document().FDestFileName(), fixture.path("copy.lgb").toStdString());
     QCOMPARE(fixture.readFile(fixture.path("copy.lgb")), LangFileBuilder::sample().bytes());
     QVERIFY(fixture.dialogs.fileRequests.back().save);
     QVERIFY(!fixture.window().typingFlags().modified);
 
     // Cancelled, the name stays empty, so the next save asks again.
-    fixture.runWithFile(window.M_savedestas, QString());
+    fixture.runWithFile(windowPart<QAction>(window, "M_savedestas"), QString());
     QVERIFY(window.document().FDestFileName().empty());
     fixture.typeTranslation("Post");
     const std::size_t asked = fixture.dialogs.fileRequests.size();
-    fixture.runWithFile(window.Save1, fixture.path("again.lgb"));
+    fixture.runWithFile(windowPart<QAction>(window, "Save1"), fixture.path("again.lgb"));
     QCOMPARE(fixture.dialogs.fileRequests.size(), asked + 1);
     QCOMPARE(fixture.readFile(fixture.path("again.lgb")), LangFileBuilder::sample("Post").bytes());
     QCOMPARE(fixture.readFile(fixture.path("copy.lgb")), LangFileBuilder::sample().bytes());

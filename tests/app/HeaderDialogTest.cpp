@@ -153,7 +153,7 @@ void HeaderDialogTest::showsAllThreeFields()
         headerDialog.E_creator->setText("Bert");
         headerDialog.Button1->click();
     };
-    fixture.window().M_destheader->trigger();
+    windowPart<QAction>(fixture.window(), "M_destheader")->trigger();
     const Lang::LangFileHeader& header = document.FDestHeader();
     QCOMPARE(shown, QStringList({"Deutsch", "Anna", "Deutsche Texte"}));
     QCOMPARE(Lang::ReadHeaderField(header, Lang::CreatorField), "Bert");
@@ -186,7 +186,7 @@ void HeaderDialogTest::typingStopsAtTheFieldsByteLimit()
         QTest::keyClicks(edit, QString(80, 'x'));
         typed = edit->text();
     };
-    fixture.window().M_destheader->trigger();
+    windowPart<QAction>(fixture.window(), "M_destheader")->trigger();
     QCOMPARE(typed, QString(limit, 'x'));
 }
 
@@ -207,7 +207,7 @@ void HeaderDialogTest::multibyteTextIsCutBetweenCharacters()
         headerDialog.E_creator->setText(QString::fromUtf8("作成者作成者作成者"));
         headerDialog.Button1->click();
     };
-    fixture.window().M_destheader->trigger();
+    windowPart<QAction>(fixture.window(), "M_destheader")->trigger();
     const Lang::LangFileHeader& header = fixture.window().document().FDestHeader();
 
     QCOMPARE(typed, QString::fromUtf8("日本語のテキス"));

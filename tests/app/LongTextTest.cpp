@@ -4,6 +4,7 @@
 #include "TranslationModel.h"
 #include "WindowFixture.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QHash>
 #include <QStyleHints>
@@ -93,7 +94,7 @@ constexpr qsizetype InSight = 2000;
 
 LineEditor* fieldOf(TF_LangMain& window, bool inGrid)
 {
-    return inGrid ? window.grid()->cellEditor() : window.Edit1;
+    return inGrid ? window.grid()->cellEditor() : window.editLine();
 }
 
 } // namespace
@@ -125,7 +126,7 @@ void LongTextTest::idleWindowPaintsOnlyTheCaret()
     WindowFixture fixture;
     TF_LangMain& window = fixture.window();
     fixture.runWithFile(
-        window.OpenlgbFile1,
+        windowPart<QAction>(window, "OpenlgbFile1"),
         fixture.writeFile("long.lgb", fileWithCaption(textOfLength(length)).bytes()));
     fixture.activate();
     LineEditor* field = fieldOf(window, inGrid);
@@ -155,25 +156,26 @@ void LongTextTest::cellsShowTheStartAndEditTheWholeText()
     WindowFixture fixture;
     TF_LangMain& window = fixture.window();
     const LangFileBuilder file = fileWithCaption(textOfLength(LongLength));
-    fixture.runWithFile(window.OpenlgbFile1, fixture.writeFile("long.lgb", file.bytes()));
+    fixture.runWithFile(windowPart<QAction>(window, "OpenlgbFile1"),
+                        fixture.writeFile("long.lgb", file.bytes()));
     const QModelIndex cell = window.grid()->model()->index(0, StringGrid::EditColumn);
     const QString whole = cell.data(Qt::EditRole).toString();
     QCOMPARE(std::size_t(whole.size()), LongLength);
     QCOMPARE(cell.data(Qt::DisplayRole).toString(), whole.left(TranslationModel::ShownLength));
     QCOMPARE(window.grid()->cellEditor()->text(), whole);
-    QCOMPARE(window.Edit1->text(), whole);
+    QCOMPARE(window.editLine()->text(), whole);
 
     // A visit writes the text back whole.
     window.grid()->setCurrentRow(1);
     window.grid()->setCurrentRow(0);
-    fixture.runWithFile(window.M_savedestas, fixture.path("visited.lgb"));
+    fixture.runWithFile(windowPart<QAction>(window, "M_savedestas"), fixture.path("visited.lgb"));
     QCOMPARE(fixture.readFile(fixture.path("visited.lgb")), file.bytes());
 
     LineEditor* editor = window.grid()->cellEditor();
     editor->end(false);
     WindowFixture::typeText(editor, "!");
     QCOMPARE(fixture.cell(StringGrid::EditColumn, 0), whole + "!");
-    QCOMPARE(window.Edit1->text(), whole + "!");
+    QCOMPARE(window.editLine()->text(), whole + "!");
 }
 
 void LongTextTest::onlyTheTextInSightIsLaidOut_data()
@@ -192,7 +194,7 @@ void LongTextTest::onlyTheTextInSightIsLaidOut()
     WindowFixture fixture;
     TF_LangMain& window = fixture.window();
     const std::string text = numberedText(LongLength);
-    fixture.runWithFile(window.OpenlgbFile1,
+    fixture.runWithFile(windowPart<QAction>(window, "OpenlgbFile1"),
                         fixture.writeFile("long.lgb", fileWithCaption(text).bytes()));
     fixture.activate();
     LineEditor* field = fieldOf(window, inGrid);

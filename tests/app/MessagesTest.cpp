@@ -2,6 +2,7 @@
 // item, leading to its row, and as large as its lines.
 #include "LangFileBuilder.h"
 #include "MessageListDialog.h"
+#include "Navigation.h"
 #include "StringGrid.h"
 #include "WindowFixture.h"
 
@@ -80,7 +81,7 @@ void MessagesTest::messagesNameTheirItemsAndLeadToTheirRows()
     TF_LangMain& window = fixture.window();
     window.openFiles({fixture.writeFile("en.lgb", original.bytes()),
                       fixture.writeFile("de.lgb", destination.bytes())});
-    window.setRowFilter(TF_LangMain::RowFilter::Unfinished);
+    window.navigation().setRowFilter(Navigation::RowFilter::Unfinished);
     window.grid()->setCurrentRow(0);
     fixture.writeFile("de.po",
                       "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
@@ -123,7 +124,7 @@ void MessagesTest::messagesNameTheirItemsAndLeadToTheirRows()
         pressEnterOn(dialog, 1);
         QVERIFY(!dialog.isVisible());
     };
-    fixture.runWithFile(window.ImportPo1, fixture.path("de.po"));
+    fixture.runWithFile(windowPart<QAction>(window, "ImportPo1"), fixture.path("de.po"));
     QVERIFY(shown);
 }
 

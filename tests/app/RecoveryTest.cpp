@@ -10,6 +10,7 @@
 #include "StringGrid.h"
 #include "WindowFixture.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QMap>
@@ -121,7 +122,7 @@ void RecoveryTest::typedChangesSurviveAKill()
     QCOMPARE(fixture.cell(3, 0), QStringLiteral("Brief"));
     QCOMPARE(fixture.cell(3, 1), QStringLiteral("Brief"));
     QVERIFY(fixture.window().typingFlags().modified);
-    fixture.window().Save1->trigger();
+    windowPart<QAction>(fixture.window(), "Save1")->trigger();
 
     QCOMPARE(fixture.readFile(path), sampleFile("Brief", "Brief").bytes());
     QVERIFY(!journalOf(path).exists());
@@ -179,7 +180,7 @@ void RecoveryTest::savingOrDiscardingRemovesTheJournal()
     QTRY_VERIFY(journalOf(path).exists()); // written soon after the change by itself
 
     if (ending == "save") {
-        fixture.window().Save1->trigger();
+        windowPart<QAction>(fixture.window(), "Save1")->trigger();
     } else {
         fixture.dialogs.answers = {Answer::No};
         if (ending == "close")
@@ -341,7 +342,7 @@ void RecoveryTest::aFileOpenInAnotherProcessIsLeftToIt()
     QCOMPARE(fixture.cell(3, 0), QStringLiteral("Mail"));
     typeInRow(fixture, 1, "Gut");
     fixture.window().session().flushRecoveryJournal();
-    QCOMPARE(fixture.window().StatusBar1->currentMessage(),
+    QCOMPARE(fixture.window().statusBar()->currentMessage(),
              QStringLiteral("Unsaved changes are not protected: the file is open in another "
                             "window of this program."));
     fixture.dialogs.answers = {Answer::No}; // do not save
@@ -390,7 +391,7 @@ void RecoveryTest::aLinkAndItsTargetShareOneJournal()
     QCOMPARE(fixture.cell(3, 0), QStringLiteral("Brief"));
     // Saved through the file's own name, no journal is left to come back
     // through the link over the saved work.
-    fixture.window().Save1->trigger();
+    windowPart<QAction>(fixture.window(), "Save1")->trigger();
     QVERIFY(journalFiles().isEmpty());
 }
 

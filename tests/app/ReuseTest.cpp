@@ -37,7 +37,7 @@ struct Reuse
     }
 
     TF_LangMain& window() { return fixture.window(); }
-    ReadingPane* pane() { return window().ReadingPane1; }
+    ReadingPane* pane() { return windowPart<ReadingPane>(window()); }
     void goTo(int row)
     {
         window().grid()->setCurrentRow(row);
@@ -86,7 +86,7 @@ void ReuseTest::paneOffersEarlierTranslationsMostUsedFirst()
     QCOMPARE(w.fixture.cell(3, 3), QStringLiteral("Gut"));
 
     // The pane's visibility is the View menu's to change.
-    w.window().ReadingPaneShown1->trigger();
+    windowPart<QAction>(w.window(), "ReadingPaneShown1")->trigger();
     QVERIFY(!w.pane()->isVisible());
 }
 
@@ -104,7 +104,7 @@ void ReuseTest::rowWithoutSameSourceRows()
 void ReuseTest::fillIdenticalSourcesIsOneStep()
 {
     Reuse w;
-    w.window().FillIdentical1->trigger();
+    windowPart<QAction>(w.window(), "FillIdentical1")->trigger();
     // "Cancel" has one translation elsewhere; "OK" two, so its empty row stays.
     QCOMPARE(w.fixture.cell(3, 5), QStringLiteral("Abbrechen"));
     QCOMPARE(w.fixture.cell(3, 3), QString());

@@ -1,5 +1,6 @@
 // What the window remembers from one start to the next, recent files, and
 // files dropped on the window.
+#include "FrozenHeader.h"
 #include "LangFileBuilder.h"
 #include "ReadingPane.h"
 #include "WindowFixture.h"
@@ -26,9 +27,9 @@ std::string languageFile(std::string_view caption)
 
 QStringList recentCaptions(TF_LangMain& window)
 {
-    emit window.M_recent->aboutToShow();
+    emit windowPart<QMenu>(window, "M_recent")->aboutToShow();
     QStringList captions;
-    for (QAction* action : window.M_recent->actions())
+    for (QAction* action : windowPart<QMenu>(window, "M_recent")->actions())
         captions << action->text();
     return captions;
 }
@@ -72,15 +73,15 @@ void SettingsTest::windowIsAsItWasLeft()
     {
         WindowFixture first;
         first.window().resize(700, 500);
-        first.window().Header->resizeSection(1, 60);
-        first.window().ReadingPaneShown1->trigger();
+        windowPart<FrozenHeader>(first.window())->resizeSection(1, 60);
+        windowPart<QAction>(first.window(), "ReadingPaneShown1")->trigger();
         QVERIFY(first.window().close());
     }
     WindowFixture second;
     QCOMPARE(second.window().size(), QSize(700, 500));
-    QCOMPARE(second.window().Header->sectionSize(1), 60);
-    QVERIFY(!second.window().ReadingPane1->isVisible());
-    QVERIFY(!second.window().ReadingPaneShown1->isChecked());
+    QCOMPARE(windowPart<FrozenHeader>(second.window())->sectionSize(1), 60);
+    QVERIFY(!windowPart<ReadingPane>(second.window())->isVisible());
+    QVERIFY(!windowPart<QAction>(second.window(), "ReadingPaneShown1")->isChecked());
 }
 
 void SettingsTest::recentFilesOpenAgain()
@@ -96,13 +97,13 @@ void SettingsTest::recentFilesOpenAgain()
     WindowFixture later;
     QCOMPARE(recentCaptions(later.window()),
              QStringList({"&1 " + destination + " (original: en.lgb)", "&2 " + one}));
-    later.window().M_recent->actions().at(0)->trigger();
+    windowPart<QMenu>(later.window(), "M_recent")->actions().at(0)->trigger();
     QCOMPARE(later.cell(2, 0), QStringLiteral("Original"));
     QCOMPARE(later.cell(3, 0), QStringLiteral("Translated"));
 
     QVERIFY(QFile::remove(one));
     recentCaptions(later.window());
-    later.window().M_recent->actions().at(1)->trigger();
+    windowPart<QMenu>(later.window(), "M_recent")->actions().at(1)->trigger();
     QCOMPARE(later.window().statusBar()->currentMessage(),
              one + " no longer exists; it was taken off the recent files.");
     QCOMPARE(recentCaptions(later.window()).size(), 1);

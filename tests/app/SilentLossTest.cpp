@@ -3,6 +3,7 @@
 // recovery question after an undo, undo inside the field, Replace All with
 // nothing, typing into an empty filter and an open that gives edits up.
 #include "FindBar.h"
+#include "FindReplace.h"
 #include "LangFileBuilder.h"
 #include "LineEditor.h"
 #include "QtUserDialogs.h"
@@ -114,7 +115,8 @@ void SilentLossTest::saveAsksBeforeDroppingTranslations()
 
     Translation translation;
     TF_LangMain& window = translation.window();
-    translation.fixture.runWithFile(window.M_openorig, translation.otherOriginal);
+    translation.fixture.runWithFile(windowPart<QAction>(window, "M_openorig"),
+                                    translation.otherOriginal);
     // The table is another original's now: Polski.lgb is not what it shows.
     QVERIFY(window.isWindowModified());
     QVERIFY(window.windowTitle().startsWith("Polski.lgb[*]"));
@@ -136,9 +138,10 @@ void SilentLossTest::mergeCountsTheTranslationsItDrops()
 {
     Translation translation;
     TF_LangMain& window = translation.window();
-    translation.fixture.runWithFile(window.M_openorig, translation.otherOriginal);
+    translation.fixture.runWithFile(windowPart<QAction>(window, "M_openorig"),
+                                    translation.otherOriginal);
     translation.fixture.dialogs.answers = {Answer::No}; // the close question
-    translation.fixture.runWithFile(window.M_opendest, translation.path);
+    translation.fixture.runWithFile(windowPart<QAction>(window, "M_opendest"), translation.path);
     QVERIFY(!window.isWindowModified());
     QCOMPARE(translation.fixture.cell(3, 0), "Poczta");
 
@@ -198,10 +201,10 @@ void SilentLossTest::saveAfterUpdateAsksForAName()
     newOriginal.section("FMain").line("ButtonOK.\x01=OK").line("LblMail.\x01=Mail");
     const QString newPath = fixture.writeFile("en2.lgb", newOriginal.bytes());
     const QString oldOriginal = fixture.writeFile("en1.lgb", oldOriginalFile.bytes());
-    fixture.runWithFile(window.M_openorig, newPath);
+    fixture.runWithFile(windowPart<QAction>(window, "M_openorig"), newPath);
     fixture.dialogs.answers = {Answer::No};
     fixture.dialogs.fileNames = {oldOriginal, translation.path};
-    window.UpdateFromOlder1->trigger();
+    windowPart<QAction>(window, "UpdateFromOlder1")->trigger();
     QVERIFY(window.isWindowModified());
 
     const QString updated = fixture.path("Polski-updated.lgb");
@@ -275,24 +278,24 @@ void SilentLossTest::replaceAllWithNothingAsksFirst()
 {
     Translation translation;
     TF_LangMain& window = translation.window();
-    window.openFindBar(true);
-    window.FindBar1->findField()->setText("a");
-    window.FindBar1->replaceField()->clear();
+    window.findReplace().openFindBar(true);
+    windowPart<FindBar>(window)->findField()->setText("a");
+    windowPart<FindBar>(window)->replaceField()->clear();
 
-    window.replaceAll(); // Cancel, the default
+    window.findReplace().replaceAll(); // Cancel, the default
     QCOMPARE(translation.fixture.dialogs.questions,
              QStringList{"Replace All|Remove the found text from 3 rows?"});
     QCOMPARE(translation.fixture.cell(3, 2), "Poczta");
     QVERIFY(!window.isWindowModified());
 
     translation.fixture.dialogs.choices = {"&Remove"};
-    window.replaceAll();
+    window.findReplace().replaceAll();
     QCOMPARE(translation.fixture.cell(3, 2), "Poczt");
 
     // A replacement that is not empty asks nothing.
-    window.FindBar1->findField()->setText("o");
-    window.FindBar1->replaceField()->setText("0");
-    window.replaceAll();
+    windowPart<FindBar>(window)->findField()->setText("o");
+    windowPart<FindBar>(window)->replaceField()->setText("0");
+    window.findReplace().replaceAll();
     QCOMPARE(translation.fixture.dialogs.questions.size(), 2);
 }
 
@@ -300,18 +303,18 @@ void SilentLossTest::emptyFilterTakesNoTyping()
 {
     Translation translation;
     TF_LangMain& window = translation.window();
-    window.Edit1->setFocus();
-    window.SourceChangedRows1->trigger();
+    window.editLine()->setFocus();
+    windowPart<QAction>(window, "SourceChangedRows1")->trigger();
     QCOMPARE(window.grid()->model()->rowCount(), 0);
 
-    for (LineEditor* field : {window.Edit1, translation.cellEditor()}) {
+    for (LineEditor* field : {window.editLine(), translation.cellEditor()}) {
         QTest::keyClicks(field, "lost");
         QVERIFY(!field->isEnabled());
         QVERIFY(field->placeholderText().contains("View > All Rows"));
     }
-    window.AllRows1->trigger();
-    QVERIFY(window.Edit1->isEnabled());
-    QVERIFY(window.Edit1->placeholderText().isEmpty());
+    windowPart<QAction>(window, "AllRows1")->trigger();
+    QVERIFY(window.editLine()->isEnabled());
+    QVERIFY(window.editLine()->placeholderText().isEmpty());
     QVERIFY(!window.isWindowModified());
     QCOMPARE(translation.fixture.readFile(translation.path), translation.saved);
     for (int row = 0; row < 4; ++row)
@@ -330,7 +333,7 @@ void SilentLossTest::openDestinationAfterNoGivesTheEditsUp()
     QVERIFY(window.isWindowModified());
 
     translation.fixture.dialogs.answers = {Answer::No};
-    translation.fixture.runWithFile(window.M_opendest, partialPath);
+    translation.fixture.runWithFile(windowPart<QAction>(window, "M_opendest"), partialPath);
     QCOMPARE(translation.fixture.cell(3, 0), "OK!");
     QCOMPARE(translation.fixture.cell(3, 2), "Poczta"); // as saved, not as typed
     QVERIFY(!window.isWindowModified());

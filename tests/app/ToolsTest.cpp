@@ -27,7 +27,7 @@ std::string russianFile(std::string_view language)
 
 QAction* codePageAction(TF_LangMain& window, const QString& caption)
 {
-    for (QAction* action : window.M_codePage->actions()) {
+    for (QAction* action : windowPart<QMenu>(window, "M_codePage")->actions()) {
         if (action->text() == caption)
             return action;
     }
@@ -108,7 +108,7 @@ void ToolsTest::poExportAndImportThroughTheToolsMenu()
     codePageAction(fixture.window(), "1251 Cyrillic")->trigger();
 
     const QString po = fixture.path("ru.po");
-    fixture.runWithFile(fixture.window().ExportPo1, po);
+    fixture.runWithFile(windowPart<QAction>(fixture.window(), "ExportPo1"), po);
     std::string text = fixture.readFile(po);
     QVERIFY(text.find("msgctxt \"FMain|BtnOK.Caption\"\nmsgid \"Мир\"\nmsgstr \"Мир\"") !=
             std::string::npos);
@@ -117,7 +117,8 @@ void ToolsTest::poExportAndImportThroughTheToolsMenu()
     text.replace(text.find(from), from.size(), "msgid \"Мир\"\nmsgstr \"Свет\"");
     text += "\nmsgctxt \"FGone|X\"\nmsgid \"x\"\nmsgstr \"y\"\n";
     fixture.writeFile("edited.po", text);
-    fixture.runWithFile(fixture.window().ImportPo1, fixture.path("edited.po"));
+    fixture.runWithFile(windowPart<QAction>(fixture.window(), "ImportPo1"),
+                        fixture.path("edited.po"));
     QCOMPARE(fixture.cell(3, 1), QString::fromUtf8("Свет"));
     QCOMPARE(fixture.window().document().table().cell(3, 1), "\xD1\xE2\xE5\xF2");
     QVERIFY(fixture.window().typingFlags().modified);
@@ -126,7 +127,8 @@ void ToolsTest::poExportAndImportThroughTheToolsMenu()
     QCOMPARE(fixture.dialogs.messageTitles, QStringList{"Entries not imported"});
 
     fixture.writeFile("broken.po", "msgid \"a\"\nmsgstr \"b\n");
-    fixture.runWithFile(fixture.window().ImportPo1, fixture.path("broken.po"));
+    fixture.runWithFile(windowPart<QAction>(fixture.window(), "ImportPo1"),
+                        fixture.path("broken.po"));
     QCOMPARE(fixture.dialogs.errors.size(), 1);
     QVERIFY(fixture.dialogs.errors[0].startsWith(fixture.path("broken.po") + ":"));
     QCOMPARE(fixture.cell(3, 1), QString::fromUtf8("Свет"));
@@ -140,7 +142,7 @@ void ToolsTest::poExportListsTheRowsItLeavesOut()
     fixture.window().openFiles({fixture.writeFile("en.lgb", file.bytes())});
 
     const QString po = fixture.path("en.po");
-    fixture.runWithFile(fixture.window().ExportPo1, po);
+    fixture.runWithFile(windowPart<QAction>(fixture.window(), "ExportPo1"), po);
 
     QCOMPARE(fixture.dialogs.messageLists.size(), std::size_t(1));
     QCOMPARE(fixture.dialogs.messageLists[0],

@@ -4,6 +4,7 @@
 #include "TranslationModel.h"
 #include "WindowFixture.h"
 
+#include <QAction>
 #include <QStatusBar>
 #include <QTest>
 
@@ -50,9 +51,10 @@ void TypedTextTest::pastedTextReachesTheCellAsStorableBytes()
     QCOMPARE(window.codePage().name(), QByteArray("windows-1252"));
     LangFileBuilder file;
     file.section("FMain").line(".Caption=Mail");
-    fixture.runWithFile(window.OpenlgbFile1, fixture.writeFile("sample.lgb", file.bytes()));
-    LineEditor* field = inGrid ? window.grid()->cellEditor() : window.Edit1;
-    LineEditor* mirror = inGrid ? window.Edit1 : window.grid()->cellEditor();
+    fixture.runWithFile(windowPart<QAction>(window, "OpenlgbFile1"),
+                        fixture.writeFile("sample.lgb", file.bytes()));
+    LineEditor* field = inGrid ? window.grid()->cellEditor() : window.editLine();
+    LineEditor* mirror = inGrid ? window.editLine() : window.grid()->cellEditor();
 
     // A paste through the context menu: no key-down comes with it.
     field->selectAll();
@@ -62,8 +64,8 @@ void TypedTextTest::pastedTextReachesTheCellAsStorableBytes()
     QCOMPARE(QByteArray(stored.data(), qsizetype(stored.size())), cellBytes);
     QCOMPARE(field->text(), fixture.cell(3, 0));
     QCOMPARE(mirror->text(), fixture.cell(3, 0));
-    QCOMPARE(window.StatusBar1->currentMessage().contains(refused), true);
-    QCOMPARE(window.StatusBar1->currentMessage().isEmpty(), refused.isEmpty());
+    QCOMPARE(window.statusBar()->currentMessage().contains(refused), true);
+    QCOMPARE(window.statusBar()->currentMessage().isEmpty(), refused.isEmpty());
     // A changed translation is an unsaved change even without a key press.
     QCOMPARE(fixture.window().typingFlags().modified, refused.isEmpty());
 }

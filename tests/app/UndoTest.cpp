@@ -115,10 +115,10 @@ void UndoTest::newEditDropsTheRedo()
     QCOMPARE(w.translation(0), QStringLiteral("Brief"));
     w.key(Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(w.translation(0), QStringLiteral("Post"));
-    QVERIFY(w.window().Redo1->isEnabled());
+    QVERIFY(windowPart<QAction>(w.window(), "Redo1")->isEnabled());
 
     QTest::keyClicks(w.editor(), "Nachricht");
-    QVERIFY(!w.window().Redo1->isEnabled());
+    QVERIFY(!windowPart<QAction>(w.window(), "Redo1")->isEnabled());
     w.key(Qt::Key_Y, Qt::ControlModifier);
     QCOMPARE(w.translation(0), QStringLiteral("Nachricht"));
 }
@@ -127,14 +127,15 @@ void UndoTest::replaceAllAndColumnLoadAreOneStepEach()
 {
     Opened w;
     w.key(Qt::Key_H, Qt::ControlModifier);
-    FindBar* bar = w.window().FindBar1;
+    FindBar* bar = windowPart<FindBar>(w.window());
     QTest::keyClicks(bar->findField(), "e");
     QTest::keyClicks(bar->replaceField(), "E");
     QTest::mouseClick(bar->findChildren<QPushButton*>().last(), Qt::LeftButton);
     QCOMPARE(w.translations(), QStringList({"Post", "Gut", "AbbrEchEn", "Hallo"}));
 
     w.fixture.writeFile("column.txt", "Eins\r\nZwei\r\nDrei\r\nVier\r\n");
-    w.fixture.runWithFile(w.window().SaveDestinationFileastext1, w.fixture.path("column.txt"));
+    w.fixture.runWithFile(windowPart<QAction>(w.window(), "SaveDestinationFileastext1"),
+                          w.fixture.path("column.txt"));
     QCOMPARE(w.translations(), QStringList({"Eins", "Zwei", "Drei", "Vier"}));
 
     w.editor()->setFocus();

@@ -56,12 +56,12 @@ struct Versions
     // with the menu keys.
     void update()
     {
-        fixture.runWithFile(window().M_openorig, newOriginalPath);
+        fixture.runWithFile(windowPart<QAction>(window(), "M_openorig"), newOriginalPath);
         fixture.dialogs.fileNames = {oldOriginalPath, oldDestinationPath};
         fixture.activate();
         QTest::keyClick(window().grid()->cellEditor(), Qt::Key_T, Qt::AltModifier);
-        QTRY_VERIFY(window().M_tools->isVisible());
-        QTest::keyClick(window().M_tools, Qt::Key_U);
+        QTRY_VERIFY(windowPart<QMenu>(window(), "M_tools")->isVisible());
+        QTest::keyClick(windowPart<QMenu>(window(), "M_tools"), Qt::Key_U);
     }
 
     int rowOf(const QString& item)
@@ -150,7 +150,8 @@ void UpdateTest::updateShowsTheResultLikeAnOpen()
     QCOMPARE(QString::fromUtf8(lgbtool.readAllStandardError()),
              listed.join('\n') +
                  "\nkept: 1, moved: 1, source changed: 1, suggestions: 1, dropped: 1\n");
-    versions.fixture.runWithFile(window.M_savedestas, versions.fixture.path("de2.lgb"));
+    versions.fixture.runWithFile(windowPart<QAction>(window, "M_savedestas"),
+                                 versions.fixture.path("de2.lgb"));
     QCOMPARE(versions.fixture.readFile(versions.fixture.path("de2.lgb")),
              versions.fixture.readFile(expected));
     QVERIFY(!window.isWindowModified());
@@ -168,15 +169,15 @@ void UpdateTest::sourceChangedRowIsReviewedAndAccepted()
     TF_LangMain& window = versions.window();
     const int changed = versions.rowOf("LblName.Caption");
 
-    window.SourceChangedRows1->trigger();
+    windowPart<QAction>(window, "SourceChangedRows1")->trigger();
     QCOMPARE(window.grid()->model()->rowCount(), 1);
     QCOMPARE(window.currentTableRow(), changed);
-    QCOMPARE(window.ReadingPane1->sourceChangeText(),
+    QCOMPARE(windowPart<ReadingPane>(window)->sourceChangeText(),
              "Source changed; the translation was made for: Your name\n"
              "Ctrl+Enter accepts it for the new source.");
 
     // Accepting clears the mark and goes on to the next unfinished row.
-    window.AllRows1->trigger();
+    windowPart<QAction>(window, "AllRows1")->trigger();
     versions.goTo("LblName.Caption");
     versions.key(Qt::Key_Return);
     QCOMPARE(versions.states().state(changed), RowState::Translated);
@@ -188,12 +189,12 @@ void UpdateTest::sourceChangedRowIsReviewedAndAccepted()
     versions.key(Qt::Key_Z);
     QCOMPARE(versions.states().state(changed), RowState::SourceChanged);
     QCOMPARE(window.currentTableRow(), changed);
-    QVERIFY(window.ReadingPane1->sourceChangeText().contains("Your name"));
+    QVERIFY(windowPart<ReadingPane>(window)->sourceChangeText().contains("Your name"));
 
     // Any edit accepts as well.
     versions.fixture.typeTranslation("Ihr vollständiger Name");
     QCOMPARE(versions.states().state(changed), RowState::Translated);
-    QCOMPARE(window.ReadingPane1->sourceChangeText(), QString());
+    QCOMPARE(windowPart<ReadingPane>(window)->sourceChangeText(), QString());
 }
 
 void UpdateTest::similarSourceIsSuggested()
@@ -201,7 +202,7 @@ void UpdateTest::similarSourceIsSuggested()
     Versions versions;
     versions.update();
     versions.goTo("LblGreeting.Caption");
-    const QString suggestions = versions.window().ReadingPane1->suggestionsText();
+    const QString suggestions = windowPart<ReadingPane>(versions.window())->suggestionsText();
     QVERIFY2(suggestions.startsWith("Ctrl+1   Willkommen im Postprogramm   (9"),
              qPrintable(suggestions));
     QVERIFY(suggestions.endsWith("% similar: FMain / LblWelcome.Caption of the older version)"));
@@ -225,7 +226,7 @@ void UpdateTest::marksComeBackAfterAKill()
     const int changed = versions.rowOf("LblName.Caption");
     QCOMPARE(versions.states().state(changed), RowState::SourceChanged);
     versions.goTo("LblName.Caption");
-    QVERIFY(versions.window().ReadingPane1->sourceChangeText().contains("Your name"));
+    QVERIFY(windowPart<ReadingPane>(versions.window())->sourceChangeText().contains("Your name"));
     QVERIFY(versions.window().isWindowModified());
 }
 

@@ -3,6 +3,7 @@
 // the status line after loads and filters, the find bar's count after a
 // change, and the columns in a narrow window.
 #include "FindBar.h"
+#include "FrozenHeader.h"
 #include "LangFileBuilder.h"
 #include "LineEditor.h"
 #include "ReadingPane.h"
@@ -85,8 +86,8 @@ struct View
 
     TF_LangMain& window() { return fixture.window(); }
     StringGrid* grid() { return window().grid(); }
-    ReadingPane* pane() { return window().ReadingPane1; }
-    FindBar* findBar() { return window().FindBar1; }
+    ReadingPane* pane() { return windowPart<ReadingPane>(window()); }
+    FindBar* findBar() { return windowPart<FindBar>(window()); }
     int tableRow() { return window().currentTableRow(); }
     void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
@@ -176,8 +177,8 @@ void ViewTest::jumpsPutTheTargetNearTheTop()
     QCOMPARE(v.context().first, 2);
     QCOMPARE(v.grid()->verticalScrollBar()->value(), 0);
 
-    v.window().FormsPanel->toggleViewAction()->trigger();
-    QListView* forms = v.window().FormsList;
+    windowPart<QDockWidget>(v.window(), "FormsPanel")->toggleViewAction()->trigger();
+    QListView* forms = windowPart<QListView>(v.window());
     const QModelIndex other = forms->model()->index(1, 0);
     QTest::mouseClick(forms->viewport(), Qt::LeftButton, {}, forms->visualRect(other).center());
     QCOMPARE(v.tableRow(), 30);
@@ -209,7 +210,7 @@ void ViewTest::warningIsShownWithItsRow()
     QCOMPARE(v.pane()->findingsText(), warning);
     QVERIFY(!v.window().statusText().contains(warning)); // the pane shows it
 
-    v.window().ReadingPaneShown1->trigger();
+    windowPart<QAction>(v.window(), "ReadingPaneShown1")->trigger();
     QVERIFY(!v.pane()->isVisible());
     QCOMPARE(v.window().statusText(), "Current: 46    Total: 60    " + warning);
     v.key(Qt::Key_Down);
@@ -239,9 +240,10 @@ void ViewTest::filterKeepsTheCurrentRow()
     QFETCH(QStringList, filters);
     QFETCH(int, expectedRow);
     View v;
-    const QHash<QString, QAction*> filterActions{{"All", v.window().AllRows1},
-                                                 {"Unfinished", v.window().UnfinishedRows1},
-                                                 {"Matching", v.window().MatchingRows1}};
+    const QHash<QString, QAction*> filterActions{
+        {"All", windowPart<QAction>(v.window(), "AllRows1")},
+        {"Unfinished", windowPart<QAction>(v.window(), "UnfinishedRows1")},
+        {"Matching", windowPart<QAction>(v.window(), "MatchingRows1")}};
     v.findBar()->findField()->setText("nowhere"); // rows matching it: none
     v.grid()->setCurrentRow(startRow);
     for (const QString& filter : filters)
@@ -277,7 +279,8 @@ void ViewTest::statusLineFollowsLoads()
     QCOMPARE(v.window().statusText(), QStringLiteral("Current: 60    Total: 60"));
     v.window().openFiles({v.fixture.writeFile("small.lgb", tableOf(59))});
     QCOMPARE(v.window().statusText(), QStringLiteral("Current: 59    Total: 59"));
-    v.fixture.runWithFile(v.window().M_openorig, v.fixture.writeFile("big.lgb", tableOf(61)));
+    v.fixture.runWithFile(windowPart<QAction>(v.window(), "M_openorig"),
+                          v.fixture.writeFile("big.lgb", tableOf(61)));
     QCOMPARE(v.window().model()->rowCount(), 61);
     QCOMPARE(v.window().statusText(), QStringLiteral("Current: 59    Total: 61"));
 }
@@ -285,7 +288,7 @@ void ViewTest::statusLineFollowsLoads()
 void ViewTest::narrowWindowNarrowsTheFixedColumnsFirst()
 {
     View v;
-    QHeaderView* header = v.window().Header;
+    QHeaderView* header = windowPart<FrozenHeader>(v.window());
     const QList<int> chosen{100, 128, 250};
     const auto sections = [&] {
         QCoreApplication::processEvents();

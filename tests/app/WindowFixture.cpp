@@ -105,7 +105,7 @@ void WindowFixture::typeIntoFocus(const QString& text)
 
 void WindowFixture::typeTranslation(const QString& text)
 {
-    LineEditor* edit = m_window->Edit1;
+    LineEditor* edit = m_window->editLine();
     edit->setFocus();
     edit->selectAll();
     typeText(edit, text);

@@ -11,6 +11,18 @@
 class QAction;
 class QWidget;
 
+// A part of the window (a menu, a command, a panel), found by its type and,
+// when given, its object name, as tools that drive an application find it.
+// The test run ends when the window has no such part.
+template <class Part> Part* windowPart(const TF_LangMain& window, const char* objectName = nullptr)
+{
+    Part* part = window.findChild<Part*>(QString::fromLatin1(objectName));
+    if (!part)
+        qFatal("The window has no %s %s", Part::staticMetaObject.className(),
+               objectName ? objectName : "");
+    return part;
+}
+
 class WindowFixture
 {
 public:

@@ -1,3 +1,4 @@
+#include "FrozenHeader.h"
 #include "LangAbout.h"
 #include "LineEditor.h"
 #include "StringGrid.h"
@@ -20,7 +21,7 @@ Widths columnWidths(const TF_LangMain& window)
 {
     Widths widths;
     for (int column = 0; column < 4; ++column)
-        widths << window.Grid->columnWidth(column);
+        widths << window.grid()->columnWidth(column);
     return widths;
 }
 
@@ -37,7 +38,8 @@ QStringList shownCaptions(const QMenu* menu)
 // keeps a width to type in.
 int widthLeft(const TF_LangMain& window)
 {
-    return std::max(120, window.Grid->viewport()->width() - window.Header->sectionPosition(3) + 1);
+    return std::max(120, window.grid()->viewport()->width() -
+                             windowPart<FrozenHeader>(window)->sectionPosition(3) + 1);
 }
 
 } // namespace
@@ -64,27 +66,28 @@ void WindowLayoutTest::startsWithOneEmptyRowUnderTheHeader()
 {
     WindowFixture fixture;
     TF_LangMain& window = fixture.window();
+    QHeaderView* header = windowPart<FrozenHeader>(window);
     QCOMPARE(window.windowTitle(), QStringLiteral("Nolvane Language Translate Tool"));
     QCOMPARE(window.model()->rowCount(), 1);
     for (int column = 0; column < 4; ++column)
         QVERIFY(fixture.cell(column, 0).isEmpty());
-    QVERIFY(window.Edit1->text().isEmpty());
+    QVERIFY(window.editLine()->text().isEmpty());
     QVERIFY(window.statusText().isEmpty());
 
     const QStringList captions{"Forms", "Items", "Original Text", "Translate To"};
     const Widths sections{100, 128, 250, widthLeft(window)};
-    QCOMPARE(window.Header->count(), 4);
+    QCOMPARE(header->count(), 4);
     for (int section = 0; section < 4; ++section) {
-        QCOMPARE(window.Header->model()->headerData(section, Qt::Horizontal).toString(),
+        QCOMPARE(header->model()->headerData(section, Qt::Horizontal).toString(),
                  captions[section]);
-        QCOMPARE(window.Header->sectionSize(section), sections[section]);
+        QCOMPARE(header->sectionSize(section), sections[section]);
     }
-    QVERIFY(!window.Header->sectionsMovable());
-    QVERIFY(!window.Header->sectionsClickable());
+    QVERIFY(!header->sectionsMovable());
+    QVERIFY(!header->sectionsClickable());
     QCOMPARE(columnWidths(window), Widths({97, 127, 249, widthLeft(window) - 1}));
     // Header above the grid above the edit line.
-    QVERIFY(window.Header->geometry().bottom() <= window.Grid->geometry().top());
-    QVERIFY(window.Grid->geometry().bottom() <= window.Edit1->geometry().top());
+    QVERIFY(header->geometry().bottom() <= window.grid()->geometry().top());
+    QVERIFY(window.grid()->geometry().bottom() <= window.editLine()->geometry().top());
 }
 
 void WindowLayoutTest::columnsFollowTheHeaderSections_data()
@@ -107,7 +110,7 @@ void WindowLayoutTest::columnsFollowTheHeaderSections()
     QFETCH(int, width);
     QFETCH(Widths, columns);
     WindowFixture fixture;
-    fixture.window().Header->resizeSection(section, width);
+    windowPart<FrozenHeader>(fixture.window())->resizeSection(section, width);
     if (columns[3] < 0)
         columns[3] = widthLeft(fixture.window()) - 1;
     QCOMPARE(columnWidths(fixture.window()), columns);
@@ -117,39 +120,39 @@ void WindowLayoutTest::resizingTheWindowGivesTheRoomToGridAndEditLine()
 {
     WindowFixture fixture;
     TF_LangMain& window = fixture.window();
-    const QSize gridBefore = window.Grid->size();
+    QHeaderView* header = windowPart<FrozenHeader>(window);
+    const QSize gridBefore = window.grid()->size();
     window.resize(window.width() + 300, window.height() + 200);
     QTest::qWait(0);
-    QCOMPARE(window.Grid->width(), gridBefore.width() + 300);
-    QCOMPARE(window.Grid->height(), gridBefore.height() + 200);
-    QCOMPARE(window.Edit1->width(), window.Panel1->width());
+    QCOMPARE(window.grid()->width(), gridBefore.width() + 300);
+    QCOMPARE(window.grid()->height(), gridBefore.height() + 200);
+    QCOMPARE(window.editLine()->width(), window.centralWidget()->width());
     QCOMPARE(columnWidths(window), Widths({97, 127, 249, widthLeft(window) - 1}));
-    QCOMPARE(window.Header->sectionSize(3), widthLeft(window));
-    QVERIFY(window.Header->sectionSize(3) > 300 + 250);
+    QCOMPARE(header->sectionSize(3), widthLeft(window));
+    QVERIFY(header->sectionSize(3) > 300 + 250);
 }
 
 void WindowLayoutTest::headerScrollsSidewaysWithTheGrid()
 {
     WindowFixture fixture;
     TF_LangMain& window = fixture.window();
-    window.Header->resizeSection(2, 600); // the columns no longer fit
+    QHeaderView* header = windowPart<FrozenHeader>(window);
+    header->resizeSection(2, 600); // the columns no longer fit
     QCoreApplication::processEvents();
-    QScrollBar* sideways = window.Grid->horizontalScrollBar();
+    QScrollBar* sideways = window.grid()->horizontalScrollBar();
     QVERIFY(sideways->maximum() > 0);
-    const int fixedWidth = window.Header->sectionPosition(3);
+    const int fixedWidth = header->sectionPosition(3);
     const auto fixedPart = [&] {
-        return window.Header->grab().toImage().copy(0, 0, fixedWidth, window.Header->height());
+        return header->grab().toImage().copy(0, 0, fixedWidth, header->height());
     };
     const QImage before = fixedPart();
-    const int gap =
-        window.Header->sectionViewportPosition(3) - window.Grid->columnViewportPosition(3);
+    const int gap = header->sectionViewportPosition(3) - window.grid()->columnViewportPosition(3);
 
     sideways->setValue(sideways->maximum());
     QCoreApplication::processEvents();
-    QCOMPARE(window.Header->offset(), sideways->maximum());
+    QCOMPARE(header->offset(), sideways->maximum());
     // The translation section moves with its column; the fixed ones stay.
-    QCOMPARE(window.Header->sectionViewportPosition(3) - window.Grid->columnViewportPosition(3),
-             gap);
+    QCOMPARE(header->sectionViewportPosition(3) - window.grid()->columnViewportPosition(3), gap);
     QCOMPARE(fixedPart(), before);
 }
 
@@ -157,17 +160,18 @@ void WindowLayoutTest::menuShowsTheVisibleItems()
 {
     WindowFixture fixture;
     TF_LangMain& window = fixture.window();
-    QCOMPARE(window.M_file->title(), QStringLiteral("&File"));
-    QCOMPARE(shownCaptions(window.M_file),
+    QCOMPARE(windowPart<QMenu>(window, "M_file")->title(), QStringLiteral("&File"));
+    QCOMPARE(shownCaptions(windowPart<QMenu>(window, "M_file")),
              QStringList({"&Open lgb File", "&Save", "-", "&Open Original File...",
                           "Open &Destination File...", "Open &Recent", "-", "E&xit"}));
     QStringList menus;
     for (QAction* menu : window.menuBar()->actions())
         menus << menu->text();
     QCOMPARE(menus, QStringList({"&File", "&Edit", "&Go", "&View", "&Tools", "&Help"}));
-    QCOMPARE(window.M_help->title(), QStringLiteral("&Help"));
-    QCOMPARE(shownCaptions(window.M_help), QStringList({"&About..."}));
-    QCOMPARE(window.Save1->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
+    QCOMPARE(windowPart<QMenu>(window, "M_help")->title(), QStringLiteral("&Help"));
+    QCOMPARE(shownCaptions(windowPart<QMenu>(window, "M_help")), QStringList({"&About..."}));
+    QCOMPARE(windowPart<QAction>(window, "Save1")->shortcut(),
+             QKeySequence(QStringLiteral("Ctrl+S")));
 }
 
 void WindowLayoutTest::hiddenItemsExistButAreNeverShown_data()
@@ -197,7 +201,7 @@ void WindowLayoutTest::hiddenItemsExistButAreNeverShown()
     WindowFixture fixture;
     const auto* action = fixture.window().findChild<QAction*>(name);
     QVERIFY(action);
-    QVERIFY(fixture.window().M_file->actions().contains(action));
+    QVERIFY(windowPart<QMenu>(fixture.window(), "M_file")->actions().contains(action));
     QCOMPARE(action->text(), caption);
     QVERIFY(!action->isVisible());
     QVERIFY(action->shortcut().isEmpty());
@@ -224,7 +228,7 @@ void WindowLayoutTest::aboutBoxClosesWithEnterOrEsc()
         QTest::keyClick(&about, Qt::Key(key));
         closedByKey = !about.isVisible() && about.result() == QDialog::Accepted;
     };
-    fixture.window().M_about->trigger();
+    windowPart<QAction>(fixture.window(), "M_about")->trigger();
     QCOMPARE(fixture.dialogs.modalCount, 1);
     QCOMPARE(caption, QStringLiteral("About"));
     QCOMPARE(title, QStringLiteral("Nolvane Language Utility"));

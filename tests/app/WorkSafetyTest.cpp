@@ -119,7 +119,7 @@ void WorkSafetyTest::openAsksBeforeReplacingChanges()
     fixture.dialogs.answers.assign(answers.begin(), answers.end());
     fixture.dialogs.fileNames = {other, QString()}; // the open, then a save dialog cancelled
 
-    sample.window().OpenlgbFile1->trigger();
+    windowPart<QAction>(sample.window(), "OpenlgbFile1")->trigger();
 
     QCOMPARE(fixture.dialogs.questions, QStringList(answers.size(), Confirm));
     QCOMPARE(fixture.cell(2, 0), opened ? QStringLiteral("Andere") : QStringLiteral("Mail"));
@@ -203,7 +203,7 @@ void WorkSafetyTest::titleNamesTheFilesAndShowsTheUnsavedMark()
     QVERIFY(!window.isWindowModified());
 
     const QString other = sample.fixture.writeFile("other.lgb", sampleFile("Post"));
-    sample.fixture.runWithFile(window.M_opendest, other);
+    sample.fixture.runWithFile(windowPart<QAction>(window, "M_opendest"), other);
     QCOMPARE(window.windowTitle(), "other.lgb[*] (original: sample.lgb) - " + caption);
 }
 
@@ -226,8 +226,8 @@ void WorkSafetyTest::menuKeysWorkWhileTyping()
 
     // The menu opens and its About item runs; the text is not touched.
     QTest::keyClick(field, Qt::Key_H, Qt::AltModifier);
-    QTRY_VERIFY(window.M_help->isVisible());
-    QTest::keyClick(window.M_help, Qt::Key_A);
+    QTRY_VERIFY(windowPart<QMenu>(window, "M_help")->isVisible());
+    QTest::keyClick(windowPart<QMenu>(window, "M_help"), Qt::Key_A);
     QCOMPARE(sample.fixture.dialogs.modalCount, 1);
     QCOMPARE(field->text(), QStringLiteral("Brief"));
     QCOMPARE(sample.fixture.cell(3, 0), QStringLiteral("Brief"));
@@ -373,8 +373,8 @@ void WorkSafetyTest::runningOutOfMemoryEndsOnlyTheCommand()
     rlimit limited = before;
     limited.rlim_cur = rlim_t(16) << 30;
     QVERIFY(setrlimit(RLIMIT_AS, &limited) == 0);
-    fixture.runWithFile(sample.window().M_opendest, huge);
-    fixture.runWithFile(sample.window().OpenlgbFile1, huge);
+    fixture.runWithFile(windowPart<QAction>(sample.window(), "M_opendest"), huge);
+    fixture.runWithFile(windowPart<QAction>(sample.window(), "OpenlgbFile1"), huge);
     QVERIFY(setrlimit(RLIMIT_AS, &before) == 0);
 
     QCOMPARE(fixture.dialogs.errors, QStringList({"Out of memory", "Out of memory"}));

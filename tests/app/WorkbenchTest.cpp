@@ -185,7 +185,7 @@ void WorkbenchTest::goToRowAndCopySource()
 void WorkbenchTest::findWrapsAndCounts()
 {
     Workbench w;
-    FindBar* bar = w.window().FindBar1;
+    FindBar* bar = windowPart<FindBar>(w.window());
     w.key(Qt::Key_F, Qt::ControlModifier);
     QVERIFY(bar->isVisible());
     QVERIFY(bar->findField()->hasFocus());
@@ -218,7 +218,7 @@ void WorkbenchTest::findWrapsAndCounts()
 void WorkbenchTest::replaceAllSkipsWhatTheCodePageCannotHold()
 {
     Workbench w;
-    FindBar* bar = w.window().FindBar1;
+    FindBar* bar = windowPart<FindBar>(w.window());
     w.key(Qt::Key_H, Qt::ControlModifier);
     QVERIFY(bar->replaceField()->isVisible());
     w.type("o");
@@ -248,7 +248,7 @@ void WorkbenchTest::replaceAllSkipsWhatTheCodePageCannotHold()
 void WorkbenchTest::filteredViewEditsTheRightRow()
 {
     Workbench w;
-    w.window().UnfinishedRows1->trigger();
+    windowPart<QAction>(w.window(), "UnfinishedRows1")->trigger();
     StringGrid* grid = w.window().grid();
     QCOMPARE(grid->model()->rowCount(), 5);
     QCOMPARE(w.tableRow(), 1);
@@ -270,7 +270,7 @@ void WorkbenchTest::filteredViewEditsTheRightRow()
     QCOMPARE(w.translation(3), QStringLiteral("Andere"));
     QCOMPARE(w.translation(4), QString());
 
-    w.window().AllRows1->trigger();
+    windowPart<QAction>(w.window(), "AllRows1")->trigger();
     QCOMPARE(grid->model()->rowCount(), 7);
     QCOMPARE(w.tableRow(), 3);
     QCOMPARE(w.status(), QStringLiteral("Current: 4    Total: 7"));
@@ -279,8 +279,8 @@ void WorkbenchTest::filteredViewEditsTheRightRow()
 void WorkbenchTest::filterWithNoRows()
 {
     Workbench w;
-    w.window().FindBar1->findField()->setText("nowhere");
-    w.window().MatchingRows1->trigger();
+    windowPart<FindBar>(w.window())->findField()->setText("nowhere");
+    windowPart<QAction>(w.window(), "MatchingRows1")->trigger();
     QCOMPARE(w.window().grid()->model()->rowCount(), 0);
     QCOMPARE(w.window().grid()->currentRow(), -1);
     w.type("lost?");
@@ -289,7 +289,7 @@ void WorkbenchTest::filterWithNoRows()
         QVERIFY(!w.translation(row).contains("lost"));
     QCOMPARE(w.statusMessage(), QStringLiteral("Nothing left to translate"));
 
-    w.window().SameAsSourceRows1->trigger();
+    windowPart<QAction>(w.window(), "SameAsSourceRows1")->trigger();
     QCOMPARE(w.window().grid()->model()->rowCount(), 1);
     QCOMPARE(w.tableRow(), 1);
 }
@@ -297,10 +297,11 @@ void WorkbenchTest::filterWithNoRows()
 void WorkbenchTest::formsPanelFollowsAndLeads()
 {
     Workbench w;
-    QListView* forms = w.window().FormsList;
-    QVERIFY(!w.window().FormsPanel->isVisible());
-    w.window().FormsPanel->toggleViewAction()->trigger();
-    QVERIFY(w.window().FormsPanel->isVisible());
+    auto* panel = windowPart<QDockWidget>(w.window(), "FormsPanel");
+    QListView* forms = windowPart<QListView>(w.window());
+    QVERIFY(!panel->isVisible());
+    panel->toggleViewAction()->trigger();
+    QVERIFY(panel->isVisible());
     QCOMPARE(forms->model()->rowCount(), 3);
     QCOMPARE(forms->model()->index(0, 0).data().toString(), QStringLiteral("FMain    1 / 3"));
     QCOMPARE(forms->model()->index(2, 0).data().toString(), QStringLiteral(".ResStrings    1 / 2"));
@@ -315,8 +316,8 @@ void WorkbenchTest::formsPanelFollowsAndLeads()
     QCOMPARE(forms->model()->index(2, 0).data().toString(), QStringLiteral(".ResStrings    2 / 2"));
     QVERIFY(forms->model()->index(2, 0).data(Qt::DecorationRole).isValid()); // finished
 
-    w.window().FormsPanel->toggleViewAction()->trigger();
-    QVERIFY(!w.window().FormsPanel->isVisible());
+    panel->toggleViewAction()->trigger();
+    QVERIFY(!panel->isVisible());
 }
 
 void WorkbenchTest::warningsShowFilterAndFollowEdits()
@@ -344,9 +345,9 @@ void WorkbenchTest::warningsShowFilterAndFollowEdits()
     QVERIFY(!window.model()->index(3, 3).data(Qt::DecorationRole).isValid());
     QVERIFY(window.model()->index(1, 3).data(Qt::ToolTipRole).toString().contains("BtnCancel"));
 
-    window.WarningRows1->trigger();
+    windowPart<QAction>(window, "WarningRows1")->trigger();
     QCOMPARE(window.grid()->model()->rowCount(), 2);
-    window.AllRows1->trigger();
+    windowPart<QAction>(window, "AllRows1")->trigger();
     window.grid()->setCurrentRow(2);
     QTest::keyClick(window.grid()->cellEditor(), Qt::Key_F8);
     QCOMPARE(window.currentTableRow(), 0);

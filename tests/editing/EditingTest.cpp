@@ -408,7 +408,7 @@ void EditingTest::typedTranslationsAreSaved()
     const QString path = w.fixture.writeFile(
         "de.lgb", languageFile({"One=alpha", "Two=beta", "Three=gam\xe9", "Four=delta"}));
     QFile file(path);
-    w.fixture.runWithFile(w.main.OpenlgbFile1, path);
+    w.fixture.runWithFile(windowPart<QAction>(w.main, "OpenlgbFile1"), path);
     QCOMPARE(w.main.model()->rowCount(), 4);
 
     w.editor()->setFocus();
