@@ -13,6 +13,7 @@
 
 class CodePageValidator;
 class CommandRunner;
+class CurrentRowEditor;
 class QAction;
 class QHeaderView;
 class QLabel;
@@ -116,12 +117,14 @@ public:
 
     void ShowHeader(Lang::LangFileHeader& header, bool readOnly);
 
-    // Cell editing.
-    void GridGetEditText(int ACol, int ARow, QString& Value);
-    void GridSetEditText(int ACol, int ARow, const QString& Value);
-    void GridKeyDown(int& Key, Qt::KeyboardModifiers Shift);
-    void Edit1Change();
-    void Edit1KeyDown(int& Key, Qt::KeyboardModifiers Shift);
+    // Cell editing: the events of the grid and the edit line, handed to the
+    // current row's editor.
+    void GridGetEditText(int ARow, const QString& Value);
+    void GridSetEditText(int ARow, const QString& Value);
+    void GridKeyDown();
+    void Edit1Change(const QString& Value);
+    // True when the key is used up: Enter, Up and Down move between rows.
+    bool Edit1KeyDown(int Key);
 
     QWidget* Panel1;
     QStatusBar* StatusBar1;
@@ -256,10 +259,8 @@ private:
     bool hasSomethingToSave();
     OverwriteAnswer confirmOverwrite(const std::string& fileName);
     void updateTitle();
-    QString viewText(int column, int row) const;
     void saveColumnAsText(int column, const QString& title);
     void loadColumnFromText(int column, const QString& title);
-    void setEdit1Text(const QString& text);
     void showRefused(const QString& character);
 
     TranslationSession* m_session;
@@ -278,8 +279,5 @@ private:
     QLabel* m_warnings;
     QToolButton* m_codePageField;
     CommandRunner* m_commands;
-    // Which field the user types in, so that the other one follows it and
-    // neither copies back into the one being typed in.
-    bool m_gridTyping = false;
-    bool m_editTyping = false;
+    CurrentRowEditor* m_rowEditor;
 };
