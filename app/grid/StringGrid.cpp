@@ -4,7 +4,6 @@
 #include "FixedCellDelegate.h"
 #include "LineEditor.h"
 
-#include <QCoreApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
@@ -99,11 +98,6 @@ LineEditor* StringGrid::cellEditor() const
     return m_editor;
 }
 
-void StringGrid::postKeyDown(int key)
-{
-    QCoreApplication::postEvent(this, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier));
-}
-
 int StringGrid::rowCount() const
 {
     return model() ? model()->rowCount() : 0;
@@ -127,8 +121,9 @@ int StringGrid::visibleRows() const
 
 bool StringGrid::event(QEvent* event)
 {
-    // Keys reach the grid itself only when posted to it; they bypass the
-    // widget's own Tab focus handling like every other grid key.
+    // Keys reach the grid itself only when sent to it, its editor having the
+    // focus; they bypass the widget's own Tab focus handling like every other
+    // grid key.
     if (event->type() == QEvent::KeyPress) {
         handleKey(static_cast<QKeyEvent*>(event), false);
         return true;
@@ -188,17 +183,18 @@ bool StringGrid::handleKey(QKeyEvent* event, bool inEditor)
         key = Qt::Key_Tab;
         modifiers |= Qt::ShiftModifier;
     }
-    if (onKeyDown)
-        onKeyDown(key, modifiers);
-    if (inEditor && isEnter(event->key()))
-        toggleWholeSelection();
-    if (key == 0 || isEnter(key))
+    emit keyPressed(key, modifiers);
+    if (isEnter(key)) {
+        if (inEditor)
+            toggleWholeSelection();
+        moveTo(m_row + 1);
         return true;
-    return navigate(key, modifiers) || key != event->key();
+    }
+    return navigate(key, modifiers);
 }
 
-// The editor's answer to the Enter character, which comes even when the
-// key-down was stopped: whole text selected, or the caret at the end.
+// The editor's answer to Enter, seen where no row below takes over: whole
+// text selected, or the caret at the end.
 void StringGrid::toggleWholeSelection()
 {
     if (m_editor->hasSelectedText())
@@ -249,11 +245,6 @@ bool StringGrid::navigate(int key, Qt::KeyboardModifiers modifiers)
 void StringGrid::moveTo(int row)
 {
     if (row < 0 || row >= rowCount() || row == m_row)
-        return;
-    bool canSelect = true;
-    if (onSelectCell)
-        onSelectCell(EditColumn, row, canSelect);
-    if (!canSelect)
         return;
     // The highlight moves with the current row: both rows are painted again.
     updateRow(m_row);
@@ -306,8 +297,7 @@ void StringGrid::leaveCell()
     const int row = m_editRow;
     const QString text = m_editor->text();
     storeText(row, text);
-    if (onSetEditText)
-        onSetEditText(EditColumn, row, text);
+    emit editTextSet(row, text);
 }
 
 void StringGrid::loadEditor()
@@ -319,11 +309,10 @@ void StringGrid::loadEditor()
         m_editor->clear();
         return;
     }
-    QString value = cell.data(Qt::EditRole).toString();
-    if (onGetEditText)
-        onGetEditText(EditColumn, m_row, value);
-    m_editor->setText(value);
+    const QString text = cell.data(Qt::EditRole).toString();
+    m_editor->setText(text);
     m_editor->selectAll();
+    emit editTextLoaded(m_row, text);
 }
 
 void StringGrid::placeEditor()
@@ -368,8 +357,7 @@ void StringGrid::editorEdited(const QString& text)
     // Typed, so changed: no need to read the whole cell back to compare.
     if (const QModelIndex cell = editCell(m_editRow); cell.isValid())
         writeText(cell, line);
-    if (onSetEditText)
-        onSetEditText(EditColumn, m_editRow, line);
+    emit editTextSet(m_editRow, line);
 }
 
 void StringGrid::restoreEditor()

@@ -5,7 +5,6 @@
 
 #include <QList>
 #include <QTableView>
-#include <functional>
 
 class LineEditor;
 
@@ -32,28 +31,21 @@ public:
     void setModel(QAbstractItemModel* model) override;
 
     int currentRow() const;
-    // A programmatic move: raises onSelectCell and moves like a navigation key;
-    // the row is scrolled into sight even when it already was the current one.
+    // A programmatic move, like a navigation key; the row is scrolled into
+    // sight even when it already was the current one.
     void setCurrentRow(int row, Placement placement = Placement::Nearest);
 
     LineEditor* cellEditor() const;
 
-    // Queues a key-down for the grid. It runs after the caller has returned
-    // and after the input already queued, as if pressed in the grid.
-    void postKeyDown(int key);
-
-    // Raised each time the editor is loaded from a cell, before it shows the text.
-    std::function<void(int col, int row, QString& value)> onGetEditText;
-    // Raised after every user change of the editor's text (once the grid has
-    // stored it) and when the editor leaves its cell.
-    std::function<void(int col, int row, const QString& value)> onSetEditText;
-    // Raised before a cell becomes current; clearing canSelect cancels the move.
-    std::function<void(int col, int row, bool& canSelect)> onSelectCell;
-    // Raised for every key pressed in the grid or its editor, before either
-    // acts on it; setting key to 0 stops their own handling.
-    std::function<void(int& key, Qt::KeyboardModifiers modifiers)> onKeyDown;
-
 signals:
+    // Each time the editor is loaded from a cell, with the text it shows.
+    void editTextLoaded(int row, const QString& text);
+    // After every user change of the editor's text, once the grid has stored
+    // it, and when the editor leaves its cell.
+    void editTextSet(int row, const QString& text);
+    // For every key pressed in the grid or its editor, before either acts on
+    // it; Shift+Tab comes as Tab with Shift.
+    void keyPressed(int key, Qt::KeyboardModifiers modifiers);
     // After the current row changed, or the rows under it did.
     void currentRowChanged(int row);
 

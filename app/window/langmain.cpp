@@ -2,6 +2,7 @@
 
 #include "CodePageValidator.h"
 #include "CommandRunner.h"
+#include "CurrentRowEditor.h"
 #include "FileCommands.h"
 #include "FindBar.h"
 #include "FindReplace.h"
@@ -53,11 +54,6 @@ constexpr int InitialColumnWidth = 128;
 constexpr int HeaderHeight = 17;
 constexpr int StatusMessageMilliseconds = 5000;
 constexpr int MinimumTranslationWidth = 120;
-
-bool isEnterKey(int key)
-{
-    return key == Qt::Key_Return || key == Qt::Key_Enter;
-}
 
 } // namespace
 
@@ -130,7 +126,7 @@ void TF_LangMain::setUserDialogs(UserDialogs& dialogs)
 
 TF_LangMain::TypingFlags TF_LangMain::typingFlags() const
 {
-    return {m_gridTyping, m_editTyping, m_session->isModified()};
+    return {m_rowEditor->gridTyping(), m_rowEditor->editTyping(), m_session->isModified()};
 }
 
 QString TF_LangMain::statusText() const
@@ -296,16 +292,20 @@ void TF_LangMain::buildMenu()
 
 void TF_LangMain::bindEditing()
 {
-    Grid->onGetEditText = [this](int col, int row, QString& value) {
-        GridGetEditText(col, row, value);
+    m_rowEditor = new CurrentRowEditor(*Grid, this);
+    connect(Grid, &StringGrid::editTextLoaded, this, &TF_LangMain::GridGetEditText);
+    connect(Grid, &StringGrid::editTextSet, this, &TF_LangMain::GridSetEditText);
+    connect(Grid, &StringGrid::keyPressed, this, &TF_LangMain::GridKeyDown);
+    connect(Edit1, &LineEditor::textEdited, this, &TF_LangMain::Edit1Change);
+    // The edit line follows the row's text; the cell editor follows the cell
+    // itself, through the grid's model.
+    const auto showInEdit1 = [this](const QString& text) {
+        // Typed in the edit line, the text is there already: its caret stays.
+        if (Edit1->text() != text)
+            Edit1->setText(text);
     };
-    Grid->onSetEditText = [this](int col, int row, const QString& value) {
-        GridSetEditText(col, row, value);
-    };
-    Grid->onKeyDown = [this](int& key, Qt::KeyboardModifiers modifiers) {
-        GridKeyDown(key, modifiers);
-    };
-    connect(Edit1, &LineEditor::textChanged, this, [this] { Edit1Change(); });
+    connect(m_rowEditor, &CurrentRowEditor::textChanged, Edit1, showInEdit1);
+    showInEdit1(m_rowEditor->text());
     Edit1->installEventFilter(this);
     Grid->cellEditor()->installEventFilter(this);
 
@@ -338,12 +338,8 @@ bool TF_LangMain::eventFilter(QObject* watched, QEvent* event)
             QTimer::singleShot(0, m_session, &TranslationSession::endTypingStep);
         }
     }
-    if (watched == Edit1 && event->type() == QEvent::KeyPress) {
-        auto* keyEvent = static_cast<QKeyEvent*>(event);
-        int key = keyEvent->key();
-        Edit1KeyDown(key, keyEvent->modifiers());
-        return key == 0;
-    }
+    if (watched == Edit1 && event->type() == QEvent::KeyPress)
+        return Edit1KeyDown(static_cast<QKeyEvent*>(event)->key());
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -379,11 +375,6 @@ void TF_LangMain::updateTitle()
     if (opened.FOrigFileName() != opened.FDestFileName())
         title += tr(" (original: %1)").arg(shownName(opened.FOrigFileName()));
     setWindowTitle(title + QStringLiteral(" - ") + Caption);
-}
-
-QString TF_LangMain::viewText(int column, int row) const
-{
-    return Grid->model()->index(row, column).data(Qt::EditRole).toString();
 }
 
 // ---- the workbench's menus
@@ -820,70 +811,29 @@ void TF_LangMain::SaveDestinationFileastext1Click()
 
 // ---- cell editing
 
-void TF_LangMain::GridGetEditText(int ACol, int ARow, QString&)
+void TF_LangMain::GridGetEditText(int ARow, const QString& Value)
 {
-    setEdit1Text(viewText(ACol, ARow));
+    m_rowEditor->showLoaded(ARow, Value);
 }
 
-void TF_LangMain::GridSetEditText(int, int, const QString&)
+void TF_LangMain::GridSetEditText(int ARow, const QString& Value)
 {
-    // A change the user made in the cell editor without a key (a mouse paste)
-    // is mirrored all the same.
-    if (m_editTyping && !Grid->cellEditor()->isModified())
-        return;
-    setEdit1Text(viewText(TranslationTable::TranslationColumn, Grid->currentRow()));
-    m_gridTyping = false;
+    m_rowEditor->takeStored(ARow, Value);
 }
 
-void TF_LangMain::GridKeyDown(int& Key, Qt::KeyboardModifiers)
+void TF_LangMain::GridKeyDown()
 {
-    m_gridTyping = true;
-    m_editTyping = false;
-    if (isEnterKey(Key)) {
-        Grid->postKeyDown(Qt::Key_Down);
-        Key = 0;
-    }
+    m_rowEditor->gridKeyPressed();
 }
 
-void TF_LangMain::Edit1Change()
+void TF_LangMain::Edit1Change(const QString& Value)
 {
-    // A change the user made without a key (a mouse paste, a drop) counts as
-    // typing in the edit line; otherwise the cell would never take it.
-    if (Edit1->isModified()) {
-        m_gridTyping = false;
-        m_editTyping = true;
-    }
-    if (m_gridTyping)
-        return;
-    // Writing back the text the cell already shows must not re-encode it: a
-    // cell whose bytes do not decode cleanly would lose them on a mere visit.
-    const int row = Grid->currentRow();
-    if (Edit1->text() != viewText(TranslationTable::TranslationColumn, row)) {
-        QAbstractItemModel* rows = Grid->model();
-        rows->setData(rows->index(row, TranslationTable::TranslationColumn), Edit1->text());
-    }
-    m_editTyping = false;
+    m_rowEditor->typeText(Value);
 }
 
-void TF_LangMain::Edit1KeyDown(int& Key, Qt::KeyboardModifiers)
+bool TF_LangMain::Edit1KeyDown(int Key)
 {
-    m_gridTyping = false;
-    m_editTyping = true;
-    if (isEnterKey(Key)) {
-        Grid->postKeyDown(Qt::Key_Down);
-        Key = 0;
-    }
-    if (Key == Qt::Key_Up || Key == Qt::Key_Down) {
-        Grid->postKeyDown(Key);
-        Key = 0;
-    }
-}
-
-void TF_LangMain::setEdit1Text(const QString& text)
-{
-    // The same text again must neither raise Edit1Change nor move the caret.
-    if (Edit1->text() != text)
-        Edit1->setText(text);
+    return m_rowEditor->editLineKeyPressed(Key);
 }
 
 void TF_LangMain::showRefused(const QString& character)

@@ -11,6 +11,7 @@
 
 class CodePageValidator;
 class CommandRunner;
+class CurrentRowEditor;
 class FileCommands;
 class QAction;
 class QHeaderView;
@@ -101,12 +102,14 @@ public:
 
     void ShowHeader(Lang::LangFileHeader& header, bool readOnly);
 
-    // Cell editing.
-    void GridGetEditText(int ACol, int ARow, QString& Value);
-    void GridSetEditText(int ACol, int ARow, const QString& Value);
-    void GridKeyDown(int& Key, Qt::KeyboardModifiers Shift);
-    void Edit1Change();
-    void Edit1KeyDown(int& Key, Qt::KeyboardModifiers Shift);
+    // Cell editing: the events of the grid and the edit line, handed to the
+    // current row's editor.
+    void GridGetEditText(int ARow, const QString& Value);
+    void GridSetEditText(int ARow, const QString& Value);
+    void GridKeyDown();
+    void Edit1Change(const QString& Value);
+    // True when the key is used up: Enter, Up and Down move between rows.
+    bool Edit1KeyDown(int Key);
 
 private:
     // Built with the layout and the menus; tests find them by type and object name.
@@ -196,8 +199,6 @@ private:
     QAction* addSeparator(QMenu* menu, const char* name, bool shown = true);
 
     void updateTitle();
-    QString viewText(int column, int row) const;
-    void setEdit1Text(const QString& text);
     void showRefused(const QString& character);
 
     TranslationSession* m_session;
@@ -217,8 +218,5 @@ private:
     WindowSettings* m_settings;
     Navigation* m_navigation;
     FindReplace* m_findReplace;
-    // Which field the user types in, so that the other one follows it and
-    // neither copies back into the one being typed in.
-    bool m_gridTyping = false;
-    bool m_editTyping = false;
+    CurrentRowEditor* m_rowEditor;
 };

@@ -122,7 +122,7 @@ void BM_TypeAtEndOfLongText(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * KeysPerRun);
 }
 
-// Down from the edit line (handed on to the grid as a queued key) and Up in
+// Down from the edit line (which has the grid move) and Up in
 // the cell editor, in turn, with the window repainted after each move.
 void BM_MoveRows(benchmark::State& state)
 {

@@ -179,6 +179,11 @@ void EditingTest::userActions_data()
     QTest::newRow("grid: arriving by enter, typing replaces")
         << int(CellEditor) << 0 << Keys().press(Qt::Key_Return).settle().type("x").events << 1
         << "x" << false << false << int(CellEditor);
+    // Keys typed right after Enter, before the window had a turn, go to the
+    // row Enter moved to.
+    QTest::newRow("grid: typed right after enter")
+        << int(CellEditor) << 0 << Keys().press(Qt::Key_Return).type("x").events << 1 << "x"
+        << false << false << int(CellEditor);
     QTest::newRow("grid: enter on last row")
         << int(CellEditor) << 2 << Keys().press(Qt::Key_Return).events << 2 << "gamma" << true
         << false << int(CellEditor);
@@ -217,6 +222,9 @@ void EditingTest::userActions_data()
     QTest::newRow("edit: arriving by down, typing appends")
         << int(EditLine) << 0 << Keys().press(Qt::Key_Down).settle().type("x").events << 1
         << "betax" << false << false << int(EditLine);
+    QTest::newRow("edit: typed right after down")
+        << int(EditLine) << 0 << Keys().press(Qt::Key_Down).type("x").events << 1 << "betax"
+        << false << false << int(EditLine);
     QTest::newRow("edit: enter on last row")
         << int(EditLine) << 2 << Keys().press(Qt::Key_Return).events << 2 << "gamma" << true
         << false << int(EditLine);

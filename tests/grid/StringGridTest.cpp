@@ -39,10 +39,6 @@ QString key(int code)
 {
     return QStringLiteral("key:%1").arg(code);
 }
-QString select(int row)
-{
-    return QStringLiteral("select:%1").arg(row);
-}
 QString set(int row, const QString& text)
 {
     return QStringLiteral("set:%1:%2").arg(row).arg(text);
@@ -61,22 +57,15 @@ struct GridWindow
     {
         fill(model, rows);
         proxy.setSourceModel(&model);
-        grid->onGetEditText = [this](int col, int row, QString& value) {
-            QCOMPARE(col, StringGrid::EditColumn);
-            log << get(row, value);
-        };
-        grid->onSetEditText = [this](int col, int row, const QString& value) {
-            QCOMPARE(col, StringGrid::EditColumn);
-            log << set(row, value);
-        };
-        grid->onSelectCell = [this](int col, int row, bool&) {
-            QCOMPARE(col, StringGrid::EditColumn);
-            log << select(row);
-        };
-        grid->onKeyDown = [this](int& code, Qt::KeyboardModifiers modifiers) {
-            log << key(code);
-            lastModifiers = modifiers;
-        };
+        QObject::connect(grid, &StringGrid::editTextLoaded,
+                         [this](int row, const QString& text) { log << get(row, text); });
+        QObject::connect(grid, &StringGrid::editTextSet,
+                         [this](int row, const QString& text) { log << set(row, text); });
+        QObject::connect(grid, &StringGrid::keyPressed,
+                         [this](int code, Qt::KeyboardModifiers modifiers) {
+                             log << key(code);
+                             lastModifiers = modifiers;
+                         });
         grid->setModel(&proxy);
         grid->setGeometry(0, 0, 600, PageRows * StringGrid::RowHeight + 2 * grid->frameWidth());
         other->setGeometry(0, grid->height(), 600, 21);
@@ -122,13 +111,12 @@ private slots:
     void moveLeavesThenLoads();
     void everyKeyIsReported_data();
     void everyKeyIsReported();
-    void stoppedKeyDoesNothing();
     void userChangesAreStoredWithoutReload_data();
     void userChangesAreStoredWithoutReload();
     void mousePasteIsReported();
     void lineBreaksBecomeSpaces_data();
     void lineBreaksBecomeSpaces();
-    void postedEnterMovesAfterHandler();
+    void enterMovesToNextRow();
     void enterOnLastRowTogglesSelection();
     void foreignWriteReloadsEditor_data();
     void foreignWriteReloadsEditor();
@@ -151,8 +139,8 @@ void StringGridTest::startsOnFirstRowWithoutSelectingIt()
     model.setData(model.index(0, 3), QStringLiteral("first"));
     StringGrid grid;
     QStringList log;
-    grid.onGetEditText = [&](int, int row, QString& value) { log << get(row, value); };
-    grid.onSelectCell = [&](int, int row, bool&) { log << select(row); };
+    QObject::connect(&grid, &StringGrid::editTextLoaded,
+                     [&](int row, const QString& text) { log << get(row, text); });
     grid.setModel(&model);
 
     QCOMPARE(grid.currentRow(), 0);
@@ -222,7 +210,7 @@ void StringGridTest::navigationKeys()
     QCoreApplication::processEvents();
 
     QCOMPARE(w.grid->currentRow(), expectedRow);
-    QCOMPARE(w.log.contains(select(expectedRow)), expectedRow != start);
+    QCOMPARE(w.log.contains(get(expectedRow, translation(expectedRow))), expectedRow != start);
     QCOMPARE(w.editor()->text(), translation(expectedRow));
     QCOMPARE(w.editor()->selectedText(), expectedSelection);
     QCOMPARE(w.editor()->cursorPosition(), expectedCaret);
@@ -259,7 +247,7 @@ void StringGridTest::moveLeavesThenLoads()
     QTest::keyClick(w.editor(), Qt::Key_Down);
 
     // The cell the editor leaves is reported after the new row is chosen.
-    QCOMPARE(w.log, (QStringList{key(Qt::Key_Down), select(6), set(5, "x"), get(6, "t6")}));
+    QCOMPARE(w.log, (QStringList{key(Qt::Key_Down), set(5, "x"), get(6, "t6")}));
     QCOMPARE(w.cell(5), QStringLiteral("x"));
 }
 
@@ -297,19 +285,6 @@ void StringGridTest::everyKeyIsReported()
     QCOMPARE(w.log.filter("key:").last(), key(reported));
     QCOMPARE(w.log.count(key(reported)), 1);
     QCOMPARE(w.lastModifiers, reportedModifiers);
-}
-
-void StringGridTest::stoppedKeyDoesNothing()
-{
-    GridWindow w(5);
-    w.grid->onKeyDown = [&](int& code, Qt::KeyboardModifiers) { code = 0; };
-
-    QTest::keyClick(w.editor(), Qt::Key_Down);
-    QTest::keyClick(w.editor(), Qt::Key_Delete);
-
-    QCOMPARE(w.grid->currentRow(), 0);
-    QCOMPARE(w.editor()->text(), translation(0));
-    QVERIFY(w.log.isEmpty());
 }
 
 void StringGridTest::userChangesAreStoredWithoutReload_data()
@@ -401,29 +376,22 @@ void StringGridTest::lineBreaksBecomeSpaces()
     QCOMPARE(w.log.last(), set(0, expected));
 }
 
-void StringGridTest::postedEnterMovesAfterHandler()
+void StringGridTest::enterMovesToNextRow()
 {
     GridWindow w(10);
-    w.grid->onKeyDown = [&](int& code, Qt::KeyboardModifiers) {
-        w.log << key(code);
-        if (code == Qt::Key_Return) {
-            w.grid->postKeyDown(Qt::Key_Down);
-            code = 0;
-        }
-    };
     w.grid->setCurrentRow(3);
+    QTest::keyClicks(w.editor(), "x");
     w.log.clear();
 
+    // The keys typed after Enter go to the row it moved to.
     QTest::keyClick(w.editor(), Qt::Key_Return);
-    QCOMPARE(w.grid->currentRow(), 3);
-    QCOMPARE(w.editor()->text(), translation(3)); // no line break went in
-    QCOMPARE(w.log, QStringList{key(Qt::Key_Return)});
+    QTest::keyClicks(w.editor(), "y");
 
-    QCoreApplication::processEvents();
     QCOMPARE(w.grid->currentRow(), 4);
-    QCOMPARE(w.log, (QStringList{key(Qt::Key_Return), key(Qt::Key_Down), select(4), set(3, "t3"),
-                                 get(4, "t4")}));
-    QCOMPARE(w.editor()->selectedText(), translation(4));
+    QCOMPARE(w.cell(3), QStringLiteral("x")); // no line break went in
+    QCOMPARE(w.cell(4), QStringLiteral("y"));
+    QCOMPARE(w.log, (QStringList{key(Qt::Key_Return), set(3, "x"), get(4, "t4"), key(Qt::Key_Y),
+                                 set(4, "y")}));
 }
 
 void StringGridTest::enterOnLastRowTogglesSelection()
@@ -474,31 +442,23 @@ void StringGridTest::foreignWriteReloadsEditor()
 void StringGridTest::setCurrentRow_data()
 {
     QTest::addColumn<int>("target");
-    QTest::addColumn<bool>("allowed");
     QTest::addColumn<int>("expectedRow");
     QTest::addColumn<QStringList>("expectedLog");
 
-    QTest::newRow("other row") << 8 << true << 8
-                               << QStringList{select(8), set(2, "t2"), get(8, "t8")};
-    QTest::newRow("refused") << 8 << false << 2 << QStringList{select(8)};
-    QTest::newRow("same row") << 2 << true << 2 << QStringList{};
-    QTest::newRow("past the end") << 10 << true << 2 << QStringList{};
-    QTest::newRow("negative") << -1 << true << 2 << QStringList{};
+    QTest::newRow("other row") << 8 << 8 << QStringList{set(2, "t2"), get(8, "t8")};
+    QTest::newRow("same row") << 2 << 2 << QStringList{};
+    QTest::newRow("past the end") << 10 << 2 << QStringList{};
+    QTest::newRow("negative") << -1 << 2 << QStringList{};
 }
 
 void StringGridTest::setCurrentRow()
 {
     QFETCH(int, target);
-    QFETCH(bool, allowed);
     QFETCH(int, expectedRow);
     QFETCH(QStringList, expectedLog);
 
     GridWindow w(10);
     w.grid->setCurrentRow(2);
-    w.grid->onSelectCell = [&](int, int row, bool& canSelect) {
-        w.log << select(row);
-        canSelect = allowed;
-    };
     w.log.clear();
 
     w.grid->setCurrentRow(target);
@@ -553,7 +513,6 @@ void StringGridTest::rowsAddedToEmptyModelOpenEditor()
     fill(w.model, 4);
 
     QCOMPARE(w.grid->currentRow(), 0);
-    QCOMPARE(w.log.filter("select:"), QStringList{});
     QCOMPARE(w.editor()->text(), translation(0));
 }
 
@@ -565,9 +524,9 @@ void StringGridTest::mouseClicks_data()
     QTest::addColumn<QStringList>("expectedLog");
 
     QTest::newRow("translation of another row")
-        << 6 << 3 << 6 << QStringList{select(6), set(2, "t2"), get(6, "t6")};
+        << 6 << 3 << 6 << QStringList{set(2, "t2"), get(6, "t6")};
     // A click anywhere in a row makes it current, so typing goes where the user looks.
-    const QStringList toRow6{select(6), set(2, "t2"), get(6, "t6")};
+    const QStringList toRow6{set(2, "t2"), get(6, "t6")};
     QTest::newRow("forms column") << 6 << 0 << 6 << toRow6;
     QTest::newRow("items column") << 6 << 1 << 6 << toRow6;
     QTest::newRow("original column") << 6 << 2 << 6 << toRow6;
@@ -595,7 +554,7 @@ void StringGridTest::mouseClicks()
     QTest::mouseClick(w.grid->viewport(), Qt::LeftButton, {}, at);
 
     QCOMPARE(w.grid->currentRow(), expectedRow);
-    QCOMPARE(w.log.filter(QRegularExpression("^(select|set|get)")), expectedLog);
+    QCOMPARE(w.log.filter(QRegularExpression("^(set|get)")), expectedLog);
     QVERIFY(w.editor()->hasFocus());
     QCOMPARE(w.editor()->selectedText(), expectedLog.isEmpty() ? QString() : translation(row));
 }
