@@ -3,6 +3,7 @@
 #include "CodePage.h"
 #include "OutputEscaper.h"
 #include "SafeFileWriter.h"
+#include "ToolText.h"
 #include "TranslationUpdate.h"
 
 #include <cstdio>
@@ -50,10 +51,12 @@ std::string Report(const TranslationTable& table, const TranslationUpdate& updat
 
 std::string Summary(const TranslationUpdate::Counts& counts)
 {
-    return "kept: " + std::to_string(counts.kept) + ", moved: " + std::to_string(counts.moved) +
-           ", source changed: " + std::to_string(counts.sourceChanged) +
-           ", suggestions: " + std::to_string(counts.suggestions) +
-           ", dropped: " + std::to_string(counts.dropped);
+    return ToolText::Translated(
+        QT_TRANSLATE_NOOP("lgbtool",
+                          "kept: %1, moved: %2, source changed: %3, suggestions: %4, dropped: %5"),
+        {std::to_string(counts.kept), std::to_string(counts.moved),
+         std::to_string(counts.sourceChanged), std::to_string(counts.suggestions),
+         std::to_string(counts.dropped)});
 }
 
 } // namespace
