@@ -1,3 +1,4 @@
+#include "InterfaceTranslation.h"
 #include "langmain.h"
 
 #include <QApplication>
@@ -9,7 +10,8 @@ namespace {
 
 void DescribeCommandLine(QCommandLineParser& parser)
 {
-    parser.setApplicationDescription(QStringLiteral(
+    parser.setApplicationDescription(QCoreApplication::translate(
+        "lgbtranslate",
         "Translation editor for the binary user-interface language files (.lgb) of a mail "
         "client.\n"
         "One file opens as both original and destination, so that Save writes the translations "
@@ -19,12 +21,14 @@ void DescribeCommandLine(QCommandLineParser& parser)
     parser.addHelpOption();
     parser.addVersionOption();
     // The two syntax halves make the usage line read "[ORIGINAL [DESTINATION]]".
-    parser.addPositionalArgument(QStringLiteral("ORIGINAL"),
-                                 QStringLiteral("the language file to translate"),
-                                 QStringLiteral("[ORIGINAL"));
-    parser.addPositionalArgument(QStringLiteral("DESTINATION"),
-                                 QStringLiteral("the translation merged into it"),
-                                 QStringLiteral("[DESTINATION]]"));
+    parser.addPositionalArgument(
+        QStringLiteral("ORIGINAL"),
+        QCoreApplication::translate("lgbtranslate", "the language file to translate"),
+        QStringLiteral("[ORIGINAL"));
+    parser.addPositionalArgument(
+        QStringLiteral("DESTINATION"),
+        QCoreApplication::translate("lgbtranslate", "the translation merged into it"),
+        QStringLiteral("[DESTINATION]]"));
 }
 
 // Answers --help and --version with a core application, before the window system is
@@ -32,7 +36,8 @@ void DescribeCommandLine(QCommandLineParser& parser)
 // which takes Qt's own options out of the arguments first and lists them under --help-all.
 void AnswerHelpOrVersion(int argc, char* argv[])
 {
-    const QCoreApplication core(argc, argv);
+    QCoreApplication core(argc, argv);
+    InterfaceTranslation::Install(core);
     QCommandLineParser parser;
     DescribeCommandLine(parser);
     const bool answered =
@@ -53,12 +58,15 @@ int main(int argc, char* argv[])
     AnswerHelpOrVersion(argc, argv);
 
     QApplication application(argc, argv);
+    InterfaceTranslation::Install(application);
     QApplication::setDesktopFileName(QStringLiteral(LGB_APP_ID));
     QCommandLineParser parser;
     DescribeCommandLine(parser);
     parser.process(application);
     if (parser.positionalArguments().size() > 2) {
-        std::fputs("lgbtranslate: at most two files, ORIGINAL and DESTINATION\n", stderr);
+        const QString error = QCoreApplication::translate(
+            "lgbtranslate", "lgbtranslate: at most two files, ORIGINAL and DESTINATION");
+        std::fputs(qPrintable(error + u'\n'), stderr);
         return 1;
     }
 

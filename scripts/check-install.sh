@@ -52,6 +52,17 @@ expected=$(printf 'FMain\t.Caption\tMail\tMail\t.Caption\n\tBtnOK.Caption\tOK\tO
 dump=$("$stage/bin/lgbtool" dump "$work/sample.lgb") || fail "lgbtool dump exited with $?"
 [[ $dump == "$expected" ]] || fail "lgbtool dump printed:"$'\n'"$dump"
 
+echo "== Translations"
+[[ -f $share/lgbtranslate/translations/lgbtranslate_de.qm ]] || fail "the German translation is not installed"
+# The installed programs find it from the locale; the C locale keeps English.
+usage_error() {
+    env -u LANGUAGE -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$@" "$stage/bin/lgbtool" frob 2>&1 | head -n 1 || true
+}
+german=$(usage_error LC_ALL=de_DE.UTF-8)
+[[ $german == "lgbtool: unbekannter Befehl frob" ]] || fail "lgbtool in German said '$german'"
+english=$(usage_error LANG=de_DE.UTF-8 LC_ALL=C)
+[[ $english == "lgbtool: unknown command frob" ]] || fail "lgbtool in the C locale said '$english'"
+
 echo "== Desktop entry"
 check "desktop-file-validate $desktop" desktop-file-validate "$desktop"
 grep -qx 'Exec=lgbtranslate %F' "$desktop" || fail "the desktop entry does not pass files"

@@ -4,6 +4,7 @@
 #include "OutputEscaper.h"
 #include "SafeFileWriter.h"
 #include "TableSections.h"
+#include "ToolText.h"
 #include "TranslationUpdate.h"
 
 #include <cstdio>
@@ -51,10 +52,12 @@ std::string Report(const TranslationTable& table, const TranslationUpdate& updat
 
 std::string Summary(const TranslationUpdate::Counts& counts)
 {
-    return "kept: " + std::to_string(counts.kept) + ", moved: " + std::to_string(counts.moved) +
-           ", source changed: " + std::to_string(counts.sourceChanged) +
-           ", suggestions: " + std::to_string(counts.suggestions) +
-           ", dropped: " + std::to_string(counts.dropped);
+    return ToolText::Translated(
+        QT_TRANSLATE_NOOP("lgbtool",
+                          "kept: %1, moved: %2, source changed: %3, suggestions: %4, dropped: %5"),
+        {std::to_string(counts.kept), std::to_string(counts.moved),
+         std::to_string(counts.sourceChanged), std::to_string(counts.suggestions),
+         std::to_string(counts.dropped)});
 }
 
 } // namespace

@@ -4,13 +4,17 @@
 #include "CheckCommand.h"
 #include "CodePageOption.h"
 #include "DocumentStatistics.h"
+#include "InterfaceTranslation.h"
 #include "OutputEscaper.h"
 #include "PoCommands.h"
+#include "ToolText.h"
 #include "TranslationChecks.h"
 #include "TranslationDocument.h"
 #include "UpdateCommand.h"
 
+#include <QCoreApplication>
 #include <algorithm>
+#include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <exception>
@@ -32,8 +36,10 @@ constexpr int ExitNotLangFile = 2;
 constexpr int ExitDoneWithMessages = 3;
 constexpr int ExitUsage = 64;
 
-constexpr std::string_view HelpText =
-    R"(Usage: lgbtool dump ORIGINAL [DESTINATION]
+using ToolText::Translated;
+
+constexpr const char* HelpText = QT_TRANSLATE_NOOP("lgbtool",
+                                                   R"(Usage: lgbtool dump ORIGINAL [DESTINATION]
   or:  lgbtool merge ORIGINAL DESTINATION -o OUTPUT
   or:  lgbtool stats ORIGINAL [DESTINATION]
   or:  lgbtool check ORIGINAL [DESTINATION] [--codepage CP] [--all] [--ignore ID,...]
@@ -96,7 +102,7 @@ Exit status:
   4   the PO file is not valid PO, holds a NUL, or its charset is unknown
   64  wrong usage, or an output that would overwrite an input other than the
       destination being saved, or the other output
-)";
+)");
 
 // Writes one escaped line per call to standard error.
 class StderrMessages : public MessageSink
@@ -144,8 +150,9 @@ QByteArray CodePageName(std::string_view value)
 {
     const std::optional<QByteArray> name = CodePageOption::NameFor(value);
     if (!name)
-        throw UsageError{"unknown code page " + std::string(value) +
-                         " (known: " + CodePageOption::KnownNumbers() + ")"};
+        throw UsageError{
+            Translated(QT_TRANSLATE_NOOP("lgbtool", "unknown code page %1 (known: %2)"),
+                       {value, CodePageOption::KnownNumbers()})};
     return *name;
 }
 
@@ -156,7 +163,7 @@ void IgnoreChecks(CheckSet& checks, std::string_view ids)
         const std::string_view id = ids.substr(start, end - start);
         const std::optional<CheckId> check = TranslationChecks::idFromName(id);
         if (!check)
-            throw UsageError{"unknown check id " + std::string(id)};
+            throw UsageError{Translated(QT_TRANSLATE_NOOP("lgbtool", "unknown check id %1"), {id})};
         checks.reset(static_cast<std::size_t>(*check));
         start = end + 1;
     }
@@ -169,10 +176,14 @@ void CheckFileCount(const Arguments& arguments)
         command == "dump" || command == "stats" || command == "check" || command == "export-po";
     const bool update = command == "update";
     if (!oneOrTwo && !update && command != "merge" && command != "import-po")
-        throw UsageError{command.empty() ? "no command given" : "unknown command " + command};
+        throw UsageError{
+            command.empty()
+                ? Translated(QT_TRANSLATE_NOOP("lgbtool", "no command given"))
+                : Translated(QT_TRANSLATE_NOOP("lgbtool", "unknown command %1"), {command})};
     const std::size_t count = arguments.files.size();
     if (count < (oneOrTwo ? 1 : update ? 3 : 2) || count > (update ? 3 : 2))
-        throw UsageError{"wrong number of files for " + command};
+        throw UsageError{
+            Translated(QT_TRANSLATE_NOOP("lgbtool", "wrong number of files for %1"), {command})};
 }
 
 void CheckOptions(const Arguments& arguments)
@@ -181,18 +192,23 @@ void CheckOptions(const Arguments& arguments)
     const bool writes = command == "merge" || command == "export-po" || command == "import-po" ||
                         command == "update";
     if (writes != arguments.output.has_value())
-        throw UsageError{writes ? command + " needs -o OUTPUT"
-                                : "-o belongs to merge, export-po, import-po and update"};
+        throw UsageError{
+            writes ? Translated(QT_TRANSLATE_NOOP("lgbtool", "%1 needs -o OUTPUT"), {command})
+                   : Translated(QT_TRANSLATE_NOOP(
+                         "lgbtool", "-o belongs to merge, export-po, import-po and update"))};
     if (writes && arguments.output->empty())
-        throw UsageError{"the OUTPUT file name is empty"};
+        throw UsageError{Translated(QT_TRANSLATE_NOOP("lgbtool", "the OUTPUT file name is empty"))};
     if (arguments.codePage && (command == "dump" || command == "stats" || command == "merge"))
-        throw UsageError{"--codepage belongs to check, export-po, import-po and update"};
+        throw UsageError{Translated(QT_TRANSLATE_NOOP(
+            "lgbtool", "--codepage belongs to check, export-po, import-po and update"))};
     if (arguments.report && command != "update")
-        throw UsageError{"--report belongs to update"};
+        throw UsageError{Translated(QT_TRANSLATE_NOOP("lgbtool", "--report belongs to update"))};
     if (arguments.checkOptionGiven && command != "check")
-        throw UsageError{"--all and --ignore belong to check"};
+        throw UsageError{
+            Translated(QT_TRANSLATE_NOOP("lgbtool", "--all and --ignore belong to check"))};
     if (arguments.headerFrom && command != "import-po")
-        throw UsageError{"--header-from belongs to import-po"};
+        throw UsageError{
+            Translated(QT_TRANSLATE_NOOP("lgbtool", "--header-from belongs to import-po"))};
 }
 
 // Whether two names lead to one file: by device and inode where both exist,
@@ -261,12 +277,15 @@ void CheckNothingIsLost(const Arguments& arguments)
     const std::optional<std::string> saved = SavedDestination(arguments);
     for (const InputFile& input : InputFiles(arguments)) {
         if (SameFile(*arguments.output, input.name) && !(saved && SameFile(input.name, *saved)))
-            throw UsageError{"OUTPUT would overwrite " + std::string(input.role)};
+            throw UsageError{Translated(QT_TRANSLATE_NOOP("lgbtool", "OUTPUT would overwrite %1"),
+                                        {input.role})};
         if (arguments.report && SameFile(*arguments.report, input.name))
-            throw UsageError{"--report FILE would overwrite " + std::string(input.role)};
+            throw UsageError{Translated(
+                QT_TRANSLATE_NOOP("lgbtool", "--report FILE would overwrite %1"), {input.role})};
     }
     if (arguments.report && SameFile(*arguments.report, *arguments.output))
-        throw UsageError{"--report FILE would overwrite OUTPUT"};
+        throw UsageError{
+            Translated(QT_TRANSLATE_NOOP("lgbtool", "--report FILE would overwrite OUTPUT"))};
 }
 
 Arguments ParseArguments(int argc, char** argv)
@@ -280,7 +299,8 @@ Arguments ParseArguments(int argc, char** argv)
         const auto valueOf = [&](std::string_view name) -> std::optional<std::string_view> {
             if (argument == name) {
                 if (++i == argc)
-                    throw UsageError{std::string(argument) + " needs a value"};
+                    throw UsageError{
+                        Translated(QT_TRANSLATE_NOOP("lgbtool", "%1 needs a value"), {argument})};
                 return argv[i];
             }
             if (argument.starts_with(name) && argument.substr(name.size()).starts_with('='))
@@ -315,7 +335,8 @@ Arguments ParseArguments(int argc, char** argv)
             arguments.checks = TranslationChecks::allChecks();
             arguments.checkOptionGiven = true;
         } else {
-            throw UsageError{"unknown option " + std::string(argument)};
+            throw UsageError{
+                Translated(QT_TRANSLATE_NOOP("lgbtool", "unknown option %1"), {argument})};
         }
     }
     CheckFileCount(arguments);
@@ -362,6 +383,11 @@ void PrintStatistics(const DocumentStatistics& counts)
                 counts.differentFromSource);
 }
 
+std::string NotALanguageFile(const std::string& file)
+{
+    return Translated(QT_TRANSLATE_NOOP("lgbtool", "%1 is not a valid language file."), {file});
+}
+
 int RunUpdate(const Arguments& arguments, MessageSink& messages)
 {
     const UpdateCommand::Options options{
@@ -373,7 +399,7 @@ int RunUpdate(const Arguments& arguments, MessageSink& messages)
         .codePage = CodePageOption::Choose(arguments.codePage).name(),
     };
     if (const std::optional<std::string> rejected = UpdateCommand::Run(options, messages)) {
-        messages.showError(*rejected + " is not a valid language file.");
+        messages.showError(NotALanguageFile(*rejected));
         return ExitNotLangFile;
     }
     return 0;
@@ -387,7 +413,7 @@ int RunOnDocument(const Arguments& arguments, MessageSink& messages)
         importPo ? PoCommands::OpenForImport(document, arguments.files[0], arguments.headerFrom)
                  : OpenFiles(document, arguments.files);
     if (rejected) {
-        messages.showError(*rejected + " is not a valid language file.");
+        messages.showError(NotALanguageFile(*rejected));
         return ExitNotLangFile;
     }
     int status = 0;
@@ -416,7 +442,8 @@ int RunOnDocument(const Arguments& arguments, MessageSink& messages)
 int Run(const Arguments& arguments)
 {
     if (arguments.request == Arguments::Request::Help) {
-        std::fwrite(HelpText.data(), 1, HelpText.size(), stdout);
+        const std::string help = Translated(HelpText);
+        std::fwrite(help.data(), 1, help.size(), stdout);
         return 0;
     }
     if (arguments.request == Arguments::Request::Version) {
@@ -443,16 +470,24 @@ int main(int argc, char** argv)
     // no later allocation reuses, and hold memory at the merge's peak.
     mallopt(M_ARENA_MAX, 1);
 #endif
+    // The translations of the messages for people need an application.
+    QCoreApplication application(argc, argv);
+    InterfaceTranslation::Install(application);
+    // The application set the C library's locale from the environment; the
+    // tool keeps the C locale: reports and other output scripts read have a
+    // decimal point whatever the user's language.
+    std::setlocale(LC_ALL, "C");
     try {
         return Run(ParseArguments(argc, argv));
     } catch (const UsageError& error) {
-        std::fprintf(stderr, "lgbtool: %s\nTry 'lgbtool --help' for more information.\n",
-                     error.text.c_str());
+        const std::string help =
+            Translated(QT_TRANSLATE_NOOP("lgbtool", "Try 'lgbtool --help' for more information."));
+        std::fprintf(stderr, "lgbtool: %s\n%s\n", error.text.c_str(), help.c_str());
         return ExitUsage;
     } catch (const std::bad_alloc&) {
         // Nothing was written: the writer replaces a file only once it holds
         // the whole new content.
-        StderrMessages().showError("Out of memory");
+        StderrMessages().showError(Translated(QT_TRANSLATE_NOOP("lgbtool", "Out of memory")));
         return ExitStreamError;
     } catch (const std::exception& error) {
         StderrMessages().showError(error.what());

@@ -21,24 +21,23 @@ std::size_t textBytes(Lang::HeaderField field)
 TF_binheader::TF_binheader(const CodePage& codePage, QWidget* parent)
     : QDialog(parent), m_codePage(codePage)
 {
-    setWindowTitle(QStringLiteral("Lang File Header"));
+    setWindowTitle(tr("Lang File Header"));
     setFixedSize(373, 329);
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setGeometry(8, 8, 353, 281);
     TabSheet1 = new QWidget;
-    PageControl1->addTab(TabSheet1, QStringLiteral("Property"));
+    PageControl1->addTab(TabSheet1, tr("Property"));
 
-    E_language = addField(QStringLiteral("Language:"), Lang::LanguageField, 20, 129, Label1);
-    E_creator = addField(QStringLiteral("Creator:"), Lang::CreatorField, 60, 129, Label2);
-    E_description =
-        addField(QStringLiteral("Description:"), Lang::DescriptionField, 100, 249, Label3);
+    E_language = addField(tr("Language:"), Lang::LanguageField, 20, 129, Label1);
+    E_creator = addField(tr("Creator:"), Lang::CreatorField, 60, 129, Label2);
+    E_description = addField(tr("Description:"), Lang::DescriptionField, 100, 249, Label3);
     makeRoomForLabels();
 
-    Button1 = new QPushButton(QStringLiteral("Ok"), this);
+    Button1 = new QPushButton(tr("Ok"), this);
     Button1->setGeometry(184, 296, 75, 25);
     Button1->setDefault(true);
-    Button2 = new QPushButton(QStringLiteral("Cancel"), this);
+    Button2 = new QPushButton(tr("Cancel"), this);
     Button2->setGeometry(272, 296, 75, 25);
     Button2->setAutoDefault(false);
 

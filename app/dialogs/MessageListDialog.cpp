@@ -23,10 +23,9 @@ MessageListDialog::MessageListDialog(const QString& title, const MessageList& me
     : QDialog(parent), m_count(new QLabel(this)), m_list(new QTreeWidget(this))
 {
     setWindowTitle(title);
-    m_count->setText(messages.size() == 1 ? QStringLiteral("1 message:")
-                                          : QStringLiteral("%1 messages:").arg(messages.size()));
-    m_list->setHeaderLabels(
-        {QStringLiteral("Section"), QStringLiteral("Item"), QStringLiteral("Message")});
+    m_count->setText(messages.size() == 1 ? tr("1 message:")
+                                          : tr("%1 messages:").arg(messages.size()));
+    m_list->setHeaderLabels({tr("Section"), tr("Item"), tr("Message")});
     m_list->setRootIsDecorated(false);
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -48,7 +47,7 @@ MessageListDialog::MessageListDialog(const QString& title, const MessageList& me
     // Enter on a message with a row goes there instead of closing the dialog.
     m_list->installEventFilter(this);
 
-    auto* copy = new QAction(QStringLiteral("&Copy"), m_list);
+    auto* copy = new QAction(tr("&Copy"), m_list);
     copy->setShortcut(QKeySequence::Copy);
     copy->setShortcutContext(Qt::WidgetShortcut);
     connect(copy, &QAction::triggered, this,

@@ -108,7 +108,7 @@ std::optional<int> QtUserDialogs::askNumber(const QString& caption, const QStrin
 
 void QtUserDialogs::showError(const QString& text)
 {
-    QMessageBox::critical(m_owner, QStringLiteral("Error"), text);
+    QMessageBox::critical(m_owner, tr("Error"), text);
 }
 
 void QtUserDialogs::showMessages(const QString& title, const MessageList& messages,

@@ -3,10 +3,14 @@
 
 #include "UserDialogs.h"
 
+#include <QCoreApplication>
+
 class QWidget;
 
 class QtUserDialogs : public UserDialogs
 {
+    Q_DECLARE_TR_FUNCTIONS(QtUserDialogs)
+
 public:
     explicit QtUserDialogs(QWidget* owner);
 

@@ -145,9 +145,9 @@ bool RecoveryJournal::failed(const QString& reason)
 bool RecoveryJournal::append(const std::vector<Change>& changes)
 {
     if (!isOwned())
-        return failed(QStringLiteral("the file is open in another window of this program"));
+        return failed(tr("the file is open in another window of this program"));
     if (!QDir().mkpath(journalFolder()))
-        return failed(QStringLiteral("%1 cannot be made").arg(journalFolder()));
+        return failed(tr("%1 cannot be made").arg(journalFolder()));
     std::vector<Journal::Record> records;
     records.reserve(changes.size());
     std::transform(changes.begin(), changes.end(), std::back_inserter(records), toRecord);
@@ -155,8 +155,8 @@ bool RecoveryJournal::append(const std::vector<Change>& changes)
         Journal::AppendToFile(nativePath(m_filePath), m_documentName.toStdString(), records);
     if (!error)
         return true;
-    return failed(QStringLiteral("the recovery journal cannot be written (%1)")
-                      .arg(QString::fromLocal8Bit(*error)));
+    return failed(
+        tr("the recovery journal cannot be written (%1)").arg(QString::fromLocal8Bit(*error)));
 }
 
 RecoveryJournal::Contents RecoveryJournal::read() const

@@ -10,6 +10,7 @@
 // second window of the program on the same file leaves it alone.
 #pragma once
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QString>
 #include <string>
@@ -17,6 +18,8 @@
 
 class RecoveryJournal
 {
+    Q_DECLARE_TR_FUNCTIONS(RecoveryJournal)
+
 public:
     struct Change
     {

@@ -47,7 +47,7 @@ QVariant SectionListModel::data(const QModelIndex& index, int role) const
         return finished ? QApplication::style()->standardIcon(QStyle::SP_DialogApplyButton)
                         : QVariant();
     case Qt::ToolTipRole:
-        return finished ? QStringLiteral("Finished") : QVariant();
+        return finished ? tr("Finished") : QVariant();
     default:
         return {};
     }

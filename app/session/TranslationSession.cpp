@@ -256,7 +256,7 @@ TranslationSession::updateFromOlderVersion(const std::string& oldOriginal,
     // The old translation stays as it is unless the user saves over it.
     m_destinationNameToConfirm = true;
     keepUpdateNotes(update);
-    pushRowTexts(QStringLiteral("Update from Older Version"), std::move(step));
+    pushRowTexts(tr("Update from Older Version"), std::move(step));
     return result;
 }
 
@@ -296,7 +296,7 @@ const TranslationSession::SimilarSource* TranslationSession::similarSourceOf(int
 void TranslationSession::acceptSourceChange(int row)
 {
     if (m_rowStates.isSourceChanged(row))
-        pushEdit(QStringLiteral("Accept Translation"),
+        pushEdit(tr("Accept Translation"),
                  {{row, std::string(table().cell(TranslationTable::TranslationColumn, row))}});
 }
 
@@ -391,7 +391,7 @@ bool TranslationSession::setTranslation(int row, const QString& text)
     if (undoesVisitStep(row, *bytes))
         undo();
     else
-        pushEdit(QStringLiteral("Typing"), {{row, *bytes}}, m_visit);
+        pushEdit(tr("Typing"), {{row, *bytes}}, m_visit);
     return true;
 }
 
@@ -406,13 +406,13 @@ bool TranslationSession::undoesVisitStep(int row, const std::string& bytes) cons
 
 void TranslationSession::copySourceToTranslation(int row)
 {
-    pushEdit(QStringLiteral("Copy Source"),
+    pushEdit(tr("Copy Source"),
              {{row, std::string(table().cell(TranslationTable::SourceColumn, row))}});
 }
 
 void TranslationSession::useEarlierTranslation(int row, std::string_view translation)
 {
-    pushEdit(QStringLiteral("Use Earlier Translation"), {{row, std::string(translation)}});
+    pushEdit(tr("Use Earlier Translation"), {{row, std::string(translation)}});
 }
 
 int TranslationSession::fillIdenticalSources()
@@ -421,7 +421,7 @@ int TranslationSession::fillIdenticalSources()
     for (const auto& [row, translation] : m_sources.identicalFills(table()))
         rows.emplace_back(row, std::string(translation));
     const int filled = int(rows.size());
-    pushEdit(QStringLiteral("Fill Identical Sources"), std::move(rows));
+    pushEdit(tr("Fill Identical Sources"), std::move(rows));
     return filled;
 }
 
@@ -528,7 +528,7 @@ void TranslationSession::loadColumn(int column, const std::string& fileName)
 {
     // The loaded translations are what the next save writes.
     if (column == TranslationTable::TranslationColumn) {
-        recordTableChange(QStringLiteral("Load Translations"),
+        recordTableChange(tr("Load Translations"),
                           [&] { ColumnText::LoadColumn(m_document->table(), column, fileName); });
         return;
     }
@@ -585,7 +585,7 @@ PoImport::Result TranslationSession::importPo(const std::string& fileName)
     m_messages.clear();
     Utf8Messages messages(m_messages);
     PoImport::Result result;
-    recordTableChange(QStringLiteral("Import from PO"), [&] {
+    recordTableChange(tr("Import from PO"), [&] {
         result = PoImport::Apply(fileName, m_document->table(), m_codePage, messages);
     });
     return result;
@@ -726,7 +726,7 @@ TranslationSession::RestoreReport TranslationSession::restoreRecoveryJournal()
             m_oldSources[row] = change.oldSource;
     }
     report.restored = int(restored.size());
-    pushRowTexts(QStringLiteral("Restore Unsaved Changes"), {restored.begin(), restored.end()});
+    pushRowTexts(tr("Restore Unsaved Changes"), {restored.begin(), restored.end()});
     return report;
 }
 

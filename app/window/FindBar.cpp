@@ -9,13 +9,13 @@
 #include <QVBoxLayout>
 
 FindBar::FindBar(QWidget* parent)
-    : QWidget(parent), m_find(new QLineEdit(this)), m_source(addOption("&Source", true)),
-      m_translation(addOption("&Translation", true)), m_item(addOption("&Item", false)),
-      m_section(addOption("Section &name", false)), m_matchCase(addOption("Match &case", false)),
-      m_count(new QLabel(this)), m_replaceRow(new QWidget(this)),
-      m_replace(new QLineEdit(m_replaceRow))
+    : QWidget(parent), m_find(new QLineEdit(this)), m_source(addOption(tr("&Source"), true)),
+      m_translation(addOption(tr("&Translation"), true)), m_item(addOption(tr("&Item"), false)),
+      m_section(addOption(tr("Section &name"), false)),
+      m_matchCase(addOption(tr("Match &case"), false)), m_count(new QLabel(this)),
+      m_replaceRow(new QWidget(this)), m_replace(new QLineEdit(m_replaceRow))
 {
-    m_find->setPlaceholderText(QStringLiteral("Find"));
+    m_find->setPlaceholderText(tr("Find"));
     m_find->setClearButtonEnabled(true);
     m_find->installEventFilter(this);
     connect(m_find, &QLineEdit::textChanged, this, &FindBar::queryChanged);
@@ -26,15 +26,15 @@ FindBar::FindBar(QWidget* parent)
     findRow->addWidget(m_count);
     auto* optionRow = new QHBoxLayout;
     optionRow->setContentsMargins(0, 0, 0, 0);
-    optionRow->addWidget(new QLabel(QStringLiteral("Look in:"), this));
+    optionRow->addWidget(new QLabel(tr("Look in:"), this));
     for (QCheckBox* option : {m_source, m_translation, m_item, m_section, m_matchCase})
         optionRow->addWidget(option);
     optionRow->addStretch(1);
 
-    m_replace->setPlaceholderText(QStringLiteral("Replace with"));
+    m_replace->setPlaceholderText(tr("Replace with"));
     m_replace->installEventFilter(this);
-    auto* replaceOne = new QPushButton(QStringLiteral("&Replace"), m_replaceRow);
-    auto* replaceAll = new QPushButton(QStringLiteral("Replace &All"), m_replaceRow);
+    auto* replaceOne = new QPushButton(tr("&Replace"), m_replaceRow);
+    auto* replaceAll = new QPushButton(tr("Replace &All"), m_replaceRow);
     connect(replaceOne, &QPushButton::clicked, this, &FindBar::replaceRequested);
     connect(replaceAll, &QPushButton::clicked, this, &FindBar::replaceAllRequested);
     auto* replaceRow = new QHBoxLayout(m_replaceRow);

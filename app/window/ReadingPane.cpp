@@ -108,7 +108,7 @@ void ReadingPane::showFindings(int row)
 {
     QStringList lines;
     for (const QString& message : m_session.findings().messages(row))
-        lines << QStringLiteral("Warning: %1").arg(message);
+        lines << tr("Warning: %1").arg(message);
     m_findings->setVisible(!lines.isEmpty());
     m_findings->setText(lines.join(u'\n'));
 }
@@ -122,11 +122,10 @@ void ReadingPane::showSourceChange(int row)
 {
     const std::optional<std::string_view> oldSource = m_session.oldSourceOf(row);
     m_sourceChange->setVisible(oldSource.has_value());
-    m_sourceChange->setText(
-        oldSource ? QStringLiteral("Source changed; the translation was made for: %1\n"
-                                   "Ctrl+Enter accepts it for the new source.")
-                        .arg(shown(*oldSource))
-                  : QString());
+    m_sourceChange->setText(oldSource ? tr("Source changed; the translation was made for: %1\n"
+                                           "Ctrl+Enter accepts it for the new source.")
+                                            .arg(shown(*oldSource))
+                                      : QString());
 }
 
 void ReadingPane::showSuggestions(int row)
@@ -139,22 +138,22 @@ void ReadingPane::showSuggestions(int row)
         if (int(m_suggestions.size()) == identicalRoom)
             break;
         m_suggestions.emplace_back(reuse.translation);
-        lines << QStringLiteral("Ctrl+%1   %2   (%3 %4)")
-                     .arg(m_suggestions.size())
-                     .arg(shown(reuse.translation))
-                     .arg(reuse.rows)
-                     .arg(reuse.rows == 1 ? QStringLiteral("row") : QStringLiteral("rows"));
+        const QString key = QString::number(m_suggestions.size());
+        lines << (reuse.rows == 1
+                      ? tr("Ctrl+%1   %2   (1 row)").arg(key, shown(reuse.translation))
+                      : tr("Ctrl+%1   %2   (%3 rows)")
+                            .arg(key, shown(reuse.translation), QString::number(reuse.rows)));
     }
     if (similar) {
         m_suggestions.push_back(similar->translation);
-        lines << QStringLiteral("Ctrl+%1   %2   (%3% similar: %4 / %5 of the older version)")
+        lines << tr("Ctrl+%1   %2   (%3% similar: %4 / %5 of the older version)")
                      .arg(m_suggestions.size())
                      .arg(shown(similar->translation))
                      .arg(int(similar->similarity * 100))
                      .arg(shown(similar->oldSection))
                      .arg(shown(similar->oldItem));
     }
-    m_reuse->setText(lines.isEmpty() ? QStringLiteral("No other row has this source text.")
+    m_reuse->setText(lines.isEmpty() ? tr("No other row has this source text.")
                                      : lines.join(u'\n'));
 }
 

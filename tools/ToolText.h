@@ -1,0 +1,16 @@
+// lgbtool's messages for people, in the user's language. File names and other
+// bytes put into them stay as they are: they need not be UTF-8.
+#pragma once
+
+#include <QtGlobal>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+namespace ToolText {
+
+// The translation of `source`, marked with QT_TRANSLATE_NOOP("lgbtool", ...),
+// with %1, %2... replaced by `arguments`.
+std::string Translated(const char* source, std::initializer_list<std::string_view> arguments = {});
+
+} // namespace ToolText

@@ -1,0 +1,1030 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de_DE">
+<context>
+    <name>CommandRunner</name>
+    <message>
+        <source>Out of memory</source>
+        <translation>Nicht genug Arbeitsspeicher</translation>
+    </message>
+</context>
+<context>
+    <name>FindBar</name>
+    <message>
+        <source>&amp;Source</source>
+        <translation>&amp;Quelltext</translation>
+    </message>
+    <message>
+        <source>&amp;Translation</source>
+        <translation>Übe&amp;rsetzung</translation>
+    </message>
+    <message>
+        <source>&amp;Item</source>
+        <translation>Ei&amp;ntrag</translation>
+    </message>
+    <message>
+        <source>Section &amp;name</source>
+        <translation>&amp;Formularname</translation>
+    </message>
+    <message>
+        <source>Match &amp;case</source>
+        <translation>Groß-/&amp;Kleinschreibung beachten</translation>
+    </message>
+    <message>
+        <source>Find</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>Look in:</source>
+        <translation>Suchen in:</translation>
+    </message>
+    <message>
+        <source>Replace with</source>
+        <translation>Ersetzen durch</translation>
+    </message>
+    <message>
+        <source>&amp;Replace</source>
+        <translation>Erse&amp;tzen</translation>
+    </message>
+    <message>
+        <source>Replace &amp;All</source>
+        <translation>A&amp;lle ersetzen</translation>
+    </message>
+</context>
+<context>
+    <name>LineEditor</name>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>&amp;Rückgängig</translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation>&amp;Wiederholen</translation>
+    </message>
+    <message>
+        <source>Cu&amp;t</source>
+        <translation>&amp;Ausschneiden</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Kopieren</translation>
+    </message>
+    <message>
+        <source>&amp;Paste</source>
+        <translation>&amp;Einfügen</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>&amp;Löschen</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Alles a&amp;uswählen</translation>
+    </message>
+</context>
+<context>
+    <name>MessageListDialog</name>
+    <message>
+        <source>1 message:</source>
+        <translation>1 Meldung:</translation>
+    </message>
+    <message>
+        <source>%1 messages:</source>
+        <translation>%1 Meldungen:</translation>
+    </message>
+    <message>
+        <source>Section</source>
+        <translation>Formular</translation>
+    </message>
+    <message>
+        <source>Item</source>
+        <translation>Eintrag</translation>
+    </message>
+    <message>
+        <source>Message</source>
+        <translation>Meldung</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Kopieren</translation>
+    </message>
+</context>
+<context>
+    <name>QtUserDialogs</name>
+    <message>
+        <source>Error</source>
+        <translation>Fehler</translation>
+    </message>
+</context>
+<context>
+    <name>ReadingPane</name>
+    <message>
+        <source>Warning: %1</source>
+        <translation>Warnung: %1</translation>
+    </message>
+    <message>
+        <source>Source changed; the translation was made for: %1
+Ctrl+Enter accepts it for the new source.</source>
+        <translation>Quelltext geändert; die Übersetzung wurde gemacht für: %1
+Strg+Eingabe übernimmt sie für den neuen Quelltext.</translation>
+    </message>
+    <message>
+        <source>Ctrl+%1   %2   (1 row)</source>
+        <translation>Strg+%1   %2   (1 Zeile)</translation>
+    </message>
+    <message>
+        <source>Ctrl+%1   %2   (%3 rows)</source>
+        <translation>Strg+%1   %2   (%3 Zeilen)</translation>
+    </message>
+    <message>
+        <source>Ctrl+%1   %2   (%3% similar: %4 / %5 of the older version)</source>
+        <translation>Strg+%1   %2   (%3 % ähnlich: %4 / %5 der älteren Version)</translation>
+    </message>
+    <message>
+        <source>No other row has this source text.</source>
+        <translation>Keine andere Zeile hat diesen Quelltext.</translation>
+    </message>
+</context>
+<context>
+    <name>RecoveryJournal</name>
+    <message>
+        <source>the file is open in another window of this program</source>
+        <translation>die Datei ist in einem anderen Fenster dieses Programms geöffnet</translation>
+    </message>
+    <message>
+        <source>%1 cannot be made</source>
+        <translation>%1 kann nicht angelegt werden</translation>
+    </message>
+    <message>
+        <source>the recovery journal cannot be written (%1)</source>
+        <translation>das Wiederherstellungsprotokoll kann nicht geschrieben werden (%1)</translation>
+    </message>
+</context>
+<context>
+    <name>SectionListModel</name>
+    <message>
+        <source>Finished</source>
+        <translation>Fertig</translation>
+    </message>
+</context>
+<context>
+    <name>TF_LangAbout</name>
+    <message>
+        <source>About</source>
+        <translation>Über</translation>
+    </message>
+    <message>
+        <source>Nolvane Language Utility</source>
+        <translation>Nolvane Language Utility</translation>
+    </message>
+    <message>
+        <source>Version %1</source>
+        <translation>Version %1</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>TF_LangMain</name>
+    <message>
+        <source>Language File(*.lgb)</source>
+        <translation>Sprachdatei(*.lgb)</translation>
+    </message>
+    <message>
+        <source>All Files(*.*)</source>
+        <translation>Alle Dateien(*.*)</translation>
+    </message>
+    <message>
+        <source>PO File(*.po)</source>
+        <translation>PO-Datei(*.po)</translation>
+    </message>
+    <message>
+        <source>Unsaved changes are not protected: %1.</source>
+        <translation>Ungespeicherte Änderungen sind nicht geschützt: %1.</translation>
+    </message>
+    <message>
+        <source>Unsaved changes are protected again.</source>
+        <translation>Ungespeicherte Änderungen sind wieder geschützt.</translation>
+    </message>
+    <message>
+        <source>Forms</source>
+        <translation>Formulare</translation>
+    </message>
+    <message>
+        <source>Items</source>
+        <translation>Einträge</translation>
+    </message>
+    <message>
+        <source>Original Text</source>
+        <translation>Originaltext</translation>
+    </message>
+    <message>
+        <source>Translate To</source>
+        <translation>Übersetzung</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <source>&amp;Open lgb File</source>
+        <translation>lgb-Datei ö&amp;ffnen</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;Speichern</translation>
+    </message>
+    <message>
+        <source>&amp;Open Original File...</source>
+        <translation>&amp;Originaldatei öffnen …</translation>
+    </message>
+    <message>
+        <source>O&amp;riginal File Header...</source>
+        <translation>&amp;Kopfdaten des Originals …</translation>
+    </message>
+    <message>
+        <source>Save Original File as Text</source>
+        <translation>Original als &amp;Text speichern</translation>
+    </message>
+    <message>
+        <source>&amp;Save Destination File as text</source>
+        <translation>Zieldatei als Te&amp;xt speichern</translation>
+    </message>
+    <message>
+        <source>Load Original File from Text</source>
+        <translation>Original aus Text l&amp;aden</translation>
+    </message>
+    <message>
+        <source>Load Destination File from text</source>
+        <translation>Zieldatei aus Text la&amp;den</translation>
+    </message>
+    <message>
+        <source>Open &amp;Destination File...</source>
+        <translation>&amp;Zieldatei öffnen …</translation>
+    </message>
+    <message>
+        <source>Open &amp;Recent</source>
+        <translation>Zu&amp;letzt geöffnet</translation>
+    </message>
+    <message>
+        <source>D&amp;estination File Header...</source>
+        <translation>Kopfdaten der Z&amp;ieldatei …</translation>
+    </message>
+    <message>
+        <source>&amp;Save Destination File...</source>
+        <translation>Zieldatei s&amp;peichern …</translation>
+    </message>
+    <message>
+        <source>Save Destination File &amp;As...</source>
+        <translation>Zieldatei speichern &amp;unter …</translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <translation>&amp;Beenden</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Hilfe</translation>
+    </message>
+    <message>
+        <source>&amp;About...</source>
+        <translation>Ü&amp;ber …</translation>
+    </message>
+    <message>
+        <source>Untitled</source>
+        <translation>Unbenannt</translation>
+    </message>
+    <message>
+        <source> (original: %1)</source>
+        <translation> (Original: %1)</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>&amp;Bearbeiten</translation>
+    </message>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>&amp;Rückgängig</translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation>&amp;Wiederholen</translation>
+    </message>
+    <message>
+        <source>Copy &amp;Source</source>
+        <translation>Quelltext &amp;kopieren</translation>
+    </message>
+    <message>
+        <source>Fill &amp;Identical Sources</source>
+        <translation>&amp;Gleiche Quelltexte füllen</translation>
+    </message>
+    <message>
+        <source>&amp;Find...</source>
+        <translation>&amp;Suchen …</translation>
+    </message>
+    <message>
+        <source>&amp;Replace...</source>
+        <translation>&amp;Ersetzen …</translation>
+    </message>
+    <message>
+        <source>Find &amp;Next</source>
+        <translation>&amp;Nächsten suchen</translation>
+    </message>
+    <message>
+        <source>Find Pre&amp;vious</source>
+        <translation>&amp;Vorherigen suchen</translation>
+    </message>
+    <message>
+        <source>Filled %1 row(s).</source>
+        <translation>%1 Zeile(n) gefüllt.</translation>
+    </message>
+    <message>
+        <source>&amp;Go</source>
+        <translation>&amp;Gehe zu</translation>
+    </message>
+    <message>
+        <source>Next &amp;Unfinished</source>
+        <translation>Nächste &amp;unfertige Zeile</translation>
+    </message>
+    <message>
+        <source>&amp;Previous Unfinished</source>
+        <translation>&amp;Vorherige unfertige Zeile</translation>
+    </message>
+    <message>
+        <source>Accept and Next</source>
+        <translation>Ü&amp;bernehmen und weiter</translation>
+    </message>
+    <message>
+        <source>&amp;Go to Row...</source>
+        <translation>Gehe zu &amp;Zeile …</translation>
+    </message>
+    <message>
+        <source>Next &amp;Warning</source>
+        <translation>Nächste &amp;Warnung</translation>
+    </message>
+    <message>
+        <source>Previous Warning</source>
+        <translation>Vorherige Warnung</translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>&amp;Ansicht</translation>
+    </message>
+    <message>
+        <source>&amp;All Rows</source>
+        <translation>&amp;Alle Zeilen</translation>
+    </message>
+    <message>
+        <source>&amp;Unfinished Rows</source>
+        <translation>&amp;Unfertige Zeilen</translation>
+    </message>
+    <message>
+        <source>Same as Source</source>
+        <translation>Gleich dem &amp;Quelltext</translation>
+    </message>
+    <message>
+        <source>Source &amp;Changed</source>
+        <translation>Quelltext &amp;geändert</translation>
+    </message>
+    <message>
+        <source>Rows &amp;Matching the Find Text</source>
+        <translation>Zeilen mit dem &amp;Suchtext</translation>
+    </message>
+    <message>
+        <source>Rows with &amp;Warnings</source>
+        <translation>Zeilen mit &amp;Warnungen</translation>
+    </message>
+    <message>
+        <source>&amp;Reading Pane</source>
+        <translation>&amp;Lesebereich</translation>
+    </message>
+    <message>
+        <source>Code &amp;Page</source>
+        <translation>&amp;Codepage</translation>
+    </message>
+    <message>
+        <source>&amp;Tools</source>
+        <translation>E&amp;xtras</translation>
+    </message>
+    <message>
+        <source>Export to PO...</source>
+        <translation>Als PO e&amp;xportieren …</translation>
+    </message>
+    <message>
+        <source>Import from PO...</source>
+        <translation>Aus PO &amp;importieren …</translation>
+    </message>
+    <message>
+        <source>&amp;Update from Older Version...</source>
+        <translation>Aus älterer Version &amp;aktualisieren …</translation>
+    </message>
+    <message>
+        <source>Export to PO</source>
+        <translation>Als PO exportieren</translation>
+    </message>
+    <message>
+        <source>Rows not exported</source>
+        <translation>Nicht exportierte Zeilen</translation>
+    </message>
+    <message>
+        <source>Exported to %1.</source>
+        <translation>Nach %1 exportiert.</translation>
+    </message>
+    <message>
+        <source>Import from PO</source>
+        <translation>Aus PO importieren</translation>
+    </message>
+    <message>
+        <source>Entries not imported</source>
+        <translation>Nicht importierte Einträge</translation>
+    </message>
+    <message>
+        <source>%1 translation(s) taken from %2.</source>
+        <translation>%1 Übersetzung(en) aus %2 übernommen.</translation>
+    </message>
+    <message>
+        <source>Open the original of the new version first.</source>
+        <translation>Öffnen Sie zuerst das Original der neuen Version.</translation>
+    </message>
+    <message>
+        <source>Open Old Original</source>
+        <translation>Altes Original öffnen</translation>
+    </message>
+    <message>
+        <source>Open Old Destination</source>
+        <translation>Alte Zieldatei öffnen</translation>
+    </message>
+    <message>
+        <source>%1 has unsaved changes from an earlier session. Open it and restore or discard them first.</source>
+        <translation>%1 hat ungespeicherte Änderungen aus einer früheren Sitzung. Öffnen Sie die Datei und stellen Sie die Änderungen zuerst wieder her oder verwerfen Sie sie.</translation>
+    </message>
+    <message>
+        <source>Messages from the update</source>
+        <translation>Meldungen der Aktualisierung</translation>
+    </message>
+    <message>
+        <source>Updated: %1 kept, %2 moved, %3 source changed, %4 suggestions, %5 dropped.</source>
+        <translation>Aktualisiert: %1 behalten, %2 verschoben, %3 mit geändertem Quelltext, %4 Vorschläge, %5 entfallen.</translation>
+    </message>
+    <message>
+        <source> - %1 usually uses %2: click to switch</source>
+        <translation> – %1 verwendet meist %2: zum Wechseln klicken</translation>
+    </message>
+    <message>
+        <source>Choose the code page</source>
+        <translation>Codepage wählen</translation>
+    </message>
+    <message>
+        <source>&amp;Forms Panel</source>
+        <translation>&amp;Formularleiste</translation>
+    </message>
+    <message>
+        <source>No row passes the filter: View &gt; All Rows shows every row.</source>
+        <translation>Keine Zeile passt zum Filter: Ansicht &gt; Alle Zeilen zeigt jede Zeile.</translation>
+    </message>
+    <message>
+        <source>Warnings: %1</source>
+        <translation>Warnungen: %1</translation>
+    </message>
+    <message>
+        <source>Translated: %1 of %2 (%3%)</source>
+        <translation>Übersetzt: %1 von %2 (%3 %)</translation>
+    </message>
+    <message>
+        <source>, source changed: %1</source>
+        <translation>, Quelltext geändert: %1</translation>
+    </message>
+    <message>
+        <source>Nothing left to translate</source>
+        <translation>Nichts mehr zu übersetzen</translation>
+    </message>
+    <message>
+        <source>No warnings</source>
+        <translation>Keine Warnungen</translation>
+    </message>
+    <message>
+        <source>Go to Row</source>
+        <translation>Gehe zu Zeile</translation>
+    </message>
+    <message>
+        <source>Row (1 to %1):</source>
+        <translation>Zeile (1 bis %1):</translation>
+    </message>
+    <message>
+        <source>No match</source>
+        <translation>Kein Treffer</translation>
+    </message>
+    <message>
+        <source>%1 of %2</source>
+        <translation>%1 von %2</translation>
+    </message>
+    <message>
+        <source>%1 matching rows</source>
+        <translation>%1 passende Zeilen</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; was not found.</source>
+        <translation>„%1“ wurde nicht gefunden.</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>Ersetzen</translation>
+    </message>
+    <message>
+        <source>The replacement cannot be written in the code page %1.</source>
+        <translation>Die Ersetzung kann in der Codepage %1 nicht geschrieben werden.</translation>
+    </message>
+    <message>
+        <source>Replace All</source>
+        <translation>Alle ersetzen</translation>
+    </message>
+    <message>
+        <source>Remove the found text from %1 rows?</source>
+        <translation>Den gefundenen Text aus %1 Zeilen entfernen?</translation>
+    </message>
+    <message>
+        <source>&amp;Remove</source>
+        <translation>&amp;Entfernen</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Replaced in %1 row(s).</source>
+        <translation>In %1 Zeile(n) ersetzt.</translation>
+    </message>
+    <message>
+        <source> %1 row(s) skipped: the code page %2 cannot hold the replacement.</source>
+        <translation> %1 Zeile(n) übersprungen: Die Codepage %2 kann die Ersetzung nicht darstellen.</translation>
+    </message>
+    <message>
+        <source>Current: %1</source>
+        <translation>Aktuell: %1</translation>
+    </message>
+    <message>
+        <source>Total: %1</source>
+        <translation>Gesamt: %1</translation>
+    </message>
+    <message>
+        <source>Shown: %1</source>
+        <translation>Angezeigt: %1</translation>
+    </message>
+    <message>
+        <source>Warning: %1</source>
+        <translation>Warnung: %1</translation>
+    </message>
+    <message>
+        <source>Continued from the top</source>
+        <translation>Von oben fortgesetzt</translation>
+    </message>
+    <message>
+        <source>Continued from the bottom</source>
+        <translation>Von unten fortgesetzt</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Do you want to save the changes?</source>
+        <translation>Möchten Sie die Änderungen speichern?</translation>
+    </message>
+    <message>
+        <source>Open language file</source>
+        <translation>Sprachdatei öffnen</translation>
+    </message>
+    <message>
+        <source>Open original language file</source>
+        <translation>Original-Sprachdatei öffnen</translation>
+    </message>
+    <message>
+        <source>Open destination language file</source>
+        <translation>Ziel-Sprachdatei öffnen</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>%1 no longer exists; it was taken off the recent files.</source>
+        <translation>%1 existiert nicht mehr und wurde aus den zuletzt geöffneten Dateien entfernt.</translation>
+    </message>
+    <message>
+        <source>Drop one language file, or an original and its destination language file.</source>
+        <translation>Legen Sie eine Sprachdatei ab, oder ein Original und seine Ziel-Sprachdatei.</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Öffnen</translation>
+    </message>
+    <message>
+        <source>%1 is open in another window of this program.</source>
+        <translation>%1 ist in einem anderen Fenster dieses Programms geöffnet.</translation>
+    </message>
+    <message>
+        <source>Open &amp;Anyway</source>
+        <translation>&amp;Trotzdem öffnen</translation>
+    </message>
+    <message>
+        <source>%1 is not a valid language file.</source>
+        <translation>%1 ist keine gültige Sprachdatei.</translation>
+    </message>
+    <message>
+        <source>This file has unsaved changes from an earlier session. </source>
+        <translation>Diese Datei hat ungespeicherte Änderungen aus einer früheren Sitzung. </translation>
+    </message>
+    <message>
+        <source>These changes are older than the file. </source>
+        <translation>Diese Änderungen sind älter als die Datei. </translation>
+    </message>
+    <message>
+        <source>Do you want to restore them?</source>
+        <translation>Möchten Sie sie wiederherstellen?</translation>
+    </message>
+    <message>
+        <source>Recover</source>
+        <translation>Wiederherstellen</translation>
+    </message>
+    <message>
+        <source>Restored unsaved changes in %1 row(s).</source>
+        <translation>Ungespeicherte Änderungen in %1 Zeile(n) wiederhergestellt.</translation>
+    </message>
+    <message>
+        <source>The change of %1 / %2 no longer has a row to go to.</source>
+        <translation>Für die Änderung von %1 / %2 gibt es keine Zeile mehr.</translation>
+    </message>
+    <message>
+        <source>The rest of the recovery journal is damaged and was ignored.</source>
+        <translation>Der Rest des Wiederherstellungsprotokolls ist beschädigt und wurde übergangen.</translation>
+    </message>
+    <message>
+        <source>Changes not restored</source>
+        <translation>Nicht wiederhergestellte Änderungen</translation>
+    </message>
+    <message>
+        <source>Save &amp;As...</source>
+        <translation>Speichern &amp;unter …</translation>
+    </message>
+    <message>
+        <source>%1 was changed by another program since you opened it.</source>
+        <translation>%1 wurde seit dem Öffnen von einem anderen Programm geändert.</translation>
+    </message>
+    <message>
+        <source>&amp;Overwrite</source>
+        <translation>Ü&amp;berschreiben</translation>
+    </message>
+    <message>
+        <source>Saving will drop %1 translations of %2 that the original does not have.</source>
+        <translation>Beim Speichern entfallen %1 Übersetzungen von %2, die das Original nicht hat.</translation>
+    </message>
+    <message>
+        <source>Saving will drop %1 translations of %2: %3 that the original does not have, and %4 that are empty in the table.</source>
+        <translation>Beim Speichern entfallen %1 Übersetzungen von %2: %3, die das Original nicht hat, und %4, die in der Tabelle leer sind.</translation>
+    </message>
+    <message>
+        <source>Save A&amp;nyway</source>
+        <translation>&amp;Trotzdem speichern</translation>
+    </message>
+    <message>
+        <source>There is nothing to save: open a language file first.</source>
+        <translation>Es gibt nichts zu speichern: Öffnen Sie zuerst eine Sprachdatei.</translation>
+    </message>
+    <message>
+        <source>Save Destination File as Text</source>
+        <translation>Zieldatei als Text speichern</translation>
+    </message>
+    <message>
+        <source>Load  Original File from Text</source>
+        <translation>Original aus Text laden</translation>
+    </message>
+    <message>
+        <source>Load  Destination File from Text</source>
+        <translation>Zieldatei aus Text laden</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot be written in the code page %2.</source>
+        <translation>„%1“ kann in der Codepage %2 nicht geschrieben werden.</translation>
+    </message>
+</context>
+<context>
+    <name>TF_binheader</name>
+    <message>
+        <source>Lang File Header</source>
+        <translation>Kopfdaten der Sprachdatei</translation>
+    </message>
+    <message>
+        <source>Property</source>
+        <translation>Eigenschaften</translation>
+    </message>
+    <message>
+        <source>Language:</source>
+        <translation>Sprache:</translation>
+    </message>
+    <message>
+        <source>Creator:</source>
+        <translation>Ersteller:</translation>
+    </message>
+    <message>
+        <source>Description:</source>
+        <translation>Beschreibung:</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>TranslationSession</name>
+    <message>
+        <source>Update from Older Version</source>
+        <translation>Aus älterer Version aktualisieren</translation>
+    </message>
+    <message>
+        <source>Accept Translation</source>
+        <translation>Übersetzung übernehmen</translation>
+    </message>
+    <message>
+        <source>Typing</source>
+        <translation>Tippen</translation>
+    </message>
+    <message>
+        <source>Copy Source</source>
+        <translation>Quelltext kopieren</translation>
+    </message>
+    <message>
+        <source>Use Earlier Translation</source>
+        <translation>Frühere Übersetzung verwenden</translation>
+    </message>
+    <message>
+        <source>Fill Identical Sources</source>
+        <translation>Gleiche Quelltexte füllen</translation>
+    </message>
+    <message>
+        <source>Load Translations</source>
+        <translation>Übersetzungen laden</translation>
+    </message>
+    <message>
+        <source>Import from PO</source>
+        <translation>Aus PO importieren</translation>
+    </message>
+    <message>
+        <source>Restore Unsaved Changes</source>
+        <translation>Ungespeicherte Änderungen wiederherstellen</translation>
+    </message>
+</context>
+<context>
+    <name>lgbtool</name>
+    <message>
+        <source>kept: %1, moved: %2, source changed: %3, suggestions: %4, dropped: %5</source>
+        <translation>behalten: %1, verschoben: %2, Quelltext geändert: %3, Vorschläge: %4, entfallen: %5</translation>
+    </message>
+    <message>
+        <source>Usage: lgbtool dump ORIGINAL [DESTINATION]
+  or:  lgbtool merge ORIGINAL DESTINATION -o OUTPUT
+  or:  lgbtool stats ORIGINAL [DESTINATION]
+  or:  lgbtool check ORIGINAL [DESTINATION] [--codepage CP] [--all] [--ignore ID,...]
+  or:  lgbtool export-po ORIGINAL [DESTINATION] -o OUT.po [--codepage CP]
+  or:  lgbtool import-po ORIGINAL PO -o OUT.lgb [--header-from DESTINATION]
+                         [--codepage CP]
+  or:  lgbtool update NEW_ORIGINAL OLD_ORIGINAL OLD_DESTINATION -o OUTPUT
+                      [--report FILE] [--codepage CP]
+Opens .lgb language files the way the translation editor does: ORIGINAL alone
+as both original and destination, or ORIGINAL and then DESTINATION merged into
+it. The loaders&apos; messages go to standard error, one line each.
+
+Commands:
+  dump    print the table, one line per row: section, item, source text,
+          translation and row key, separated by TABs
+  merge   write the merged destination to OUTPUT
+  stats   count sections, items, and translations that are empty, equal to
+          the source or different from it
+  check   print the findings of the translation checks, one line each: row
+          number, section, item, check id and message, separated by TABs.
+          Checks: accelerator, accelerator-clash, placeholder, whitespace,
+          punctuation; with --all also untranslated and same-as-source
+  export-po  write the table as a UTF-8 PO file: one entry per item, its
+             msgctxt &quot;section|item&quot;, msgid the source, msgstr the translation;
+             items holding byte 0x04, which PO cannot hold, are reported and
+             left out
+  import-po  put the PO file&apos;s translations into ORIGINAL&apos;s table by context
+             and write it as a destination; entries not taken, fuzzy ones,
+             and changed source texts are reported, one line each
+  update  carry the translation OLD_DESTINATION of OLD_ORIGINAL over to
+          NEW_ORIGINAL and write it to OUTPUT: translations follow their key,
+          then their unchanged source text to renamed items; print a summary
+          (kept, moved, source changed, suggestions, dropped)
+
+Options:
+  -o, --output=FILE  the file that merge, export-po, import-po or update writes
+  --codepage=CP      the Windows code page of the language files&apos; texts by
+                     number: 874, 932, 936, 949, 950 or 1250 to 1258;
+                     default: the locale&apos;s (check, export-po, import-po, update)
+  --all              check: run every check, untranslated and same-as-source
+                     included
+  --ignore=ID,...    check: skip these checks
+  --header-from=FILE import-po takes the destination header from FILE
+                     instead of ORIGINAL
+  --report=FILE      update: write a TSV line per moved, source-changed and
+                     suggested row: row, section, item, kind, old section, old
+                     item, similarity, old translation
+  -h, --help         show this help and exit
+  -V, --version      show the version and exit
+
+Bytes are printed as they are, except \\, \t, \r, \n and \xHH for the other
+control bytes and DEL.
+
+Exit status:
+  0   done; check: no findings
+  1   a file could not be read or written, or memory ran out; check: findings
+  2   a file is not a language file
+  3   done, but a load or merge gave messages, export-po left items out, or
+      import-po reported entries
+  4   the PO file is not valid PO, holds a NUL, or its charset is unknown
+  64  wrong usage, or an output that would overwrite an input other than the
+      destination being saved, or the other output
+</source>
+        <translation>Aufruf: lgbtool dump ORIGINAL [DESTINATION]
+  oder: lgbtool merge ORIGINAL DESTINATION -o OUTPUT
+  oder: lgbtool stats ORIGINAL [DESTINATION]
+  oder: lgbtool check ORIGINAL [DESTINATION] [--codepage CP] [--all] [--ignore ID,...]
+  oder: lgbtool export-po ORIGINAL [DESTINATION] -o OUT.po [--codepage CP]
+  oder: lgbtool import-po ORIGINAL PO -o OUT.lgb [--header-from DESTINATION]
+                          [--codepage CP]
+  oder: lgbtool update NEW_ORIGINAL OLD_ORIGINAL OLD_DESTINATION -o OUTPUT
+                       [--report FILE] [--codepage CP]
+Öffnet .lgb-Sprachdateien wie der Übersetzungseditor: ORIGINAL allein als
+Original und Ziel zugleich, oder ORIGINAL und dann DESTINATION darin
+eingefügt. Die Meldungen der Ladevorgänge gehen auf die Standardfehlerausgabe,
+je eine Zeile.
+
+Befehle:
+  dump    gibt die Tabelle aus, eine Zeile je Tabellenzeile: Formular, Eintrag,
+          Quelltext, Übersetzung und Zeilenschlüssel, durch TAB getrennt
+  merge   schreibt das zusammengeführte Ziel nach OUTPUT
+  stats   zählt Formulare, Einträge und Übersetzungen, die leer, gleich dem
+          Quelltext oder von ihm verschieden sind
+  check   gibt die Befunde der Übersetzungsprüfungen aus, je einer pro Zeile:
+          Zeilennummer, Formular, Eintrag, Prüfungskennung und Meldung, durch
+          TAB getrennt. Prüfungen: accelerator, accelerator-clash,
+          placeholder, whitespace, punctuation; mit --all auch untranslated
+          und same-as-source
+  export-po  schreibt die Tabelle als UTF-8-PO-Datei: ein Eintrag je Tabellen-
+             eintrag mit msgctxt &quot;Formular|Eintrag&quot;, msgid dem Quelltext und
+             msgstr der Übersetzung; Einträge mit dem Byte 0x04, das PO nicht
+             aufnehmen kann, werden gemeldet und ausgelassen
+  import-po  übernimmt die Übersetzungen der PO-Datei nach Kontext in die
+             Tabelle von ORIGINAL und schreibt sie als Ziel; nicht übernommene
+             und unscharfe Einträge sowie geänderte Quelltexte werden
+             gemeldet, je einer pro Zeile
+  update  überträgt die Übersetzung OLD_DESTINATION von OLD_ORIGINAL auf
+          NEW_ORIGINAL und schreibt sie nach OUTPUT: Übersetzungen folgen ihrem
+          Schlüssel, dann ihrem unveränderten Quelltext zu umbenannten
+          Einträgen; gibt eine Zusammenfassung aus (behalten, verschoben,
+          Quelltext geändert, Vorschläge, entfallen)
+
+Optionen:
+  -o, --output=FILE  die Datei, die merge, export-po, import-po oder update
+                     schreibt
+  --codepage=CP      die Windows-Codepage der Texte der Sprachdateien als Zahl:
+                     874, 932, 936, 949, 950 oder 1250 bis 1258; Vorgabe: die
+                     des Gebietsschemas (check, export-po, import-po, update)
+  --all              check: jede Prüfung ausführen, auch untranslated und
+                     same-as-source
+  --ignore=ID,...    check: diese Prüfungen auslassen
+  --header-from=FILE import-po übernimmt die Kopfdaten des Ziels aus FILE
+                     statt aus ORIGINAL
+  --report=FILE      update: schreibt eine TSV-Zeile je verschobener, im
+                     Quelltext geänderter und vorgeschlagener Zeile: Zeile,
+                     Formular, Eintrag, Art, altes Formular, alter Eintrag,
+                     Ähnlichkeit, alte Übersetzung
+  -h, --help         diese Hilfe anzeigen und beenden
+  -V, --version      die Version anzeigen und beenden
+
+Bytes werden unverändert ausgegeben, außer \\, \t, \r, \n und \xHH für die
+übrigen Steuerbytes und DEL.
+
+Rückgabewert:
+  0   erledigt; check: keine Befunde
+  1   eine Datei konnte nicht gelesen oder geschrieben werden, oder der
+      Arbeitsspeicher reichte nicht; check: Befunde
+  2   eine Datei ist keine Sprachdatei
+  3   erledigt, aber Laden oder Zusammenführen gab Meldungen, export-po hat
+      Einträge ausgelassen, oder import-po hat Einträge gemeldet
+  4   die PO-Datei ist kein gültiges PO, enthält ein NUL, oder ihr Zeichensatz
+      ist unbekannt
+  64  falscher Aufruf, oder eine Ausgabe würde eine andere Eingabe als das zu
+      speichernde Ziel oder die andere Ausgabe überschreiben
+</translation>
+    </message>
+    <message>
+        <source>unknown code page %1 (known: %2)</source>
+        <translation>unbekannte Codepage %1 (bekannt: %2)</translation>
+    </message>
+    <message>
+        <source>unknown check id %1</source>
+        <translation>unbekannte Prüfungskennung %1</translation>
+    </message>
+    <message>
+        <source>no command given</source>
+        <translation>kein Befehl angegeben</translation>
+    </message>
+    <message>
+        <source>unknown command %1</source>
+        <translation>unbekannter Befehl %1</translation>
+    </message>
+    <message>
+        <source>wrong number of files for %1</source>
+        <translation>falsche Anzahl von Dateien für %1</translation>
+    </message>
+    <message>
+        <source>%1 needs -o OUTPUT</source>
+        <translation>%1 braucht -o OUTPUT</translation>
+    </message>
+    <message>
+        <source>-o belongs to merge, export-po, import-po and update</source>
+        <translation>-o gehört zu merge, export-po, import-po und update</translation>
+    </message>
+    <message>
+        <source>the OUTPUT file name is empty</source>
+        <translation>der Dateiname OUTPUT ist leer</translation>
+    </message>
+    <message>
+        <source>--codepage belongs to check, export-po, import-po and update</source>
+        <translation>--codepage gehört zu check, export-po, import-po und update</translation>
+    </message>
+    <message>
+        <source>--report belongs to update</source>
+        <translation>--report gehört zu update</translation>
+    </message>
+    <message>
+        <source>--all and --ignore belong to check</source>
+        <translation>--all und --ignore gehören zu check</translation>
+    </message>
+    <message>
+        <source>--header-from belongs to import-po</source>
+        <translation>--header-from gehört zu import-po</translation>
+    </message>
+    <message>
+        <source>OUTPUT would overwrite %1</source>
+        <translation>OUTPUT würde %1 überschreiben</translation>
+    </message>
+    <message>
+        <source>--report FILE would overwrite %1</source>
+        <translation>--report FILE würde %1 überschreiben</translation>
+    </message>
+    <message>
+        <source>--report FILE would overwrite OUTPUT</source>
+        <translation>--report FILE würde OUTPUT überschreiben</translation>
+    </message>
+    <message>
+        <source>%1 needs a value</source>
+        <translation>%1 braucht einen Wert</translation>
+    </message>
+    <message>
+        <source>unknown option %1</source>
+        <translation>unbekannte Option %1</translation>
+    </message>
+    <message>
+        <source>%1 is not a valid language file.</source>
+        <translation>%1 ist keine gültige Sprachdatei.</translation>
+    </message>
+    <message>
+        <source>Try &apos;lgbtool --help&apos; for more information.</source>
+        <translation>„lgbtool --help“ liefert weitere Informationen.</translation>
+    </message>
+    <message>
+        <source>Out of memory</source>
+        <translation>Nicht genug Arbeitsspeicher</translation>
+    </message>
+</context>
+<context>
+    <name>lgbtranslate</name>
+    <message>
+        <source>Translation editor for the binary user-interface language files (.lgb) of a mail client.
+One file opens as both original and destination, so that Save writes the translations back into it; two open as original and then destination, e.g. to carry an old translation over to a new original.
+Exit status: 0 closed normally, 1 wrong usage.</source>
+        <translation>Übersetzungseditor für die binären Sprachdateien (.lgb) der Bedienoberfläche eines E-Mail-Programms.
+Eine Datei öffnet sich als Original und Ziel zugleich, sodass Speichern die Übersetzungen in sie zurückschreibt; zwei öffnen sich als Original und dann als Ziel, z. B. um eine alte Übersetzung auf ein neues Original zu übertragen.
+Rückgabewert: 0 normal beendet, 1 falscher Aufruf.</translation>
+    </message>
+    <message>
+        <source>the language file to translate</source>
+        <translation>die zu übersetzende Sprachdatei</translation>
+    </message>
+    <message>
+        <source>the translation merged into it</source>
+        <translation>die darin eingefügte Übersetzung</translation>
+    </message>
+    <message>
+        <source>lgbtranslate: at most two files, ORIGINAL and DESTINATION</source>
+        <translation>lgbtranslate: höchstens zwei Dateien, ORIGINAL und DESTINATION</translation>
+    </message>
+</context>
+</TS>
