@@ -9,6 +9,149 @@
     </message>
 </context>
 <context>
+    <name>FileCommands</name>
+    <message>
+        <source>Language File(*.lgb)</source>
+        <translation>Sprachdatei(*.lgb)</translation>
+    </message>
+    <message>
+        <source>All Files(*.*)</source>
+        <translation>Alle Dateien(*.*)</translation>
+    </message>
+    <message>
+        <source>Open language file</source>
+        <translation>Sprachdatei öffnen</translation>
+    </message>
+    <message>
+        <source>Open original language file</source>
+        <translation>Original-Sprachdatei öffnen</translation>
+    </message>
+    <message>
+        <source>Open destination language file</source>
+        <translation>Ziel-Sprachdatei öffnen</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Öffnen</translation>
+    </message>
+    <message>
+        <source>%1 is open in another window of this program.</source>
+        <translation>%1 ist in einem anderen Fenster dieses Programms geöffnet.</translation>
+    </message>
+    <message>
+        <source>Open &amp;Anyway</source>
+        <translation>&amp;Trotzdem öffnen</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>%1 is not a valid language file.</source>
+        <translation>%1 ist keine gültige Sprachdatei.</translation>
+    </message>
+    <message>
+        <source>This file has unsaved changes from an earlier session. </source>
+        <translation>Diese Datei hat ungespeicherte Änderungen aus einer früheren Sitzung. </translation>
+    </message>
+    <message>
+        <source>These changes are older than the file. </source>
+        <translation>Diese Änderungen sind älter als die Datei. </translation>
+    </message>
+    <message>
+        <source>Do you want to restore them?</source>
+        <translation>Möchten Sie sie wiederherstellen?</translation>
+    </message>
+    <message>
+        <source>Recover</source>
+        <translation>Wiederherstellen</translation>
+    </message>
+    <message>
+        <source>Restored unsaved changes in %1 row(s).</source>
+        <translation>Ungespeicherte Änderungen in %1 Zeile(n) wiederhergestellt.</translation>
+    </message>
+    <message>
+        <source>The change of %1 / %2 no longer has a row to go to.</source>
+        <translation>Für die Änderung von %1 / %2 gibt es keine Zeile mehr.</translation>
+    </message>
+    <message>
+        <source>The rest of the recovery journal is damaged and was ignored.</source>
+        <translation>Der Rest des Wiederherstellungsprotokolls ist beschädigt und wurde übergangen.</translation>
+    </message>
+    <message>
+        <source>Changes not restored</source>
+        <translation>Nicht wiederhergestellte Änderungen</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Do you want to save the changes?</source>
+        <translation>Möchten Sie die Änderungen speichern?</translation>
+    </message>
+    <message>
+        <source> (original: %1)</source>
+        <translation> (Original: %1)</translation>
+    </message>
+    <message>
+        <source>%1 no longer exists; it was taken off the recent files.</source>
+        <translation>%1 existiert nicht mehr und wurde aus den zuletzt geöffneten Dateien entfernt.</translation>
+    </message>
+    <message>
+        <source>Drop one language file, or an original and its destination language file.</source>
+        <translation>Legen Sie eine Sprachdatei ab, oder ein Original und seine Ziel-Sprachdatei.</translation>
+    </message>
+    <message>
+        <source>Save &amp;As...</source>
+        <translation>Speichern &amp;unter …</translation>
+    </message>
+    <message>
+        <source>%1 was changed by another program since you opened it.</source>
+        <translation>%1 wurde seit dem Öffnen von einem anderen Programm geändert.</translation>
+    </message>
+    <message>
+        <source>&amp;Overwrite</source>
+        <translation>Ü&amp;berschreiben</translation>
+    </message>
+    <message>
+        <source>Saving will drop %1 translations of %2 that the original does not have.</source>
+        <translation>Beim Speichern entfallen %1 Übersetzungen von %2, die das Original nicht hat.</translation>
+    </message>
+    <message>
+        <source>Saving will drop %1 translations of %2: %3 that the original does not have, and %4 that are empty in the table.</source>
+        <translation>Beim Speichern entfallen %1 Übersetzungen von %2: %3, die das Original nicht hat, und %4, die in der Tabelle leer sind.</translation>
+    </message>
+    <message>
+        <source>Save A&amp;nyway</source>
+        <translation>&amp;Trotzdem speichern</translation>
+    </message>
+    <message>
+        <source>There is nothing to save: open a language file first.</source>
+        <translation>Es gibt nichts zu speichern: Öffnen Sie zuerst eine Sprachdatei.</translation>
+    </message>
+    <message>
+        <source>Save Original File as Text</source>
+        <translation>Original als &amp;Text speichern</translation>
+    </message>
+    <message>
+        <source>Save Destination File as Text</source>
+        <translation>Zieldatei als Text speichern</translation>
+    </message>
+    <message>
+        <source>Load  Original File from Text</source>
+        <translation>Original aus Text laden</translation>
+    </message>
+    <message>
+        <source>Load  Destination File from Text</source>
+        <translation>Zieldatei aus Text laden</translation>
+    </message>
+</context>
+<context>
     <name>FindBar</name>
     <message>
         <source>&amp;Source</source>
@@ -49,6 +192,57 @@
     <message>
         <source>Replace &amp;All</source>
         <translation>A&amp;lle ersetzen</translation>
+    </message>
+</context>
+<context>
+    <name>FindReplace</name>
+    <message>
+        <source>No match</source>
+        <translation>Kein Treffer</translation>
+    </message>
+    <message>
+        <source>%1 of %2</source>
+        <translation>%1 von %2</translation>
+    </message>
+    <message>
+        <source>%1 matching rows</source>
+        <translation>%1 passende Zeilen</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; was not found.</source>
+        <translation>„%1“ wurde nicht gefunden.</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>Ersetzen</translation>
+    </message>
+    <message>
+        <source>The replacement cannot be written in the code page %1.</source>
+        <translation>Die Ersetzung kann in der Codepage %1 nicht geschrieben werden.</translation>
+    </message>
+    <message>
+        <source>Replace All</source>
+        <translation>Alle ersetzen</translation>
+    </message>
+    <message>
+        <source>Remove the found text from %1 rows?</source>
+        <translation>Den gefundenen Text aus %1 Zeilen entfernen?</translation>
+    </message>
+    <message>
+        <source>&amp;Remove</source>
+        <translation>&amp;Entfernen</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Replaced in %1 row(s).</source>
+        <translation>In %1 Zeile(n) ersetzt.</translation>
+    </message>
+    <message>
+        <source> %1 row(s) skipped: the code page %2 cannot hold the replacement.</source>
+        <translation> %1 Zeile(n) übersprungen: Die Codepage %2 kann die Ersetzung nicht darstellen.</translation>
     </message>
 </context>
 <context>
@@ -107,6 +301,53 @@
     <message>
         <source>&amp;Copy</source>
         <translation>&amp;Kopieren</translation>
+    </message>
+</context>
+<context>
+    <name>Navigation</name>
+    <message>
+        <source>No row passes the filter: View &gt; All Rows shows every row.</source>
+        <translation>Keine Zeile passt zum Filter: Ansicht &gt; Alle Zeilen zeigt jede Zeile.</translation>
+    </message>
+    <message>
+        <source>Nothing left to translate</source>
+        <translation>Nichts mehr zu übersetzen</translation>
+    </message>
+    <message>
+        <source>No warnings</source>
+        <translation>Keine Warnungen</translation>
+    </message>
+    <message>
+        <source>Go to Row</source>
+        <translation>Gehe zu Zeile</translation>
+    </message>
+    <message>
+        <source>Row (1 to %1):</source>
+        <translation>Zeile (1 bis %1):</translation>
+    </message>
+    <message>
+        <source>Current: %1</source>
+        <translation>Aktuell: %1</translation>
+    </message>
+    <message>
+        <source>Total: %1</source>
+        <translation>Gesamt: %1</translation>
+    </message>
+    <message>
+        <source>Shown: %1</source>
+        <translation>Angezeigt: %1</translation>
+    </message>
+    <message>
+        <source>Warning: %1</source>
+        <translation>Warnung: %1</translation>
+    </message>
+    <message>
+        <source>Continued from the top</source>
+        <translation>Von oben fortgesetzt</translation>
+    </message>
+    <message>
+        <source>Continued from the bottom</source>
+        <translation>Von unten fortgesetzt</translation>
     </message>
 </context>
 <context>
@@ -188,18 +429,6 @@ Strg+Eingabe übernimmt sie für den neuen Quelltext.</translation>
 </context>
 <context>
     <name>TF_LangMain</name>
-    <message>
-        <source>Language File(*.lgb)</source>
-        <translation>Sprachdatei(*.lgb)</translation>
-    </message>
-    <message>
-        <source>All Files(*.*)</source>
-        <translation>Alle Dateien(*.*)</translation>
-    </message>
-    <message>
-        <source>PO File(*.po)</source>
-        <translation>PO-Datei(*.po)</translation>
-    </message>
     <message>
         <source>Unsaved changes are not protected: %1.</source>
         <translation>Ungespeicherte Änderungen sind nicht geschützt: %1.</translation>
@@ -421,6 +650,76 @@ Strg+Eingabe übernimmt sie für den neuen Quelltext.</translation>
         <translation>Aus älterer Version &amp;aktualisieren …</translation>
     </message>
     <message>
+        <source> - %1 usually uses %2: click to switch</source>
+        <translation> – %1 verwendet meist %2: zum Wechseln klicken</translation>
+    </message>
+    <message>
+        <source>Choose the code page</source>
+        <translation>Codepage wählen</translation>
+    </message>
+    <message>
+        <source>&amp;Forms Panel</source>
+        <translation>&amp;Formularleiste</translation>
+    </message>
+    <message>
+        <source>Warnings: %1</source>
+        <translation>Warnungen: %1</translation>
+    </message>
+    <message>
+        <source>Translated: %1 of %2 (%3%)</source>
+        <translation>Übersetzt: %1 von %2 (%3 %)</translation>
+    </message>
+    <message>
+        <source>, source changed: %1</source>
+        <translation>, Quelltext geändert: %1</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot be written in the code page %2.</source>
+        <translation>„%1“ kann in der Codepage %2 nicht geschrieben werden.</translation>
+    </message>
+</context>
+<context>
+    <name>TF_binheader</name>
+    <message>
+        <source>Lang File Header</source>
+        <translation>Kopfdaten der Sprachdatei</translation>
+    </message>
+    <message>
+        <source>Property</source>
+        <translation>Eigenschaften</translation>
+    </message>
+    <message>
+        <source>Language:</source>
+        <translation>Sprache:</translation>
+    </message>
+    <message>
+        <source>Creator:</source>
+        <translation>Ersteller:</translation>
+    </message>
+    <message>
+        <source>Description:</source>
+        <translation>Beschreibung:</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>ToolsCommands</name>
+    <message>
+        <source>PO File(*.po)</source>
+        <translation>PO-Datei(*.po)</translation>
+    </message>
+    <message>
+        <source>All Files(*.*)</source>
+        <translation>Alle Dateien(*.*)</translation>
+    </message>
+    <message>
         <source>Export to PO</source>
         <translation>Als PO exportieren</translation>
     </message>
@@ -467,277 +766,6 @@ Strg+Eingabe übernimmt sie für den neuen Quelltext.</translation>
     <message>
         <source>Updated: %1 kept, %2 moved, %3 source changed, %4 suggestions, %5 dropped.</source>
         <translation>Aktualisiert: %1 behalten, %2 verschoben, %3 mit geändertem Quelltext, %4 Vorschläge, %5 entfallen.</translation>
-    </message>
-    <message>
-        <source> - %1 usually uses %2: click to switch</source>
-        <translation> – %1 verwendet meist %2: zum Wechseln klicken</translation>
-    </message>
-    <message>
-        <source>Choose the code page</source>
-        <translation>Codepage wählen</translation>
-    </message>
-    <message>
-        <source>&amp;Forms Panel</source>
-        <translation>&amp;Formularleiste</translation>
-    </message>
-    <message>
-        <source>No row passes the filter: View &gt; All Rows shows every row.</source>
-        <translation>Keine Zeile passt zum Filter: Ansicht &gt; Alle Zeilen zeigt jede Zeile.</translation>
-    </message>
-    <message>
-        <source>Warnings: %1</source>
-        <translation>Warnungen: %1</translation>
-    </message>
-    <message>
-        <source>Translated: %1 of %2 (%3%)</source>
-        <translation>Übersetzt: %1 von %2 (%3 %)</translation>
-    </message>
-    <message>
-        <source>, source changed: %1</source>
-        <translation>, Quelltext geändert: %1</translation>
-    </message>
-    <message>
-        <source>Nothing left to translate</source>
-        <translation>Nichts mehr zu übersetzen</translation>
-    </message>
-    <message>
-        <source>No warnings</source>
-        <translation>Keine Warnungen</translation>
-    </message>
-    <message>
-        <source>Go to Row</source>
-        <translation>Gehe zu Zeile</translation>
-    </message>
-    <message>
-        <source>Row (1 to %1):</source>
-        <translation>Zeile (1 bis %1):</translation>
-    </message>
-    <message>
-        <source>No match</source>
-        <translation>Kein Treffer</translation>
-    </message>
-    <message>
-        <source>%1 of %2</source>
-        <translation>%1 von %2</translation>
-    </message>
-    <message>
-        <source>%1 matching rows</source>
-        <translation>%1 passende Zeilen</translation>
-    </message>
-    <message>
-        <source>&quot;%1&quot; was not found.</source>
-        <translation>„%1“ wurde nicht gefunden.</translation>
-    </message>
-    <message>
-        <source>Replace</source>
-        <translation>Ersetzen</translation>
-    </message>
-    <message>
-        <source>The replacement cannot be written in the code page %1.</source>
-        <translation>Die Ersetzung kann in der Codepage %1 nicht geschrieben werden.</translation>
-    </message>
-    <message>
-        <source>Replace All</source>
-        <translation>Alle ersetzen</translation>
-    </message>
-    <message>
-        <source>Remove the found text from %1 rows?</source>
-        <translation>Den gefundenen Text aus %1 Zeilen entfernen?</translation>
-    </message>
-    <message>
-        <source>&amp;Remove</source>
-        <translation>&amp;Entfernen</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Abbrechen</translation>
-    </message>
-    <message>
-        <source>Replaced in %1 row(s).</source>
-        <translation>In %1 Zeile(n) ersetzt.</translation>
-    </message>
-    <message>
-        <source> %1 row(s) skipped: the code page %2 cannot hold the replacement.</source>
-        <translation> %1 Zeile(n) übersprungen: Die Codepage %2 kann die Ersetzung nicht darstellen.</translation>
-    </message>
-    <message>
-        <source>Current: %1</source>
-        <translation>Aktuell: %1</translation>
-    </message>
-    <message>
-        <source>Total: %1</source>
-        <translation>Gesamt: %1</translation>
-    </message>
-    <message>
-        <source>Shown: %1</source>
-        <translation>Angezeigt: %1</translation>
-    </message>
-    <message>
-        <source>Warning: %1</source>
-        <translation>Warnung: %1</translation>
-    </message>
-    <message>
-        <source>Continued from the top</source>
-        <translation>Von oben fortgesetzt</translation>
-    </message>
-    <message>
-        <source>Continued from the bottom</source>
-        <translation>Von unten fortgesetzt</translation>
-    </message>
-    <message>
-        <source>Confirm</source>
-        <translation>Bestätigen</translation>
-    </message>
-    <message>
-        <source>Do you want to save the changes?</source>
-        <translation>Möchten Sie die Änderungen speichern?</translation>
-    </message>
-    <message>
-        <source>Open language file</source>
-        <translation>Sprachdatei öffnen</translation>
-    </message>
-    <message>
-        <source>Open original language file</source>
-        <translation>Original-Sprachdatei öffnen</translation>
-    </message>
-    <message>
-        <source>Open destination language file</source>
-        <translation>Ziel-Sprachdatei öffnen</translation>
-    </message>
-    <message>
-        <source>Error</source>
-        <translation>Fehler</translation>
-    </message>
-    <message>
-        <source>%1 no longer exists; it was taken off the recent files.</source>
-        <translation>%1 existiert nicht mehr und wurde aus den zuletzt geöffneten Dateien entfernt.</translation>
-    </message>
-    <message>
-        <source>Drop one language file, or an original and its destination language file.</source>
-        <translation>Legen Sie eine Sprachdatei ab, oder ein Original und seine Ziel-Sprachdatei.</translation>
-    </message>
-    <message>
-        <source>Open</source>
-        <translation>Öffnen</translation>
-    </message>
-    <message>
-        <source>%1 is open in another window of this program.</source>
-        <translation>%1 ist in einem anderen Fenster dieses Programms geöffnet.</translation>
-    </message>
-    <message>
-        <source>Open &amp;Anyway</source>
-        <translation>&amp;Trotzdem öffnen</translation>
-    </message>
-    <message>
-        <source>%1 is not a valid language file.</source>
-        <translation>%1 ist keine gültige Sprachdatei.</translation>
-    </message>
-    <message>
-        <source>This file has unsaved changes from an earlier session. </source>
-        <translation>Diese Datei hat ungespeicherte Änderungen aus einer früheren Sitzung. </translation>
-    </message>
-    <message>
-        <source>These changes are older than the file. </source>
-        <translation>Diese Änderungen sind älter als die Datei. </translation>
-    </message>
-    <message>
-        <source>Do you want to restore them?</source>
-        <translation>Möchten Sie sie wiederherstellen?</translation>
-    </message>
-    <message>
-        <source>Recover</source>
-        <translation>Wiederherstellen</translation>
-    </message>
-    <message>
-        <source>Restored unsaved changes in %1 row(s).</source>
-        <translation>Ungespeicherte Änderungen in %1 Zeile(n) wiederhergestellt.</translation>
-    </message>
-    <message>
-        <source>The change of %1 / %2 no longer has a row to go to.</source>
-        <translation>Für die Änderung von %1 / %2 gibt es keine Zeile mehr.</translation>
-    </message>
-    <message>
-        <source>The rest of the recovery journal is damaged and was ignored.</source>
-        <translation>Der Rest des Wiederherstellungsprotokolls ist beschädigt und wurde übergangen.</translation>
-    </message>
-    <message>
-        <source>Changes not restored</source>
-        <translation>Nicht wiederhergestellte Änderungen</translation>
-    </message>
-    <message>
-        <source>Save &amp;As...</source>
-        <translation>Speichern &amp;unter …</translation>
-    </message>
-    <message>
-        <source>%1 was changed by another program since you opened it.</source>
-        <translation>%1 wurde seit dem Öffnen von einem anderen Programm geändert.</translation>
-    </message>
-    <message>
-        <source>&amp;Overwrite</source>
-        <translation>Ü&amp;berschreiben</translation>
-    </message>
-    <message>
-        <source>Saving will drop %1 translations of %2 that the original does not have.</source>
-        <translation>Beim Speichern entfallen %1 Übersetzungen von %2, die das Original nicht hat.</translation>
-    </message>
-    <message>
-        <source>Saving will drop %1 translations of %2: %3 that the original does not have, and %4 that are empty in the table.</source>
-        <translation>Beim Speichern entfallen %1 Übersetzungen von %2: %3, die das Original nicht hat, und %4, die in der Tabelle leer sind.</translation>
-    </message>
-    <message>
-        <source>Save A&amp;nyway</source>
-        <translation>&amp;Trotzdem speichern</translation>
-    </message>
-    <message>
-        <source>There is nothing to save: open a language file first.</source>
-        <translation>Es gibt nichts zu speichern: Öffnen Sie zuerst eine Sprachdatei.</translation>
-    </message>
-    <message>
-        <source>Save Destination File as Text</source>
-        <translation>Zieldatei als Text speichern</translation>
-    </message>
-    <message>
-        <source>Load  Original File from Text</source>
-        <translation>Original aus Text laden</translation>
-    </message>
-    <message>
-        <source>Load  Destination File from Text</source>
-        <translation>Zieldatei aus Text laden</translation>
-    </message>
-    <message>
-        <source>&quot;%1&quot; cannot be written in the code page %2.</source>
-        <translation>„%1“ kann in der Codepage %2 nicht geschrieben werden.</translation>
-    </message>
-</context>
-<context>
-    <name>TF_binheader</name>
-    <message>
-        <source>Lang File Header</source>
-        <translation>Kopfdaten der Sprachdatei</translation>
-    </message>
-    <message>
-        <source>Property</source>
-        <translation>Eigenschaften</translation>
-    </message>
-    <message>
-        <source>Language:</source>
-        <translation>Sprache:</translation>
-    </message>
-    <message>
-        <source>Creator:</source>
-        <translation>Ersteller:</translation>
-    </message>
-    <message>
-        <source>Description:</source>
-        <translation>Beschreibung:</translation>
-    </message>
-    <message>
-        <source>Ok</source>
-        <translation>OK</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Abbrechen</translation>
     </message>
 </context>
 <context>
