@@ -263,7 +263,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(messages.texts == model->messages);
 
     document.setDestFileName(output);
-    Require(document.SB_savedestClick(nullptr) == TranslationDocument::SaveOutcome::Written);
+    Require(document.SB_savedestClick() == TranslationDocument::SaveOutcome::Written);
     CheckRoundTrip(output, document.FDestHeader(), model->rows);
     return 0;
 }

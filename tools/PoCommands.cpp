@@ -37,7 +37,7 @@ int ImportPo(TranslationDocument& document, const std::string& poFile, const std
         return ExitInvalidPo;
     }
     document.setDestFileName(output);
-    document.SB_savedestClick(nullptr);
+    document.SB_savedestClick();
     return result.reported > 0 ? ExitReported : 0;
 }
 

@@ -432,7 +432,7 @@ int RunOnDocument(const Arguments& arguments, MessageSink& messages)
                                       CodePageOption::Choose(arguments.codePage), messages);
     } else {
         document.setDestFileName(*arguments.output);
-        document.SB_savedestClick(nullptr);
+        document.SB_savedestClick();
     }
     if (std::fflush(stdout) != 0 || std::ferror(stdout))
         throw Lang::StreamError("Stream write error");

@@ -369,7 +369,7 @@ void TranslationSession::saveTo(const std::string& fileName)
     const std::string nameBefore = m_document->FDestFileName();
     m_document->setDestFileName(fileName);
     try {
-        m_document->SB_savedestClick(nullptr);
+        m_document->SB_savedestClick();
     } catch (...) {
         m_document->setDestFileName(nameBefore);
         throw;

@@ -141,7 +141,7 @@ void BM_Writer(benchmark::State& state)
     TranslationDocument& document = merged.document;
     document.setDestFileName(pair.output);
     for (auto _ : state)
-        document.SB_savedestClick(nullptr);
+        document.SB_savedestClick();
     ReportMemory(state, pair);
 }
 

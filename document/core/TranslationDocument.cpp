@@ -398,17 +398,12 @@ bool TranslationDocument::FindItemRow(std::string_view itemName, int sectionRow,
     return found.has_value();
 }
 
-TranslationDocument::SaveOutcome
-TranslationDocument::SB_savedestClick(const FileNameRequest& askFileName)
+TranslationDocument::SaveOutcome TranslationDocument::SB_savedestClick()
 {
     if (Lang::HeaderMagic(m_destHeader) != Lang::LangFileMagic)
         return SaveOutcome::NothingToSave;
-    if (m_destFileName.empty()) {
-        const std::optional<std::string> chosen = askFileName ? askFileName() : std::nullopt;
-        if (!chosen || chosen->empty())
-            return SaveOutcome::Cancelled;
-        m_destFileName = WithDefaultExtension(*chosen);
-    }
+    if (m_destFileName.empty())
+        return SaveOutcome::NoFileName;
     SafeFileWriter::ReplaceFile(
         m_destFileName, [this](OutputBuffer& buffer) { ComposeDestination(buffer); }, m_files);
     return SaveOutcome::Written;

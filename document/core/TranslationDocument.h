@@ -46,12 +46,9 @@ public:
     enum class SaveOutcome
     {
         Written,
-        Cancelled,
+        NoFileName, // the caller asks the user for one first
         NothingToSave
     };
-    // Asks the user for a destination name; nullopt when cancelled.
-    using FileNameRequest = std::function<std::optional<std::string>()>;
-
     // Files are read and written through `files`.
     explicit TranslationDocument(MessageSink& messages,
                                  Lang::FileSystem& files = Lang::RealFileSystem());
@@ -101,10 +98,9 @@ public:
     bool FindSectionRow(std::string_view sectionName, int& sectionRow) const;
     bool FindItemRow(std::string_view itemName, int sectionRow, int& itemRow) const;
 
-    // The writer. Asks for a name only when FDestFileName is empty. Throws
-    // Lang::StreamError when the file cannot be written; the old file is then
-    // left exactly as it was.
-    SaveOutcome SB_savedestClick(const FileNameRequest& askFileName);
+    // The writer: writes FDestFileName. Throws Lang::StreamError when the
+    // file cannot be written; the old file is then left exactly as it was.
+    SaveOutcome SB_savedestClick();
 
     // Appends the language file the writer makes of FDestHeader and the table.
     void ComposeDestination(OutputBuffer& buffer) const;

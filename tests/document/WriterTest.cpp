@@ -53,7 +53,7 @@ TEST_P(DestinationImageTest, WritesHeaderSectionsAndKeyLines)
         document.table().setCell(TranslationTable::TranslationColumn, row, text);
 
     document.setDestFileName(folder.file("out.lgb"));
-    ASSERT_EQ(document.SB_savedestClick(nullptr), TranslationDocument::SaveOutcome::Written);
+    ASSERT_EQ(document.SB_savedestClick(), TranslationDocument::SaveOutcome::Written);
 
     EXPECT_EQ(ReadFile(document.FDestFileName()), Image(test.expected));
 }
@@ -140,60 +140,32 @@ TEST(WriterRoundTripTest, OpeningAndWritingReproducesTheFile)
         TranslationDocument document(messages);
         ASSERT_TRUE(document.OpenLgbFile(folder.write("in.lgb", bytes)));
         document.setDestFileName(folder.file("out.lgb"));
-        document.SB_savedestClick(nullptr);
+        document.SB_savedestClick();
         ASSERT_EQ(ReadFile(document.FDestFileName()), bytes) << "round " << round;
         ASSERT_TRUE(messages.texts.empty());
     }
 }
 
-TEST(WriterOutcomeTest, NothingOpenedWritesNothingAndAsksNothing)
+TEST(WriterOutcomeTest, NothingOpenedWritesNothing)
 {
     TemporaryFolder folder;
     RecordedMessages messages;
     TranslationDocument document(messages);
-    bool asked = false;
-    EXPECT_EQ(document.SB_savedestClick([&] {
-        asked = true;
-        return std::optional(folder.file("x.lgb"));
-    }),
-              TranslationDocument::SaveOutcome::NothingToSave);
-    EXPECT_FALSE(asked);
+    document.setDestFileName(folder.file("x.lgb"));
+    EXPECT_EQ(document.SB_savedestClick(), TranslationDocument::SaveOutcome::NothingToSave);
     EXPECT_TRUE(fs::is_empty(folder.path()));
 }
 
-TEST(WriterOutcomeTest, CancelledNameWritesNothing)
+TEST(WriterOutcomeTest, NoNameWritesNothing)
 {
     TemporaryFolder folder;
     RecordedMessages messages;
     TranslationDocument document(messages);
     ASSERT_TRUE(document.OpenOriginalFile(folder.write("orig.lgb", Image(Section("F", {".A=1"})))));
-    for (const std::optional<std::string>& answer :
-         {std::optional<std::string>(), std::optional<std::string>("")}) {
-        EXPECT_EQ(document.SB_savedestClick([&] { return answer; }),
-                  TranslationDocument::SaveOutcome::Cancelled);
-        EXPECT_TRUE(document.FDestFileName().empty());
-    }
+    EXPECT_EQ(document.SB_savedestClick(), TranslationDocument::SaveOutcome::NoFileName);
+    EXPECT_TRUE(document.FDestFileName().empty());
     EXPECT_EQ(fs::directory_iterator(folder.path())->path().filename(), "orig.lgb");
-}
-
-TEST(WriterOutcomeTest, ChosenNameIsKeptAndReusedWithoutAsking)
-{
-    TemporaryFolder folder;
-    RecordedMessages messages;
-    TranslationDocument document(messages);
-    ASSERT_TRUE(document.OpenOriginalFile(folder.write("orig.lgb", Image(Section("F", {".A=1"})))));
-    int asked = 0;
-    const auto ask = [&] {
-        ++asked;
-        return std::optional(folder.file("chosen"));
-    };
-    EXPECT_EQ(document.SB_savedestClick(ask), TranslationDocument::SaveOutcome::Written);
-    document.table().setCell(TranslationTable::TranslationColumn, 0, "again");
-    EXPECT_EQ(document.SB_savedestClick(ask), TranslationDocument::SaveOutcome::Written);
-
-    EXPECT_EQ(asked, 1);
-    EXPECT_EQ(document.FDestFileName(), folder.file("chosen.lgb"));
-    EXPECT_EQ(ReadFile(document.FDestFileName()), Image(Section("F", {".A=again"})));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
 }
 
 TEST(WriterOutcomeTest, ChosenNameGetsLgbOnlyWithoutExtension)
@@ -243,7 +215,7 @@ TEST_P(WriteFailureTest, KeepsTheOldFile)
     files.failAt(test.step, test.afterBytes);
 
     try {
-        document.SB_savedestClick(nullptr);
+        document.SB_savedestClick();
         ADD_FAILURE() << "saved";
     } catch (const Lang::StreamError& error) {
         EXPECT_EQ(std::string(error.what()), test.error);
@@ -277,7 +249,7 @@ TEST(WriteFailureTest, WriteStoppingJustPastTheEndSaves)
     ASSERT_TRUE(document.OpenLgbFile("orig.lgb"));
     document.setDestFileName("dest.lgb");
     files.failAt(Step::Write, bytes.size());
-    EXPECT_EQ(document.SB_savedestClick(nullptr), TranslationDocument::SaveOutcome::Written);
+    EXPECT_EQ(document.SB_savedestClick(), TranslationDocument::SaveOutcome::Written);
     EXPECT_EQ(files.file("dest.lgb"), bytes);
 }
 
@@ -296,7 +268,7 @@ protected:
     std::string saveError()
     {
         try {
-            document.SB_savedestClick(nullptr);
+            document.SB_savedestClick();
         } catch (const Lang::StreamError& error) {
             return error.what();
         }
