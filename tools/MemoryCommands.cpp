@@ -484,6 +484,17 @@ int run(const Options& options, MessageSink& messages)
     return stats(*memory);
 }
 
+// The damage is reported and the file set aside, so that the next command
+// starts a new memory.
+void reportDamage(const MemoryDamaged& damage, MessageSink& messages)
+{
+    try {
+        messages.showError(TranslationMemory::setAside(damage).toStdString());
+    } catch (const MemoryError& error) {
+        messages.showError(error.what());
+    }
+}
+
 } // namespace
 
 bool Handles(int argc, char** argv)
@@ -524,6 +535,9 @@ int Main(int argc, char** argv)
     } catch (const TmxFile::Refused& refused) {
         messages.showError(refused.what());
         return ExitNotTmx;
+    } catch (const MemoryDamaged& damage) {
+        reportDamage(damage, messages);
+        return ExitFailed;
     } catch (const std::bad_alloc&) {
         messages.showError("Out of memory");
         return ExitFailed;

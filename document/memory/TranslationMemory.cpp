@@ -23,7 +23,7 @@ constexpr int SchemaVersion = 1;
 // together they bound a lookup's time whatever the memory holds.
 constexpr std::int64_t PostingBudget = 40000;
 constexpr int FewestTrigrams = 3;
-constexpr int MostCompared = 200;
+constexpr int MostCompared = 1000;
 
 const char* const Schema = R"(
 CREATE TABLE unit(
@@ -48,16 +48,6 @@ CREATE TABLE trigram(gram TEXT PRIMARY KEY, units INTEGER NOT NULL) WITHOUT ROWI
 
 const char* const UnitColumns = "source, translation, source_lang, target_lang, origin_file, "
                                 "origin_section, origin_item, added, changed, use_count";
-
-// The file is damaged or no SQLite database: when opening, it is set aside.
-class Damaged : public MemoryError
-{
-public:
-    explicit Damaged(const QString& path, const QString& reason)
-        : MemoryError((path + QStringLiteral(": ") + reason).toStdString()), reason(reason)
-    {}
-    QString reason;
-};
 
 bool isDamage(int code)
 {
@@ -126,7 +116,7 @@ public:
         const QString path = QString::fromUtf8(sqlite3_db_filename(db, "main"));
         const QString message = QString::fromUtf8(sqlite3_errmsg(db));
         if (isDamage(code))
-            throw Damaged(path, message);
+            throw MemoryDamaged(path, message);
         throw MemoryError((path + QStringLiteral(": ") + message).toStdString());
     }
 
@@ -159,7 +149,55 @@ QStringList searchTerms(const QString& comparableWords)
     return trimmed.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
 }
 
+struct Found
+{
+    MemoryMatch match;
+    bool onlyMarks;
+    bool identical;
+};
+
+// Best first: at one similarity, those that differ in marks only, then the
+// same text, then the most used and the latest.
+std::vector<MemoryMatch> bestMatches(std::vector<Found> found, int limit)
+{
+    std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
+        const auto order = [](const Found& f) {
+            return std::tuple(f.match.similarity, f.onlyMarks, f.identical, f.match.unit.useCount,
+                              f.match.unit.changed);
+        };
+        return order(a) > order(b);
+    });
+    std::vector<MemoryMatch> matches;
+    for (Found& f : found) {
+        if (static_cast<int>(matches.size()) == limit)
+            break;
+        matches.push_back(std::move(f.match));
+    }
+    return matches;
+}
+
 } // namespace
+
+// The units worth comparing with a query, most promising first.
+struct TranslationMemory::Candidates
+{
+    static constexpr int Identical = std::numeric_limits<int>::max();
+
+    std::vector<std::pair<int, std::int64_t>> ranked; // trigrams shared, unit id
+    int trigramCount = 0;                             // the query's distinct trigrams
+    bool allRead = false;                             // every trigram that any unit has was read
+
+    // The highest similarity a unit sharing `hits` of the query's trigrams
+    // can reach: an edit takes at most three trigrams away, and a longer
+    // unit needs as many more edits as it is longer.
+    int similarityBound(int hits, qsizetype length) const
+    {
+        if (hits == Identical || !allRead)
+            return 100;
+        const qsizetype edits = (trigramCount - hits + 2) / 3;
+        return length + edits == 0 ? 100 : static_cast<int>(100 * length / (length + edits));
+    }
+};
 
 class TranslationMemory::Statements
 {
@@ -179,6 +217,7 @@ public:
           sameSource(db, "SELECT id FROM unit WHERE source_key = ?1"),
           matching(db, "SELECT rowid FROM unit_text WHERE unit_text MATCH ?1"),
           unitById(db, (std::string("SELECT ") + UnitColumns + " FROM unit WHERE id = ?1").c_str()),
+          unitSource(db, "SELECT source, source_lang, target_lang FROM unit WHERE id = ?1"),
           begin(db, "BEGIN IMMEDIATE"), commit(db, "COMMIT")
     {}
 
@@ -191,6 +230,7 @@ public:
     Statement sameSource;
     Statement matching;
     Statement unitById;
+    Statement unitSource;
     Statement begin;
     Statement commit;
     // Units per trigram of the open transaction, written at its commit.
@@ -201,8 +241,8 @@ TranslationMemory::TranslationMemory(const QString& path) : m_path(path)
 {
     try {
         open();
-    } catch (const Damaged& damaged) {
-        setAside(damaged.reason);
+    } catch (const MemoryDamaged& damaged) {
+        m_setAsideNotice = setAside(damaged);
         open();
     }
 }
@@ -226,7 +266,7 @@ void TranslationMemory::exec(const char* sql) const
     const QString reason = QString::fromUtf8(message);
     sqlite3_free(message);
     if (isDamage(code))
-        throw Damaged(m_path, reason);
+        throw MemoryDamaged(m_path, reason);
     if (code != SQLITE_OK)
         throw MemoryError(QStringLiteral("%1: %2").arg(m_path, reason).toStdString());
 }
@@ -257,7 +297,7 @@ void TranslationMemory::open()
             exec("PRAGMA journal_mode = WAL");
             createSchema();
         } else if (id != ApplicationId) {
-            throw Damaged(m_path, QStringLiteral("not a translation memory"));
+            throw MemoryDamaged(m_path, QStringLiteral("not a translation memory"));
         }
         Statement version(m_db, "PRAGMA user_version");
         version.step();
@@ -291,22 +331,29 @@ void TranslationMemory::createSchema()
     exec("COMMIT");
 }
 
-void TranslationMemory::setAside(const QString& reason)
+MemoryDamaged::MemoryDamaged(const QString& path, const QString& reason)
+    : MemoryError((path + QStringLiteral(": ") + reason).toStdString()), m_path(path),
+      m_reason(reason)
+{}
+
+QString TranslationMemory::setAside(const MemoryDamaged& damage)
 {
+    const QString& path = damage.path();
     const QString stamp =
         QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString aside = m_path + QStringLiteral(".damaged-") + stamp;
+    QString aside = path + QStringLiteral(".damaged-") + stamp;
     for (int n = 2; QFile::exists(aside); ++n)
-        aside = m_path + QStringLiteral(".damaged-%1-%2").arg(stamp).arg(n);
-    if (!QFile::rename(m_path, aside))
-        throw MemoryError(
-            QStringLiteral("%1: %2, and it cannot be set aside").arg(m_path, reason).toStdString());
+        aside = path + QStringLiteral(".damaged-%1-%2").arg(stamp).arg(n);
+    if (!QFile::rename(path, aside))
+        throw MemoryError(QStringLiteral("%1: %2, and it cannot be set aside")
+                              .arg(path, damage.reason())
+                              .toStdString());
     // Its log belongs to it, and would be read into the new file otherwise.
-    QFile::rename(m_path + QStringLiteral("-wal"), aside + QStringLiteral("-wal"));
-    QFile::remove(m_path + QStringLiteral("-shm"));
-    m_setAsideNotice = QStringLiteral("The memory %1 could not be used (%2). It was renamed to %3 "
-                                      "and a new memory was started.")
-                           .arg(m_path, reason, aside);
+    QFile::rename(path + QStringLiteral("-wal"), aside + QStringLiteral("-wal"));
+    QFile::remove(path + QStringLiteral("-shm"));
+    return QStringLiteral("The memory %1 could not be used (%2). It was renamed to %3 and a new "
+                          "memory is started.")
+        .arg(path, damage.reason(), aside);
 }
 
 TranslationMemory::Transaction::Transaction(TranslationMemory& memory) : m_memory(memory)
@@ -391,84 +438,93 @@ std::vector<MemoryMatch> TranslationMemory::lookup(const QString& source,
                                                    const QString& targetLanguage, int minimum,
                                                    int limit) const
 {
-    Statements& s = *m_statements;
     const QString wanted = MemoryText::comparable(source);
-    // Candidates with how many of the chosen trigrams they share; identical
-    // sources come first whatever the trigrams say.
-    QHash<std::int64_t, int> hits;
-    s.sameSource.bind(1, MemoryText::sourceKey(sourceLanguage, targetLanguage, wanted));
-    while (s.sameSource.step())
-        hits.insert(s.sameSource.integer(0), std::numeric_limits<int>::max());
-
-    // The rarest trigrams say most and cost least to read.
-    std::vector<std::pair<std::int64_t, QByteArray>> grams;
-    for (const QByteArray& gram : MemoryText::trigrams(wanted)) {
-        s.trigramUnits.bind(1, gram);
-        if (s.trigramUnits.step()) {
-            grams.emplace_back(s.trigramUnits.integer(0), gram);
-            s.trigramUnits.reset();
-        }
-    }
-    std::sort(grams.begin(), grams.end());
-    std::int64_t postings = 0;
-    for (std::size_t i = 0; i < grams.size(); ++i) {
-        postings += grams[i].first;
-        if (static_cast<int>(i) >= FewestTrigrams && postings > PostingBudget)
-            break;
-        s.matching.bind(1, "{source} : " + quotedForMatch(grams[i].second));
-        while (s.matching.step()) {
-            int& count = hits[s.matching.integer(0)];
-            if (count != std::numeric_limits<int>::max())
-                ++count;
-        }
-    }
-
-    std::vector<std::pair<int, std::int64_t>> ranked;
-    ranked.reserve(static_cast<std::size_t>(hits.size()));
-    for (auto it = hits.cbegin(); it != hits.cend(); ++it)
-        ranked.emplace_back(it.value(), it.key());
-    const auto compared = std::min<std::size_t>(ranked.size(), MostCompared);
-    std::partial_sort(ranked.begin(), ranked.begin() + static_cast<std::ptrdiff_t>(compared),
-                      ranked.end(), std::greater<>());
-    ranked.resize(compared);
-
-    struct Found
-    {
-        MemoryMatch match;
-        bool onlyMarks;
-        bool identical;
-    };
+    const Candidates candidates = findCandidates(wanted, sourceLanguage, targetLanguage);
+    Statements& s = *m_statements;
     std::vector<Found> found;
-    for (const auto& [count, id] : ranked) {
-        s.unitById.bind(1, id);
-        if (!s.unitById.step())
+    std::vector<int> best; // the similarities found, best first, at most `limit`
+    int compared = 0;
+    for (const auto& [hits, id] : candidates.ranked) {
+        const int bound = candidates.similarityBound(hits, wanted.size());
+        if (bound < minimum ||
+            (static_cast<int>(best.size()) == limit && limit > 0 && bound < best.back()) ||
+            ++compared > MostCompared)
+            break;
+        s.unitSource.bind(1, id);
+        if (!s.unitSource.step())
             continue;
-        MemoryUnit unit = unitFrom(s.unitById, 0);
-        s.unitById.reset();
-        if (unit.sourceLanguage != sourceLanguage || unit.targetLanguage != targetLanguage)
-            continue;
+        const bool samePair =
+            s.unitSource.text(1) == sourceLanguage && s.unitSource.text(2) == targetLanguage;
+        const QString unitSource = s.unitSource.text(0);
+        s.unitSource.reset();
         const std::optional<int> similarity =
-            MemoryText::similarity(wanted, MemoryText::comparable(unit.source), minimum);
+            samePair ? MemoryText::similarity(wanted, MemoryText::comparable(unitSource), minimum)
+                     : std::nullopt;
         if (!similarity)
             continue;
+        best.insert(std::upper_bound(best.begin(), best.end(), *similarity, std::greater<>()),
+                    *similarity);
+        if (static_cast<int>(best.size()) > limit)
+            best.pop_back();
+        s.unitById.bind(1, id);
+        s.unitById.step();
+        MemoryUnit unit = unitFrom(s.unitById, 0);
+        s.unitById.reset();
         const bool onlyMarks = MemoryText::differOnlyInMarks(source, unit.source);
         const bool identical = unit.source == source;
         found.push_back({{*similarity, std::move(unit)}, onlyMarks, identical});
     }
-    std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
-        const auto order = [](const Found& f) {
-            return std::tuple(f.match.similarity, f.onlyMarks, f.identical, f.match.unit.useCount,
-                              f.match.unit.changed);
-        };
-        return order(a) > order(b);
-    });
-    std::vector<MemoryMatch> matches;
-    for (Found& f : found) {
-        if (static_cast<int>(matches.size()) == limit)
-            break;
-        matches.push_back(std::move(f.match));
+    return bestMatches(std::move(found), limit);
+}
+
+TranslationMemory::Candidates TranslationMemory::findCandidates(const QString& wanted,
+                                                                const QString& sourceLanguage,
+                                                                const QString& targetLanguage) const
+{
+    Statements& s = *m_statements;
+    QHash<std::int64_t, int> hits;
+    // Identical sources are found by their key, whatever the trigrams say.
+    s.sameSource.bind(1, MemoryText::sourceKey(sourceLanguage, targetLanguage, wanted));
+    while (s.sameSource.step())
+        hits.insert(s.sameSource.integer(0), Candidates::Identical);
+
+    // The rarest trigrams say most and cost least to read.
+    const std::vector<QByteArray> trigrams = MemoryText::trigrams(wanted);
+    std::vector<std::pair<std::int64_t, QByteArray>> known;
+    for (const QByteArray& gram : trigrams) {
+        s.trigramUnits.bind(1, gram);
+        if (s.trigramUnits.step()) {
+            known.emplace_back(s.trigramUnits.integer(0), gram);
+            s.trigramUnits.reset();
+        }
     }
-    return matches;
+    std::sort(known.begin(), known.end());
+    Candidates candidates;
+    candidates.trigramCount = static_cast<int>(trigrams.size());
+    std::int64_t postings = 0;
+    std::size_t read = 0;
+    for (; read < known.size(); ++read) {
+        postings += known[read].first;
+        if (static_cast<int>(read) >= FewestTrigrams && postings > PostingBudget)
+            break;
+        s.matching.bind(1, "{source} : " + quotedForMatch(known[read].second));
+        while (s.matching.step()) {
+            int& count = hits[s.matching.integer(0)];
+            if (count != Candidates::Identical)
+                ++count;
+        }
+    }
+    candidates.allRead = read == known.size();
+
+    candidates.ranked.reserve(static_cast<std::size_t>(hits.size()));
+    for (auto it = hits.cbegin(); it != hits.cend(); ++it)
+        candidates.ranked.emplace_back(it.value(), it.key());
+    const auto kept = std::min<std::size_t>(candidates.ranked.size(), MostCompared);
+    std::partial_sort(candidates.ranked.begin(),
+                      candidates.ranked.begin() + static_cast<std::ptrdiff_t>(kept),
+                      candidates.ranked.end(), std::greater<>());
+    candidates.ranked.resize(kept);
+    return candidates;
 }
 
 std::vector<MemoryUnit> TranslationMemory::search(const QString& words, int limit) const

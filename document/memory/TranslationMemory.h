@@ -48,6 +48,20 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The file is damaged, or not a memory. Opening sets such a file aside by
+// itself; damage found later is for the caller to set aside.
+class MemoryDamaged : public MemoryError
+{
+public:
+    MemoryDamaged(const QString& path, const QString& reason);
+    const QString& path() const { return m_path; }
+    const QString& reason() const { return m_reason; }
+
+private:
+    QString m_path;
+    QString m_reason;
+};
+
 class TranslationMemory
 {
 public:
@@ -68,6 +82,9 @@ public:
     const QString& path() const { return m_path; }
     // Empty unless the file found at `path` was set aside.
     const QString& setAsideNotice() const { return m_setAsideNotice; }
+    // Renames a damaged memory (with its log) to a new name beside it and
+    // returns the notice that says so. Throws MemoryError when it cannot.
+    static QString setAside(const MemoryDamaged& damage);
 
     // Adds units in one transaction: a unit whose source, translation and
     // languages the memory holds already only counts one more use.
@@ -110,8 +127,10 @@ public:
 
 private:
     class Statements;
+    struct Candidates;
+    Candidates findCandidates(const QString& comparableSource, const QString& sourceLanguage,
+                              const QString& targetLanguage) const;
     void open();
-    void setAside(const QString& reason);
     void createSchema();
     void exec(const char* sql) const;
 
