@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 #include <QStringList>
 #include <algorithm>
@@ -41,8 +42,10 @@ CREATE TABLE unit(
     use_count INTEGER NOT NULL
 );
 CREATE INDEX unit_by_source ON unit(source_key);
-CREATE VIRTUAL TABLE unit_text USING fts5(source, translation, content='', detail='column',
-                                          tokenize='trigram case_sensitive 1');
+CREATE VIRTUAL TABLE source_text USING fts5(source, content='', detail='none', columnsize=0,
+                                            tokenize='trigram case_sensitive 1');
+CREATE VIRTUAL TABLE translation_text USING fts5(translation, content='', detail='none',
+                                                 columnsize=0, tokenize='trigram case_sensitive 1');
 CREATE TABLE trigram(gram TEXT PRIMARY KEY, units INTEGER NOT NULL) WITHOUT ROWID;
 )";
 
@@ -210,12 +213,15 @@ public:
           insertUnit(db, "INSERT INTO unit(source_key, source, translation, source_lang, "
                          "target_lang, origin_file, origin_section, origin_item, added, changed, "
                          "use_count) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)"),
-          insertText(db, "INSERT INTO unit_text(rowid, source, translation) VALUES(?1, ?2, ?3)"),
+          insertSource(db, "INSERT INTO source_text(rowid, source) VALUES(?1, ?2)"),
+          insertTranslation(db, "INSERT INTO translation_text(rowid, translation) VALUES(?1, ?2)"),
           countTrigram(db, "INSERT INTO trigram(gram, units) VALUES(?1, ?2) "
                            "ON CONFLICT(gram) DO UPDATE SET units = units + excluded.units"),
           trigramUnits(db, "SELECT units FROM trigram WHERE gram = ?1"),
           sameSource(db, "SELECT id FROM unit WHERE source_key = ?1"),
-          matching(db, "SELECT rowid FROM unit_text WHERE unit_text MATCH ?1"),
+          matching(db, "SELECT rowid FROM source_text WHERE source_text MATCH ?1"),
+          holding(db, "SELECT rowid FROM source_text WHERE source_text MATCH ?1 UNION "
+                      "SELECT rowid FROM translation_text WHERE translation_text MATCH ?1"),
           unitById(db, (std::string("SELECT ") + UnitColumns + " FROM unit WHERE id = ?1").c_str()),
           unitSource(db, "SELECT source, source_lang, target_lang FROM unit WHERE id = ?1"),
           begin(db, "BEGIN IMMEDIATE"), commit(db, "COMMIT")
@@ -224,11 +230,13 @@ public:
     Statement findUnit;
     Statement useAgain;
     Statement insertUnit;
-    Statement insertText;
+    Statement insertSource;
+    Statement insertTranslation;
     Statement countTrigram;
     Statement trigramUnits;
     Statement sameSource;
     Statement matching;
+    Statement holding;
     Statement unitById;
     Statement unitSource;
     Statement begin;
@@ -306,6 +314,10 @@ void TranslationMemory::open()
         version.reset();
         exec("PRAGMA journal_mode = WAL");
         exec("PRAGMA synchronous = NORMAL");
+        // A large transaction (an import) rewrites the same pages of the
+        // indexes again and again: kept in memory up to this bound, they are
+        // written once instead of being spilled to the log each time.
+        exec("PRAGMA cache_size = -65536");
         m_statements = std::make_unique<Statements>(m_db);
     } catch (...) {
         m_statements.reset();
@@ -406,10 +418,9 @@ bool TranslationMemory::Transaction::add(const MemoryUnit& unit)
         .bind(10, unit.changed ? unit.changed : added)
         .bind(11, std::int64_t{std::max(unit.useCount, 1)})
         .run();
-    s.insertText.bind(1, sqlite3_last_insert_rowid(m_memory.m_db))
-        .bind(2, comparableSource)
-        .bind(3, MemoryText::comparable(unit.translation))
-        .run();
+    const std::int64_t id = sqlite3_last_insert_rowid(m_memory.m_db);
+    s.insertSource.bind(1, id).bind(2, comparableSource).run();
+    s.insertTranslation.bind(1, id).bind(2, MemoryText::comparable(unit.translation)).run();
     for (const QByteArray& gram : MemoryText::trigrams(comparableSource))
         ++s.pendingTrigrams[gram];
     return true;
@@ -507,7 +518,7 @@ TranslationMemory::Candidates TranslationMemory::findCandidates(const QString& w
         postings += known[read].first;
         if (static_cast<int>(read) >= FewestTrigrams && postings > PostingBudget)
             break;
-        s.matching.bind(1, "{source} : " + quotedForMatch(known[read].second));
+        s.matching.bind(1, quotedForMatch(known[read].second));
         while (s.matching.step()) {
             int& count = hits[s.matching.integer(0)];
             if (count != Candidates::Identical)
@@ -527,33 +538,46 @@ TranslationMemory::Candidates TranslationMemory::findCandidates(const QString& w
     return candidates;
 }
 
-std::vector<MemoryUnit> TranslationMemory::search(const QString& words, int limit) const
+// The units whose source or translation holds every trigram of each term;
+// nullopt when no term is long enough to have one.
+std::optional<std::vector<std::int64_t>>
+TranslationMemory::unitsHolding(const QStringList& terms) const
 {
-    const QStringList terms = searchTerms(MemoryText::comparable(words));
-    QStringList conditions;
+    std::optional<QSet<std::int64_t>> common;
     for (const QString& term : terms) {
         QStringList grams;
         for (const QByteArray& gram : MemoryText::trigrams(term))
             grams.append(QString::fromUtf8(quotedForMatch(gram)));
-        if (!grams.isEmpty())
-            conditions.append(u'(' + grams.join(QStringLiteral(" AND ")) + u')');
-    }
-    // Terms too short for a trigram are only checked on the candidates.
-    const std::string candidates =
-        conditions.isEmpty()
-            ? std::string("SELECT id FROM unit ORDER BY id")
-            : "SELECT rowid FROM unit_text WHERE unit_text MATCH ?1 ORDER BY rowid";
-    Statement query(m_db, candidates.c_str());
-    if (!conditions.isEmpty())
-        query.bind(1, conditions.join(QStringLiteral(" AND ")));
-    std::vector<MemoryUnit> units;
-    Statements& s = *m_statements;
-    while (static_cast<int>(units.size()) < limit && query.step()) {
-        s.unitById.bind(1, query.integer(0));
-        if (!s.unitById.step())
+        if (grams.isEmpty())
             continue;
-        MemoryUnit unit = unitFrom(s.unitById, 0);
-        s.unitById.reset();
+        QSet<std::int64_t> units;
+        Statement& holding = m_statements->holding;
+        holding.bind(1, grams.join(QStringLiteral(" AND ")));
+        while (holding.step()) {
+            const std::int64_t id = holding.integer(0);
+            if (!common || common->contains(id))
+                units.insert(id);
+        }
+        common = std::move(units);
+    }
+    if (!common)
+        return std::nullopt;
+    std::vector<std::int64_t> ids(common->begin(), common->end());
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+std::vector<MemoryUnit> TranslationMemory::search(const QString& words, int limit) const
+{
+    const QStringList terms = searchTerms(MemoryText::comparable(words));
+    std::vector<MemoryUnit> units;
+    const auto take = [&](std::int64_t id) {
+        Statement& unitById = m_statements->unitById;
+        unitById.bind(1, id);
+        if (!unitById.step())
+            return;
+        MemoryUnit unit = unitFrom(unitById, 0);
+        unitById.reset();
         const QString source = MemoryText::comparable(unit.source);
         const QString translation = MemoryText::comparable(unit.translation);
         const bool all = std::all_of(terms.begin(), terms.end(), [&](const QString& term) {
@@ -561,8 +585,17 @@ std::vector<MemoryUnit> TranslationMemory::search(const QString& words, int limi
         });
         if (all)
             units.push_back(std::move(unit));
+    };
+    if (const std::optional<std::vector<std::int64_t>> ids = unitsHolding(terms)) {
+        for (auto id = ids->begin(); id != ids->end() && std::ssize(units) < limit; ++id)
+            take(*id);
+        return units;
     }
-    query.reset();
+    // Terms too short for a trigram: every unit is looked at.
+    Statement all(m_db, "SELECT id FROM unit ORDER BY id");
+    while (std::ssize(units) < limit && all.step())
+        take(all.integer(0));
+    all.reset();
     return units;
 }
 

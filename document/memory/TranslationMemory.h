@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -128,6 +129,7 @@ public:
 private:
     class Statements;
     struct Candidates;
+    std::optional<std::vector<std::int64_t>> unitsHolding(const QStringList& terms) const;
     Candidates findCandidates(const QString& comparableSource, const QString& sourceLanguage,
                               const QString& targetLanguage) const;
     void open();
