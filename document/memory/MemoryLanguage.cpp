@@ -3,14 +3,15 @@
 #include "HeaderLanguage.h"
 
 #include <QLocale>
-#include <QRegularExpression>
 #include <QStringList>
 
 namespace MemoryLanguage {
 
 std::optional<QString> normalisedCode(const QString& code)
 {
-    QStringList parts = code.trimmed().split(QRegularExpression(QStringLiteral("[-_]")));
+    QString dashed = code.trimmed();
+    dashed.replace(u'_', u'-');
+    QStringList parts = dashed.split(u'-');
     const QLocale::Language language = QLocale::codeToLanguage(parts.front().toLower());
     if (language == QLocale::AnyLanguage || language == QLocale::C)
         return std::nullopt;

@@ -3,7 +3,6 @@
 #include "TextMarks.h"
 #include "TextSimilarity.h"
 
-#include <QList>
 #include <algorithm>
 #include <cmath>
 
@@ -86,15 +85,18 @@ bool differOnlyInMarks(QStringView a, QStringView b)
 
 std::vector<QByteArray> trigrams(QStringView comparableText)
 {
-    const QList<uint> points = comparableText.toUcs4();
-    std::vector<QByteArray> grams;
-    if (points.size() < 3)
-        return grams;
-    grams.reserve(static_cast<std::size_t>(points.size() - 2));
-    for (qsizetype i = 0; i + 3 <= points.size(); ++i) {
-        const auto codePoints = reinterpret_cast<const char32_t*>(points.constData() + i);
-        grams.push_back(QString::fromUcs4(codePoints, 3).toUtf8());
+    // Cut from the UTF-8 at code point boundaries: one conversion a text.
+    const QByteArray utf8 = comparableText.toUtf8();
+    std::vector<qsizetype> starts;
+    starts.reserve(static_cast<std::size_t>(utf8.size()) + 1);
+    for (qsizetype i = 0; i < utf8.size(); ++i) {
+        if ((static_cast<unsigned char>(utf8[i]) & 0xc0) != 0x80)
+            starts.push_back(i);
     }
+    starts.push_back(utf8.size());
+    std::vector<QByteArray> grams;
+    for (std::size_t i = 0; i + 3 < starts.size(); ++i)
+        grams.push_back(utf8.mid(starts[i], starts[i + 3] - starts[i]));
     std::sort(grams.begin(), grams.end());
     grams.erase(std::unique(grams.begin(), grams.end()), grams.end());
     return grams;

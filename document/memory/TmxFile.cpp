@@ -19,11 +19,20 @@ const QString OriginFileProp = QStringLiteral("x-origin-file");
 const QString OriginSectionProp = QStringLiteral("x-origin-section");
 const QString OriginItemProp = QStringLiteral("x-origin-item");
 
+// "20261214T093000Z", read by hand: QDateTime's parser consults the local
+// time zone for every date, which costs more than the rest of an import.
 std::int64_t secondsOf(QStringView tmxDate)
 {
-    QDateTime time = QDateTime::fromString(tmxDate.toString(), DateFormat);
-    time.setTimeSpec(Qt::UTC);
-    return time.isValid() ? time.toSecsSinceEpoch() : 0;
+    if (tmxDate.size() != 16 || tmxDate[8] != u'T' || tmxDate[15] != u'Z')
+        return 0;
+    const auto number = [&](qsizetype from, qsizetype length) {
+        return tmxDate.mid(from, length).toInt();
+    };
+    const QDate date(number(0, 4), number(4, 2), number(6, 2));
+    const QTime time(number(9, 2), number(11, 2), number(13, 2));
+    if (!date.isValid() || !time.isValid())
+        return 0;
+    return QDateTime(date, time, Qt::UTC).toSecsSinceEpoch();
 }
 
 QString tmxDate(std::int64_t seconds)

@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 #include <QStringList>
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <sqlite3.h>
 #include <tuple>
@@ -24,7 +25,8 @@ constexpr int SchemaVersion = 1;
 // together they bound a lookup's time whatever the memory holds.
 constexpr std::int64_t PostingBudget = 40000;
 constexpr int FewestTrigrams = 3;
-constexpr int MostCompared = 1000;
+constexpr int MostCompared = 300;
+constexpr double IdenticalWeight = 1e300;
 
 const char* const Schema = R"(
 CREATE TABLE unit(
@@ -186,9 +188,16 @@ struct TranslationMemory::Candidates
 {
     static constexpr int Identical = std::numeric_limits<int>::max();
 
-    std::vector<std::pair<int, std::int64_t>> ranked; // trigrams shared, unit id
-    int trigramCount = 0;                             // the query's distinct trigrams
-    bool allRead = false;                             // every trigram that any unit has was read
+    struct Candidate
+    {
+        double weight; // the rarer the trigrams shared, the more they say
+        int hits;      // the number of them
+        std::int64_t id;
+        bool operator>(const Candidate& other) const { return weight > other.weight; }
+    };
+    std::vector<Candidate> ranked;
+    int trigramCount = 0; // the query's distinct trigrams
+    bool allRead = false; // every trigram that any unit has was read
 
     // The highest similarity a unit sharing `hits` of the query's trigrams
     // can reach: an edit takes at most three trigrams away, and a longer
@@ -219,12 +228,13 @@ public:
                            "ON CONFLICT(gram) DO UPDATE SET units = units + excluded.units"),
           trigramUnits(db, "SELECT units FROM trigram WHERE gram = ?1"),
           sameSource(db, "SELECT id FROM unit WHERE source_key = ?1"),
+          unitCount(db, "SELECT max(id) FROM unit"),
           matching(db, "SELECT rowid FROM source_text WHERE source_text MATCH ?1"),
           holding(db, "SELECT rowid FROM source_text WHERE source_text MATCH ?1 UNION "
                       "SELECT rowid FROM translation_text WHERE translation_text MATCH ?1"),
           unitById(db, (std::string("SELECT ") + UnitColumns + " FROM unit WHERE id = ?1").c_str()),
           unitSource(db, "SELECT source, source_lang, target_lang FROM unit WHERE id = ?1"),
-          begin(db, "BEGIN IMMEDIATE"), commit(db, "COMMIT")
+          begin(db, "BEGIN IMMEDIATE"), beginRead(db, "BEGIN"), commit(db, "COMMIT")
     {}
 
     Statement findUnit;
@@ -235,11 +245,13 @@ public:
     Statement countTrigram;
     Statement trigramUnits;
     Statement sameSource;
+    Statement unitCount;
     Statement matching;
     Statement holding;
     Statement unitById;
     Statement unitSource;
     Statement begin;
+    Statement beginRead;
     Statement commit;
     // Units per trigram of the open transaction, written at its commit.
     QHash<QByteArray, std::int64_t> pendingTrigrams;
@@ -450,16 +462,24 @@ std::vector<MemoryMatch> TranslationMemory::lookup(const QString& source,
                                                    int limit) const
 {
     const QString wanted = MemoryText::comparable(source);
+    // One snapshot for all statements of the lookup.
+    m_statements->beginRead.run();
+    const struct EndRead
+    {
+        sqlite3* db;
+        ~EndRead() { sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr); }
+    } endRead{m_db};
     const Candidates candidates = findCandidates(wanted, sourceLanguage, targetLanguage);
     Statements& s = *m_statements;
     std::vector<Found> found;
     std::vector<int> best; // the similarities found, best first, at most `limit`
     int compared = 0;
-    for (const auto& [hits, id] : candidates.ranked) {
+    for (const auto& [weight, hits, id] : candidates.ranked) {
         const int bound = candidates.similarityBound(hits, wanted.size());
         if (bound < minimum ||
-            (static_cast<int>(best.size()) == limit && limit > 0 && bound < best.back()) ||
-            ++compared > MostCompared)
+            (static_cast<int>(best.size()) == limit && limit > 0 && bound < best.back()))
+            continue;
+        if (++compared > MostCompared)
             break;
         s.unitSource.bind(1, id);
         if (!s.unitSource.step())
@@ -493,11 +513,16 @@ TranslationMemory::Candidates TranslationMemory::findCandidates(const QString& w
                                                                 const QString& targetLanguage) const
 {
     Statements& s = *m_statements;
-    QHash<std::int64_t, int> hits;
+    struct Shared
+    {
+        double weight = 0;
+        int hits = 0;
+    };
+    QHash<std::int64_t, Shared> shared;
     // Identical sources are found by their key, whatever the trigrams say.
     s.sameSource.bind(1, MemoryText::sourceKey(sourceLanguage, targetLanguage, wanted));
     while (s.sameSource.step())
-        hits.insert(s.sameSource.integer(0), Candidates::Identical);
+        shared.insert(s.sameSource.integer(0), {IdenticalWeight, Candidates::Identical});
 
     // The rarest trigrams say most and cost least to read.
     const std::vector<QByteArray> trigrams = MemoryText::trigrams(wanted);
@@ -510,6 +535,9 @@ TranslationMemory::Candidates TranslationMemory::findCandidates(const QString& w
         }
     }
     std::sort(known.begin(), known.end());
+    s.unitCount.step();
+    const auto units = static_cast<double>(s.unitCount.integer(0)) + 1;
+    s.unitCount.reset();
     Candidates candidates;
     candidates.trigramCount = static_cast<int>(trigrams.size());
     std::int64_t postings = 0;
@@ -518,19 +546,23 @@ TranslationMemory::Candidates TranslationMemory::findCandidates(const QString& w
         postings += known[read].first;
         if (static_cast<int>(read) >= FewestTrigrams && postings > PostingBudget)
             break;
+        const double weight = std::log(units / static_cast<double>(known[read].first));
         s.matching.bind(1, quotedForMatch(known[read].second));
         while (s.matching.step()) {
-            int& count = hits[s.matching.integer(0)];
-            if (count != Candidates::Identical)
-                ++count;
+            Shared& unit = shared[s.matching.integer(0)];
+            if (unit.hits != Candidates::Identical) {
+                unit.weight += weight;
+                ++unit.hits;
+            }
         }
     }
     candidates.allRead = read == known.size();
 
-    candidates.ranked.reserve(static_cast<std::size_t>(hits.size()));
-    for (auto it = hits.cbegin(); it != hits.cend(); ++it)
-        candidates.ranked.emplace_back(it.value(), it.key());
-    const auto kept = std::min<std::size_t>(candidates.ranked.size(), MostCompared);
+    candidates.ranked.reserve(static_cast<std::size_t>(shared.size()));
+    for (auto it = shared.cbegin(); it != shared.cend(); ++it)
+        candidates.ranked.push_back({it->weight, it->hits, it.key()});
+    // Some are passed over unread when their hits show they cannot match.
+    const auto kept = std::min<std::size_t>(candidates.ranked.size(), 4 * MostCompared);
     std::partial_sort(candidates.ranked.begin(),
                       candidates.ranked.begin() + static_cast<std::ptrdiff_t>(kept),
                       candidates.ranked.end(), std::greater<>());
