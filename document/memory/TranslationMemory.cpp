@@ -10,20 +10,23 @@
 #include <QStandardPaths>
 #include <QStringList>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <sqlite3.h>
+#include <thread>
 #include <tuple>
 
 namespace {
 
+constexpr int BusyTimeout = 30000;        // milliseconds
 constexpr int ApplicationId = 0x4c474d31; // "LGM1": a file of ours
 constexpr int SchemaVersion = 1;
 
 // How many postings a lookup reads from the trigram index at most, past its
 // rarest few trigrams, and how many of the candidates it compares in full:
 // together they bound a lookup's time whatever the memory holds.
-constexpr std::int64_t PostingBudget = 40000;
+constexpr std::int64_t PostingBudget = 12000;
 constexpr int FewestTrigrams = 3;
 constexpr int MostCompared = 300;
 constexpr double IdenticalWeight = 1e300;
@@ -53,6 +56,19 @@ CREATE TABLE trigram(gram TEXT PRIMARY KEY, units INTEGER NOT NULL) WITHOUT ROWI
 
 const char* const UnitColumns = "source, translation, source_lang, target_lang, origin_file, "
                                 "origin_section, origin_item, added, changed, use_count";
+
+// Another program holds a lock that SQLite does not wait for, as while it
+// makes a new memory or switches it to WAL mode: opening tries again.
+class MemoryBusy : public MemoryError
+{
+public:
+    using MemoryError::MemoryError;
+};
+
+bool isBusy(int code)
+{
+    return (code & 0xff) == SQLITE_BUSY;
+}
 
 bool isDamage(int code)
 {
@@ -122,7 +138,10 @@ public:
         const QString message = QString::fromUtf8(sqlite3_errmsg(db));
         if (isDamage(code))
             throw MemoryDamaged(path, message);
-        throw MemoryError((path + QStringLiteral(": ") + message).toStdString());
+        const std::string text = (path + QStringLiteral(": ") + message).toStdString();
+        if (isBusy(code))
+            throw MemoryBusy(text);
+        throw MemoryError(text);
     }
 
 private:
@@ -260,10 +279,25 @@ public:
 TranslationMemory::TranslationMemory(const QString& path) : m_path(path)
 {
     try {
-        open();
+        openWaiting();
     } catch (const MemoryDamaged& damaged) {
         m_setAsideNotice = setAside(damaged);
-        open();
+        openWaiting();
+    }
+}
+
+void TranslationMemory::openWaiting()
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(BusyTimeout);
+    for (;;) {
+        try {
+            open();
+            return;
+        } catch (const MemoryBusy&) {
+            if (std::chrono::steady_clock::now() > until)
+                throw;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
     }
 }
 
@@ -287,8 +321,11 @@ void TranslationMemory::exec(const char* sql) const
     sqlite3_free(message);
     if (isDamage(code))
         throw MemoryDamaged(m_path, reason);
+    const std::string text = QStringLiteral("%1: %2").arg(m_path, reason).toStdString();
+    if (isBusy(code))
+        throw MemoryBusy(text);
     if (code != SQLITE_OK)
-        throw MemoryError(QStringLiteral("%1: %2").arg(m_path, reason).toStdString());
+        throw MemoryError(text);
 }
 
 void TranslationMemory::open()
@@ -303,7 +340,7 @@ void TranslationMemory::open()
     }
     sqlite3_extended_result_codes(m_db, 1);
     // Two windows and lgbtool share the file: a writer waits for another.
-    sqlite3_busy_timeout(m_db, 30000);
+    sqlite3_busy_timeout(m_db, BusyTimeout);
     try {
         Statement identity(m_db, "PRAGMA application_id");
         identity.step();

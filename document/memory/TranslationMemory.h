@@ -133,6 +133,7 @@ private:
     Candidates findCandidates(const QString& comparableSource, const QString& sourceLanguage,
                               const QString& targetLanguage) const;
     void open();
+    void openWaiting();
     void createSchema();
     void exec(const char* sql) const;
 

@@ -9,7 +9,9 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 
@@ -86,10 +88,17 @@ TEST(MemoryToolTest, AddLookUpAndPretranslate)
               "en\tde\tSave all files\tAlle Dateien speichern\tde1.lgb|.ResStrings|SSave\n");
 
     // Identical sources only by default; with --min the similar one, too.
+    // A translation that code page 1252 cannot hold is not taken.
+    folder.write("ru.tmx",
+                 "<tmx version=\"1.4\"><header srclang=\"en\"/><body><tu>"
+                 "<tuv xml:lang=\"en\"><seg>Help</seg></tuv>"
+                 "<tuv xml:lang=\"de\"><seg>\u0421\u043f\u0440\u0430\u0432\u043a\u0430</seg></tuv>"
+                 "</tu></body></tmx>");
+    ASSERT_EQ(RunTool("memory import %D/ru.tmx --memory %D/memory.sqlite", dir).exitStatus, 0);
     run = RunTool("pretranslate %D/en2.lgb %D/de2.lgb -o %D/out.lgb --report %D/report" + memory,
                   dir);
     ASSERT_EQ(run.exitStatus, 0) << run.err;
-    EXPECT_EQ(run.err, "filled: 1 (100%: 1, below 100%: 0), not held by the code page: 0\n");
+    EXPECT_EQ(run.err, "filled: 1 (100%: 1, below 100%: 0), not held by the code page: 1\n");
     run = RunTool("dump %D/en2.lgb %D/out.lgb", dir);
     EXPECT_EQ(run.out, ".ResStrings\tSOpen\t&Open file\tDatei \xF6&ffnen\tSOpen\n"
                        "\tSSave\tSave all files.\t\tSSave\n"
@@ -98,7 +107,7 @@ TEST(MemoryToolTest, AddLookUpAndPretranslate)
     run = RunTool("pretranslate %D/en2.lgb %D/de2.lgb -o %D/out.lgb --min 90 --report %D/report" +
                       memory,
                   dir);
-    EXPECT_EQ(run.err, "filled: 2 (100%: 1, below 100%: 1), not held by the code page: 0\n");
+    EXPECT_EQ(run.err, "filled: 2 (100%: 1, below 100%: 1), not held by the code page: 1\n");
     EXPECT_EQ(RunProgram("cat", "%D/report", dir).out,
               "1\t.ResStrings\tSOpen\t100\t&Open file\tDatei ö&ffnen\tde1.lgb|.ResStrings|SOpen\n"
               "2\t.ResStrings\tSSave\t93\tSave all files\tAlle Dateien speichern\t"
@@ -186,25 +195,20 @@ TEST(MemoryToolTest, KilledImportLeavesTheMemoryAsItWas)
     const std::string dir = folder.path().string();
     folder.write("small.tmx", NumberedTmx(0, 3));
     ASSERT_EQ(RunTool("memory import %D/small.tmx --memory %D/memory.sqlite", dir).exitStatus, 0);
-    folder.write("big.tmx", NumberedTmx(3, 300000));
 
-    const pid_t child = StartShell("exec " LGBTOOL_PATH " memory import " + dir +
-                                   "/big.tmx --memory " + dir + "/memory.sqlite");
-    // Killed once the import has written part of its transaction to the log.
-    const std::string log = dir + "/memory.sqlite-wal";
+    // The import reads a pipe that is never closed, so it is surely inside
+    // its transaction, with all the units written so far, when killed.
+    const std::string pipe = folder.file("big.tmx");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const pid_t child = StartShell("exec " LGBTOOL_PATH " memory import " + pipe + " --memory " +
+                                   dir + "/memory.sqlite");
+    std::ofstream tmx(pipe);
+    const std::string units = NumberedTmx(3, 20000);
+    tmx << units.substr(0, units.rfind("</body>")) << std::flush;
+    // What the pipe still holds is read well within this.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
     int status = 0;
-    bool exited = false;
-    for (int waited = 0; waited < 60000; waited += 5) {
-        std::error_code error;
-        if (std::filesystem::file_size(log, error) > 8 * 1024 * 1024)
-            break;
-        if (::waitpid(child, &status, WNOHANG) == child) {
-            exited = true;
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    ASSERT_FALSE(exited) << "the import ended before it could be killed";
+    ASSERT_EQ(::waitpid(child, &status, WNOHANG), 0) << "the import ended";
     ::kill(child, SIGKILL);
     status = WaitFor(child);
     ASSERT_TRUE(WIFSIGNALED(status));
