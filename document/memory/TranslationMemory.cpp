@@ -506,7 +506,8 @@ std::vector<MemoryMatch> TranslationMemory::lookup(const QString& source,
         sqlite3* db;
         ~EndRead() { sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr); }
     } endRead{m_db};
-    const Candidates candidates = findCandidates(wanted, sourceLanguage, targetLanguage);
+    const Candidates candidates =
+        findCandidates(wanted, sourceLanguage, targetLanguage, minimum >= 100);
     Statements& s = *m_statements;
     std::vector<Found> found;
     std::vector<int> best; // the similarities found, best first, at most `limit`
@@ -547,7 +548,8 @@ std::vector<MemoryMatch> TranslationMemory::lookup(const QString& source,
 
 TranslationMemory::Candidates TranslationMemory::findCandidates(const QString& wanted,
                                                                 const QString& sourceLanguage,
-                                                                const QString& targetLanguage) const
+                                                                const QString& targetLanguage,
+                                                                bool identicalOnly) const
 {
     Statements& s = *m_statements;
     struct Shared
@@ -560,9 +562,11 @@ TranslationMemory::Candidates TranslationMemory::findCandidates(const QString& w
     s.sameSource.bind(1, MemoryText::sourceKey(sourceLanguage, targetLanguage, wanted));
     while (s.sameSource.step())
         shared.insert(s.sameSource.integer(0), {IdenticalWeight, Candidates::Identical});
+    // Only the same comparable text reaches 100.
+    const std::vector<QByteArray> trigrams =
+        identicalOnly ? std::vector<QByteArray>() : MemoryText::trigrams(wanted);
 
     // The rarest trigrams say most and cost least to read.
-    const std::vector<QByteArray> trigrams = MemoryText::trigrams(wanted);
     std::vector<std::pair<std::int64_t, QByteArray>> known;
     for (const QByteArray& gram : trigrams) {
         s.trigramUnits.bind(1, gram);

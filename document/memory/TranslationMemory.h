@@ -131,7 +131,7 @@ private:
     struct Candidates;
     std::optional<std::vector<std::int64_t>> unitsHolding(const QStringList& terms) const;
     Candidates findCandidates(const QString& comparableSource, const QString& sourceLanguage,
-                              const QString& targetLanguage) const;
+                              const QString& targetLanguage, bool identicalOnly) const;
     void open();
     void openWaiting();
     void createSchema();
