@@ -5,6 +5,7 @@
 #include "CodePageOption.h"
 #include "DocumentStatistics.h"
 #include "InterfaceTranslation.h"
+#include "MemoryCommands.h"
 #include "OutputEscaper.h"
 #include "PoCommands.h"
 #include "ToolText.h"
@@ -48,6 +49,16 @@ constexpr const char* HelpText = QT_TRANSLATE_NOOP("lgbtool",
                          [--codepage CP]
   or:  lgbtool update NEW_ORIGINAL OLD_ORIGINAL OLD_DESTINATION -o OUTPUT
                       [--report FILE] [--codepage CP]
+  or:  lgbtool memory add ORIGINAL DESTINATION [--source-lang L] [--target-lang L]
+                          [--codepage CP]
+  or:  lgbtool memory import FILE.tmx
+  or:  lgbtool memory export -o FILE.tmx [--source-lang L] [--target-lang L]
+  or:  lgbtool memory lookup [TEXT] --source-lang L --target-lang L [--min N]
+  or:  lgbtool memory search WORDS...
+  or:  lgbtool memory stats
+  or:  lgbtool pretranslate ORIGINAL DESTINATION -o OUTPUT [--min N] [--report FILE]
+                            [--source-lang L] [--target-lang L] [--codepage CP]
+  (every memory command and pretranslate take --memory FILE)
 Opens .lgb language files the way the translation editor does: ORIGINAL alone
 as both original and destination, or ORIGINAL and then DESTINATION merged into
 it. The loaders' messages go to standard error, one line each.
@@ -73,6 +84,24 @@ Commands:
           NEW_ORIGINAL and write it to OUTPUT: translations follow their key,
           then their unchanged source text to renamed items; print a summary
           (kept, moved, source changed, suggestions, dropped)
+  memory  the translation memory, by default memory.sqlite in the program's
+          data folder (~/.local/share/lgbtranslate/lgbtranslate):
+          add     add the translated rows of a file pair; the languages come
+                  from the headers' Language fields unless given
+          import  add the units of a TMX file, all or none
+          export  write the units (of a language pair) as TMX 1.4
+          lookup  print the matches for TEXT, best first, one line each:
+                  similarity (0 to 100), source, translation and origin
+                  (file|section|item), separated by TABs; without TEXT, answer
+                  each line of standard input, each answer ended by an empty
+                  line
+          search  print the units whose source or translation holds every
+                  word (or the "quoted phrase"): source and target language,
+                  source, translation and origin, separated by TABs
+          stats   print the units per language pair
+  pretranslate  fill the empty translations of the pair from the memory and
+          write OUTPUT: by default from identical sources (100%) only, with
+          --min N from the best match at or above N%
 
 Options:
   -o, --output=FILE  the file that merge, export-po, import-po or update writes
@@ -86,7 +115,15 @@ Options:
                      instead of ORIGINAL
   --report=FILE      update: write a TSV line per moved, source-changed and
                      suggested row: row, section, item, kind, old section, old
-                     item, similarity, old translation
+                     item, similarity, old translation; pretranslate: a line
+                     per filled row: row, section, item, similarity, memory
+                     source, translation, origin
+  --memory=FILE      the translation memory to use
+  --source-lang=L, --target-lang=L  languages as codes (de, pt-BR): memory add
+                     and pretranslate take them instead of the headers', lookup
+                     needs both, export keeps to them
+  --min=N            the lowest similarity: lookup 75 by default, pretranslate
+                     100
   -h, --help         show this help and exit
   -V, --version      show the version and exit
 
@@ -97,9 +134,10 @@ Exit status:
   0   done; check: no findings
   1   a file could not be read or written, or memory ran out; check: findings
   2   a file is not a language file
-  3   done, but a load or merge gave messages, export-po left items out, or
-      import-po reported entries
-  4   the PO file is not valid PO, holds a NUL, or its charset is unknown
+  3   done, but a load or merge gave messages, export-po left items out,
+      import-po reported entries, or the memory file was set aside
+  4   the PO file is not valid PO, holds a NUL, or its charset is unknown;
+      the TMX file is not TMX or not well-formed (nothing of it is added)
   64  wrong usage, or an output that would overwrite an input other than the
       destination being saved, or the other output
 )");
@@ -477,6 +515,8 @@ int main(int argc, char** argv)
     // tool keeps the C locale: reports and other output scripts read have a
     // decimal point whatever the user's language.
     std::setlocale(LC_ALL, "C");
+    if (MemoryCommands::Handles(argc, argv))
+        return MemoryCommands::Main(argc, argv);
     try {
         return Run(ParseArguments(argc, argv));
     } catch (const UsageError& error) {

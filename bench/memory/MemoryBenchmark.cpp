@@ -1,0 +1,301 @@
+// The translation memory at a million units: a TMX import by lgbtool beside
+// xmllint reading the same file, the memory's size beside the same units as
+// TSV, and lookups of UI-length texts with their latency and how often the
+// best match equals the best of a full scan.
+// Set LGB_MEMORY_UNITS for another count than 1,000,000.
+#include "MemoryText.h"
+#include "TemporaryFolder.h"
+#include "TranslationMemory.h"
+
+#include <QString>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+int UnitCount()
+{
+    const char* count = std::getenv("LGB_MEMORY_UNITS");
+    return count ? std::atoi(count) : 1000000;
+}
+
+// Made-up languages of UI texts: a vocabulary used as real texts use words,
+// a few very often and most seldom.
+class TextMaker
+{
+public:
+    TextMaker() : m_random(20261214)
+    {
+        for (int i = 0; i < 6000; ++i) {
+            m_words.push_back(word());
+            m_translations.push_back(word() + (i % 3 == 0 ? "en" : ""));
+        }
+    }
+
+    std::string word()
+    {
+        std::string w;
+        for (std::size_t n = 2 + m_random() % 8; n > 0; --n)
+            w += static_cast<char>('a' + m_random() % 26);
+        return w;
+    }
+
+    std::size_t wordIndex()
+    {
+        const double u = std::uniform_real_distribution<double>(0, 1)(m_random);
+        return static_cast<std::size_t>(u * u * u * static_cast<double>(m_words.size()));
+    }
+
+    std::pair<std::string, std::string> unit()
+    {
+        std::vector<std::size_t> words(2 + m_random() % 5);
+        for (std::size_t& w : words)
+            w = wordIndex();
+        std::string source;
+        std::string translation;
+        for (std::size_t i = 0; i < words.size(); ++i) {
+            source += (i ? " " : "") + m_words[words[i]];
+            translation += (i ? " " : "") + m_translations[words[words.size() - 1 - i]];
+        }
+        source[0] = static_cast<char>(std::toupper(source[0]));
+        translation[0] = static_cast<char>(std::toupper(translation[0]));
+        switch (m_random() % 8) {
+        case 0:
+            source.insert(0, "&");
+            translation.insert(0, "&");
+            break;
+        case 1:
+            source += "...";
+            translation += "...";
+            break;
+        case 2:
+            source += " %s";
+            translation += " %s";
+            break;
+        default:
+            break;
+        }
+        return {source, translation};
+    }
+
+    std::mt19937& random() { return m_random; }
+
+private:
+    std::mt19937 m_random;
+    std::vector<std::string> m_words;
+    std::vector<std::string> m_translations;
+};
+
+std::string Escaped(const std::string& text)
+{
+    std::string out;
+    for (const char c : text) {
+        if (c == '&')
+            out += "&amp;";
+        else if (c == '<')
+            out += "&lt;";
+        else
+            out += c;
+    }
+    return out;
+}
+
+struct Corpus
+{
+    LangFixtures::TemporaryFolder folder;
+    std::string tmx = folder.file("units.tmx");
+    std::string tsv = folder.file("units.tsv");
+    std::string memory = folder.file("memory.sqlite");
+    std::vector<QString> sources;
+    std::vector<QString> comparableSources; // for the full scans
+    TextMaker maker;
+
+    Corpus()
+    {
+        std::ofstream tmxOut(tmx);
+        std::ofstream tsvOut(tsv);
+        tmxOut << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tmx version=\"1.4\">\n"
+                  "<header srclang=\"en\" segtype=\"sentence\" datatype=\"plaintext\" "
+                  "adminlang=\"en\" creationtool=\"bench\" creationtoolversion=\"1\" "
+                  "o-tmf=\"none\"/>\n<body>\n";
+        const int count = UnitCount();
+        sources.reserve(static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i) {
+            const auto [source, translation] = maker.unit();
+            const std::string section = "Section" + std::to_string(i % 500);
+            const std::string item = "Item" + std::to_string(i);
+            tmxOut << "<tu creationdate=\"20261201T120000Z\" changedate=\"20261201T120000Z\" "
+                      "usagecount=\"1\"><prop type=\"x-origin-file\">Deutsch.lgb</prop>"
+                      "<prop type=\"x-origin-section\">"
+                   << section << "</prop><prop type=\"x-origin-item\">" << item
+                   << "</prop>\n<tuv xml:lang=\"en\"><seg>" << Escaped(source)
+                   << "</seg></tuv><tuv xml:lang=\"de\"><seg>" << Escaped(translation)
+                   << "</seg></tuv></tu>\n";
+            // The same fields a unit holds.
+            tsvOut << source << '\t' << translation << "\ten\tde\tDeutsch.lgb\t" << section << '\t'
+                   << item << "\t1764590400\t1764590400\t1\n";
+            sources.push_back(QString::fromStdString(source));
+            comparableSources.push_back(MemoryText::comparable(sources.back()));
+        }
+        tmxOut << "</body>\n</tmx>\n";
+    }
+};
+
+Corpus& TheCorpus()
+{
+    static Corpus corpus;
+    return corpus;
+}
+
+struct ChildRun
+{
+    double seconds;
+    double cpuSeconds;
+    double peakMegabytes;
+};
+
+ChildRun Run(std::vector<std::string> arguments)
+{
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    const auto start = std::chrono::steady_clock::now();
+    pid_t child = 0;
+    if (::posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+        return {-1, -1, -1};
+    int status = 0;
+    struct rusage usage
+    {
+    };
+    ::wait4(child, &status, 0, &usage);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                       static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    return {WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1, cpu,
+            static_cast<double>(usage.ru_maxrss) / 1024.0};
+}
+
+// lgbtool memory import beside xmllint --stream --noout, and the memory's
+// file beside the TSV; the import also makes the memory the lookups use.
+void BM_ImportTmx(benchmark::State& state)
+{
+    Corpus& corpus = TheCorpus();
+    for (auto _ : state) {
+        std::filesystem::remove(corpus.memory);
+        const ChildRun xmllint = Run({XMLLINT_PATH, "--stream", "--noout", corpus.tmx});
+        const ChildRun import =
+            Run({LGBTOOL_PATH, "memory", "import", corpus.tmx, "--memory", corpus.memory});
+        state.counters["xmllint_s"] = xmllint.seconds;
+        state.counters["import_s"] = import.seconds;
+        state.counters["x_xmllint"] = import.seconds / xmllint.seconds;
+        state.counters["import_cpu_s"] = import.cpuSeconds;
+        state.counters["xmllint_cpu_s"] = xmllint.cpuSeconds;
+        state.counters["x_xmllint_cpu"] = import.cpuSeconds / xmllint.cpuSeconds;
+        state.counters["import_peak_MB"] = import.peakMegabytes;
+        state.counters["tmx_MB"] =
+            static_cast<double>(std::filesystem::file_size(corpus.tmx)) / 1048576.0;
+    }
+    const auto memorySize = static_cast<double>(std::filesystem::file_size(corpus.memory));
+    const auto tsvSize = static_cast<double>(std::filesystem::file_size(corpus.tsv));
+    state.counters["memory_MB"] = memorySize / 1048576.0;
+    state.counters["tsv_MB"] = tsvSize / 1048576.0;
+    state.counters["x_tsv"] = memorySize / tsvSize;
+}
+BENCHMARK(BM_ImportTmx)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// A query made of a unit's source: the same, one letter changed, one word
+// replaced, or a text of new words.
+QString Query(Corpus& corpus, int kind)
+{
+    std::mt19937& random = corpus.maker.random();
+    QString text = corpus.sources[random() % corpus.sources.size()];
+    if (kind == 1) {
+        text[static_cast<qsizetype>(random() % static_cast<unsigned>(text.size()))] =
+            QChar(u'a' + static_cast<char16_t>(random() % 26));
+    } else if (kind == 2) {
+        QStringList words = text.split(u' ');
+        words[static_cast<qsizetype>(random() % static_cast<unsigned>(words.size()))] =
+            QString::fromStdString(corpus.maker.word());
+        text = words.join(u' ');
+    } else if (kind == 3) {
+        text = QString::fromStdString(corpus.maker.unit().first);
+    }
+    return text;
+}
+
+int BestByFullScan(const Corpus& corpus, const QString& query)
+{
+    const QString wanted = MemoryText::comparable(query);
+    int best = -1;
+    for (const QString& source : corpus.comparableSources)
+        best =
+            std::max(best, MemoryText::similarity(wanted, source, std::max(best, 75)).value_or(-1));
+    return best;
+}
+
+void BM_Lookup(benchmark::State& state)
+{
+    Corpus& corpus = TheCorpus();
+    if (!std::filesystem::exists(corpus.memory)) {
+        state.SkipWithError("run BM_ImportTmx first");
+        return;
+    }
+    const TranslationMemory memory(QString::fromStdString(corpus.memory));
+    std::vector<QString> queries;
+    for (int i = 0; i < 1000; ++i)
+        queries.push_back(Query(corpus, i % 4));
+    std::vector<double> milliseconds;
+    std::vector<int> bestFound;
+    for (auto _ : state) {
+        for (const QString& query : queries) {
+            const auto start = std::chrono::steady_clock::now();
+            const auto matches = memory.lookup(query, u"en"_s, u"de"_s);
+            milliseconds.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                    .count());
+            bestFound.push_back(matches.empty() ? -1 : matches.front().similarity);
+        }
+    }
+    std::vector<double> sorted = milliseconds;
+    std::sort(sorted.begin(), sorted.end());
+    state.counters["p50_ms"] = sorted[sorted.size() / 2];
+    state.counters["p95_ms"] = sorted[sorted.size() * 95 / 100];
+    state.counters["max_ms"] = sorted.back();
+    state.counters["units"] = static_cast<double>(corpus.sources.size());
+
+    // Quality against a full scan, on the first queries that have a unit
+    // at 75% or above.
+    int checked = 0;
+    int same = 0;
+    int identicalMissed = 0;
+    for (std::size_t i = 0; i < queries.size() && checked < 100; ++i) {
+        const int best = BestByFullScan(corpus, queries[i]);
+        if (best < 75)
+            continue;
+        ++checked;
+        same += bestFound[i] == best ? 1 : 0;
+        identicalMissed += best == 100 && bestFound[i] != 100 ? 1 : 0;
+    }
+    state.counters["quality_checked"] = checked;
+    state.counters["quality_pct"] = checked ? 100.0 * same / checked : 0;
+    state.counters["identical_missed"] = identicalMissed;
+}
+BENCHMARK(BM_Lookup)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+BENCHMARK_MAIN();

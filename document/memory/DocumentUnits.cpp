@@ -1,0 +1,39 @@
+#include "DocumentUnits.h"
+
+#include "CodePage.h"
+#include "MemoryLanguage.h"
+#include "TranslationTable.h"
+#include "TranslationUpdate.h"
+
+namespace DocumentUnits {
+
+std::optional<QString> headerLanguage(const Lang::LangFileHeader& header, const CodePage& codePage)
+{
+    return MemoryLanguage::fromHeaderField(
+        codePage.decode(Lang::ReadHeaderField(header, Lang::LanguageField)));
+}
+
+std::vector<MemoryUnit> translatedRows(const TranslationTable& table, const CodePage& codePage,
+                                       const Languages& languages, const QString& originFile)
+{
+    std::vector<MemoryUnit> units;
+    for (int row = 0; row < table.rowCount(); ++row) {
+        const std::string_view source = table.cell(TranslationTable::SourceColumn, row);
+        const std::string_view translation = table.cell(TranslationTable::TranslationColumn, row);
+        // An untranslated row often holds its source as a placeholder.
+        if (!table.hasRowKey(row) || source.empty() || translation.empty() || translation == source)
+            continue;
+        MemoryUnit unit;
+        unit.source = codePage.decode(source);
+        unit.translation = codePage.decode(translation);
+        unit.sourceLanguage = languages.source;
+        unit.targetLanguage = languages.target;
+        unit.originFile = originFile;
+        unit.originSection = codePage.decode(TranslationUpdate::SectionOf(table, row));
+        unit.originItem = codePage.decode(table.cell(TranslationTable::ItemColumn, row));
+        units.push_back(std::move(unit));
+    }
+    return units;
+}
+
+} // namespace DocumentUnits

@@ -1,0 +1,695 @@
+#include "TranslationMemory.h"
+
+#include "MemoryText.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
+#include <QStandardPaths>
+#include <QStringList>
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <limits>
+#include <sqlite3.h>
+#include <thread>
+#include <tuple>
+
+namespace {
+
+constexpr int BusyTimeout = 30000;        // milliseconds
+constexpr int ApplicationId = 0x4c474d31; // "LGM1": a file of ours
+constexpr int SchemaVersion = 1;
+
+// How many postings a lookup reads from the trigram index at most, past its
+// rarest few trigrams, and how many of the candidates it compares in full:
+// together they bound a lookup's time whatever the memory holds.
+constexpr std::int64_t PostingBudget = 12000;
+constexpr int FewestTrigrams = 3;
+constexpr int MostCompared = 300;
+constexpr double IdenticalWeight = 1e300;
+
+const char* const Schema = R"(
+CREATE TABLE unit(
+    id INTEGER PRIMARY KEY,
+    source_key INTEGER NOT NULL,
+    source TEXT NOT NULL,
+    translation TEXT NOT NULL,
+    source_lang TEXT NOT NULL,
+    target_lang TEXT NOT NULL,
+    origin_file TEXT NOT NULL,
+    origin_section TEXT NOT NULL,
+    origin_item TEXT NOT NULL,
+    added INTEGER NOT NULL,
+    changed INTEGER NOT NULL,
+    use_count INTEGER NOT NULL
+);
+CREATE INDEX unit_by_source ON unit(source_key);
+CREATE VIRTUAL TABLE source_text USING fts5(source, content='', detail='none', columnsize=0,
+                                            tokenize='trigram case_sensitive 1');
+CREATE VIRTUAL TABLE translation_text USING fts5(translation, content='', detail='none',
+                                                 columnsize=0, tokenize='trigram case_sensitive 1');
+CREATE TABLE trigram(gram TEXT PRIMARY KEY, units INTEGER NOT NULL) WITHOUT ROWID;
+)";
+
+const char* const UnitColumns = "source, translation, source_lang, target_lang, origin_file, "
+                                "origin_section, origin_item, added, changed, use_count";
+
+// Another program holds a lock that SQLite does not wait for, as while it
+// makes a new memory or switches it to WAL mode: opening tries again.
+class MemoryBusy : public MemoryError
+{
+public:
+    using MemoryError::MemoryError;
+};
+
+bool isBusy(int code)
+{
+    return (code & 0xff) == SQLITE_BUSY;
+}
+
+bool isDamage(int code)
+{
+    return (code & 0xff) == SQLITE_CORRUPT || (code & 0xff) == SQLITE_NOTADB;
+}
+
+class Statement
+{
+public:
+    Statement(sqlite3* db, const char* sql)
+    {
+        const int code =
+            sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &m_statement, nullptr);
+        if (code != SQLITE_OK)
+            throwError(db, code);
+    }
+    ~Statement() { sqlite3_finalize(m_statement); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    Statement& bind(int index, const QString& text)
+    {
+        const QByteArray utf8 = text.toUtf8();
+        sqlite3_bind_text(m_statement, index, utf8.constData(), static_cast<int>(utf8.size()),
+                          SQLITE_TRANSIENT);
+        return *this;
+    }
+    Statement& bind(int index, const QByteArray& utf8)
+    {
+        sqlite3_bind_text(m_statement, index, utf8.constData(), static_cast<int>(utf8.size()),
+                          SQLITE_TRANSIENT);
+        return *this;
+    }
+    Statement& bind(int index, std::int64_t value)
+    {
+        sqlite3_bind_int64(m_statement, index, value);
+        return *this;
+    }
+    // Whether a row came; the statement is reset once none is left.
+    bool step()
+    {
+        const int code = sqlite3_step(m_statement);
+        if (code == SQLITE_ROW)
+            return true;
+        sqlite3_reset(m_statement);
+        if (code != SQLITE_DONE)
+            throwError(sqlite3_db_handle(m_statement), code);
+        return false;
+    }
+    void run()
+    {
+        while (step()) {
+        }
+    }
+    void reset() { sqlite3_reset(m_statement); }
+    QString text(int column) const
+    {
+        return QString::fromUtf8(
+            reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column)),
+            sqlite3_column_bytes(m_statement, column));
+    }
+    std::int64_t integer(int column) const { return sqlite3_column_int64(m_statement, column); }
+
+    [[noreturn]] static void throwError(sqlite3* db, int code)
+    {
+        const QString path = QString::fromUtf8(sqlite3_db_filename(db, "main"));
+        const QString message = QString::fromUtf8(sqlite3_errmsg(db));
+        if (isDamage(code))
+            throw MemoryDamaged(path, message);
+        const std::string text = (path + QStringLiteral(": ") + message).toStdString();
+        if (isBusy(code))
+            throw MemoryBusy(text);
+        throw MemoryError(text);
+    }
+
+private:
+    sqlite3_stmt* m_statement = nullptr;
+};
+
+MemoryUnit unitFrom(const Statement& row, int first)
+{
+    return {row.text(first),        row.text(first + 1),
+            row.text(first + 2),    row.text(first + 3),
+            row.text(first + 4),    row.text(first + 5),
+            row.text(first + 6),    row.integer(first + 7),
+            row.integer(first + 8), static_cast<int>(row.integer(first + 9))};
+}
+
+QByteArray quotedForMatch(const QByteArray& text)
+{
+    QByteArray quoted = text;
+    quoted.replace('"', "\"\"");
+    return '"' + quoted + '"';
+}
+
+// The words of a concordance query, or the one phrase in quotes.
+QStringList searchTerms(const QString& comparableWords)
+{
+    const QString trimmed = comparableWords.trimmed();
+    if (trimmed.size() > 2 && trimmed.startsWith(u'"') && trimmed.endsWith(u'"'))
+        return {trimmed.mid(1, trimmed.size() - 2)};
+    return trimmed.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+}
+
+struct Found
+{
+    MemoryMatch match;
+    bool onlyMarks;
+    bool identical;
+};
+
+// Best first: at one similarity, those that differ in marks only, then the
+// same text, then the most used and the latest.
+std::vector<MemoryMatch> bestMatches(std::vector<Found> found, int limit)
+{
+    std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
+        const auto order = [](const Found& f) {
+            return std::tuple(f.match.similarity, f.onlyMarks, f.identical, f.match.unit.useCount,
+                              f.match.unit.changed);
+        };
+        return order(a) > order(b);
+    });
+    std::vector<MemoryMatch> matches;
+    for (Found& f : found) {
+        if (static_cast<int>(matches.size()) == limit)
+            break;
+        matches.push_back(std::move(f.match));
+    }
+    return matches;
+}
+
+} // namespace
+
+// The units worth comparing with a query, most promising first.
+struct TranslationMemory::Candidates
+{
+    static constexpr int Identical = std::numeric_limits<int>::max();
+
+    struct Candidate
+    {
+        double weight; // the rarer the trigrams shared, the more they say
+        int hits;      // the number of them
+        std::int64_t id;
+        bool operator>(const Candidate& other) const { return weight > other.weight; }
+    };
+    std::vector<Candidate> ranked;
+    int trigramCount = 0; // the query's distinct trigrams
+    bool allRead = false; // every trigram that any unit has was read
+
+    // The highest similarity a unit sharing `hits` of the query's trigrams
+    // can reach: an edit takes at most three trigrams away, and a longer
+    // unit needs as many more edits as it is longer.
+    int similarityBound(int hits, qsizetype length) const
+    {
+        if (hits == Identical || !allRead)
+            return 100;
+        const qsizetype edits = (trigramCount - hits + 2) / 3;
+        return length + edits == 0 ? 100 : static_cast<int>(100 * length / (length + edits));
+    }
+};
+
+class TranslationMemory::Statements
+{
+public:
+    explicit Statements(sqlite3* db)
+        : findUnit(db, "SELECT id FROM unit WHERE source_key = ?1 AND source = ?2 AND "
+                       "translation = ?3 AND source_lang = ?4 AND target_lang = ?5"),
+          useAgain(db, "UPDATE unit SET use_count = use_count + 1, changed = max(changed, ?2), "
+                       "origin_file = ?3, origin_section = ?4, origin_item = ?5 WHERE id = ?1"),
+          insertUnit(db, "INSERT INTO unit(source_key, source, translation, source_lang, "
+                         "target_lang, origin_file, origin_section, origin_item, added, changed, "
+                         "use_count) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)"),
+          insertSource(db, "INSERT INTO source_text(rowid, source) VALUES(?1, ?2)"),
+          insertTranslation(db, "INSERT INTO translation_text(rowid, translation) VALUES(?1, ?2)"),
+          countTrigram(db, "INSERT INTO trigram(gram, units) VALUES(?1, ?2) "
+                           "ON CONFLICT(gram) DO UPDATE SET units = units + excluded.units"),
+          trigramUnits(db, "SELECT units FROM trigram WHERE gram = ?1"),
+          sameSource(db, "SELECT id FROM unit WHERE source_key = ?1"),
+          unitCount(db, "SELECT max(id) FROM unit"),
+          matching(db, "SELECT rowid FROM source_text WHERE source_text MATCH ?1"),
+          holding(db, "SELECT rowid FROM source_text WHERE source_text MATCH ?1 UNION "
+                      "SELECT rowid FROM translation_text WHERE translation_text MATCH ?1"),
+          unitById(db, (std::string("SELECT ") + UnitColumns + " FROM unit WHERE id = ?1").c_str()),
+          unitSource(db, "SELECT source, source_lang, target_lang FROM unit WHERE id = ?1"),
+          begin(db, "BEGIN IMMEDIATE"), beginRead(db, "BEGIN"), commit(db, "COMMIT")
+    {}
+
+    Statement findUnit;
+    Statement useAgain;
+    Statement insertUnit;
+    Statement insertSource;
+    Statement insertTranslation;
+    Statement countTrigram;
+    Statement trigramUnits;
+    Statement sameSource;
+    Statement unitCount;
+    Statement matching;
+    Statement holding;
+    Statement unitById;
+    Statement unitSource;
+    Statement begin;
+    Statement beginRead;
+    Statement commit;
+    // Units per trigram of the open transaction, written at its commit.
+    QHash<QByteArray, std::int64_t> pendingTrigrams;
+};
+
+TranslationMemory::TranslationMemory(const QString& path) : m_path(path)
+{
+    try {
+        openWaiting();
+    } catch (const MemoryDamaged& damaged) {
+        m_setAsideNotice = setAside(damaged);
+        openWaiting();
+    }
+}
+
+void TranslationMemory::openWaiting()
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(BusyTimeout);
+    for (;;) {
+        try {
+            open();
+            return;
+        } catch (const MemoryBusy&) {
+            if (std::chrono::steady_clock::now() > until)
+                throw;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+}
+
+QString TranslationMemory::defaultPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
+           QStringLiteral("/memory.sqlite");
+}
+
+TranslationMemory::~TranslationMemory()
+{
+    m_statements.reset();
+    sqlite3_close_v2(m_db);
+}
+
+void TranslationMemory::exec(const char* sql) const
+{
+    char* message = nullptr;
+    const int code = sqlite3_exec(m_db, sql, nullptr, nullptr, &message);
+    const QString reason = QString::fromUtf8(message);
+    sqlite3_free(message);
+    if (isDamage(code))
+        throw MemoryDamaged(m_path, reason);
+    const std::string text = QStringLiteral("%1: %2").arg(m_path, reason).toStdString();
+    if (isBusy(code))
+        throw MemoryBusy(text);
+    if (code != SQLITE_OK)
+        throw MemoryError(text);
+}
+
+void TranslationMemory::open()
+{
+    const QByteArray name = QFile::encodeName(m_path);
+    if (sqlite3_open_v2(name.constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                        nullptr) != SQLITE_OK) {
+        const std::string reason = m_db ? sqlite3_errmsg(m_db) : "out of memory";
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+        throw MemoryError(name.toStdString() + ": cannot be opened: " + reason);
+    }
+    sqlite3_extended_result_codes(m_db, 1);
+    // Two windows and lgbtool share the file: a writer waits for another.
+    sqlite3_busy_timeout(m_db, BusyTimeout);
+    try {
+        Statement identity(m_db, "PRAGMA application_id");
+        identity.step();
+        const std::int64_t id = identity.integer(0);
+        identity.reset();
+        Statement tables(m_db, "SELECT count(*) FROM sqlite_master");
+        tables.step();
+        const std::int64_t count = tables.integer(0);
+        tables.reset();
+        if (id == 0 && count == 0) {
+            exec("PRAGMA journal_mode = WAL");
+            createSchema();
+        } else if (id != ApplicationId) {
+            throw MemoryDamaged(m_path, QStringLiteral("not a translation memory"));
+        }
+        Statement version(m_db, "PRAGMA user_version");
+        version.step();
+        if (version.integer(0) > SchemaVersion)
+            throw MemoryError(name.toStdString() + ": made by a newer version of this program");
+        version.reset();
+        exec("PRAGMA journal_mode = WAL");
+        exec("PRAGMA synchronous = NORMAL");
+        // A large transaction (an import) rewrites the same pages of the
+        // indexes again and again: kept in memory up to this bound, they are
+        // written once instead of being spilled to the log each time.
+        exec("PRAGMA cache_size = -65536");
+        m_statements = std::make_unique<Statements>(m_db);
+    } catch (...) {
+        m_statements.reset();
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+        throw;
+    }
+}
+
+void TranslationMemory::createSchema()
+{
+    exec("BEGIN IMMEDIATE");
+    // Another program may have made it meanwhile.
+    Statement tables(m_db, "SELECT count(*) FROM sqlite_master");
+    tables.step();
+    const bool empty = tables.integer(0) == 0;
+    tables.reset();
+    if (empty) {
+        exec(Schema);
+        exec(("PRAGMA application_id = " + std::to_string(ApplicationId)).c_str());
+        exec(("PRAGMA user_version = " + std::to_string(SchemaVersion)).c_str());
+    }
+    exec("COMMIT");
+}
+
+MemoryDamaged::MemoryDamaged(const QString& path, const QString& reason)
+    : MemoryError((path + QStringLiteral(": ") + reason).toStdString()), m_path(path),
+      m_reason(reason)
+{}
+
+QString TranslationMemory::setAside(const MemoryDamaged& damage)
+{
+    const QString& path = damage.path();
+    const QString stamp =
+        QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString aside = path + QStringLiteral(".damaged-") + stamp;
+    for (int n = 2; QFile::exists(aside); ++n)
+        aside = path + QStringLiteral(".damaged-%1-%2").arg(stamp).arg(n);
+    if (!QFile::rename(path, aside))
+        throw MemoryError(QStringLiteral("%1: %2, and it cannot be set aside")
+                              .arg(path, damage.reason())
+                              .toStdString());
+    // Its log belongs to it, and would be read into the new file otherwise.
+    QFile::rename(path + QStringLiteral("-wal"), aside + QStringLiteral("-wal"));
+    QFile::remove(path + QStringLiteral("-shm"));
+    return QStringLiteral("The memory %1 could not be used (%2). It was renamed to %3 and a new "
+                          "memory is started.")
+        .arg(path, damage.reason(), aside);
+}
+
+TranslationMemory::Transaction::Transaction(TranslationMemory& memory) : m_memory(memory)
+{
+    m_memory.m_statements->pendingTrigrams.clear();
+    m_memory.m_statements->begin.run();
+}
+
+TranslationMemory::Transaction::~Transaction()
+{
+    if (!m_open)
+        return;
+    m_memory.m_statements->pendingTrigrams.clear();
+    sqlite3_exec(m_memory.m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+bool TranslationMemory::Transaction::add(const MemoryUnit& unit)
+{
+    Statements& s = *m_memory.m_statements;
+    const std::int64_t now = QDateTime::currentSecsSinceEpoch();
+    const QString comparableSource = MemoryText::comparable(unit.source);
+    const std::int64_t key =
+        MemoryText::sourceKey(unit.sourceLanguage, unit.targetLanguage, comparableSource);
+    s.findUnit.bind(1, key)
+        .bind(2, unit.source)
+        .bind(3, unit.translation)
+        .bind(4, unit.sourceLanguage)
+        .bind(5, unit.targetLanguage);
+    if (s.findUnit.step()) {
+        const std::int64_t id = s.findUnit.integer(0);
+        s.findUnit.reset();
+        s.useAgain.bind(1, id)
+            .bind(2, unit.changed ? unit.changed : now)
+            .bind(3, unit.originFile)
+            .bind(4, unit.originSection)
+            .bind(5, unit.originItem)
+            .run();
+        return false;
+    }
+    const std::int64_t added = unit.added ? unit.added : now;
+    s.insertUnit.bind(1, key)
+        .bind(2, unit.source)
+        .bind(3, unit.translation)
+        .bind(4, unit.sourceLanguage)
+        .bind(5, unit.targetLanguage)
+        .bind(6, unit.originFile)
+        .bind(7, unit.originSection)
+        .bind(8, unit.originItem)
+        .bind(9, added)
+        .bind(10, unit.changed ? unit.changed : added)
+        .bind(11, std::int64_t{std::max(unit.useCount, 1)})
+        .run();
+    const std::int64_t id = sqlite3_last_insert_rowid(m_memory.m_db);
+    s.insertSource.bind(1, id).bind(2, comparableSource).run();
+    s.insertTranslation.bind(1, id).bind(2, MemoryText::comparable(unit.translation)).run();
+    for (const QByteArray& gram : MemoryText::trigrams(comparableSource))
+        ++s.pendingTrigrams[gram];
+    return true;
+}
+
+void TranslationMemory::Transaction::commit()
+{
+    Statements& s = *m_memory.m_statements;
+    for (auto it = s.pendingTrigrams.cbegin(); it != s.pendingTrigrams.cend(); ++it)
+        s.countTrigram.bind(1, it.key()).bind(2, it.value()).run();
+    s.pendingTrigrams.clear();
+    s.commit.run();
+    m_open = false;
+}
+
+void TranslationMemory::add(std::span<const MemoryUnit> units)
+{
+    Transaction transaction(*this);
+    for (const MemoryUnit& unit : units)
+        transaction.add(unit);
+    transaction.commit();
+}
+
+std::vector<MemoryMatch> TranslationMemory::lookup(const QString& source,
+                                                   const QString& sourceLanguage,
+                                                   const QString& targetLanguage, int minimum,
+                                                   int limit) const
+{
+    const QString wanted = MemoryText::comparable(source);
+    // One snapshot for all statements of the lookup.
+    m_statements->beginRead.run();
+    const struct EndRead
+    {
+        sqlite3* db;
+        ~EndRead() { sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr); }
+    } endRead{m_db};
+    const Candidates candidates =
+        findCandidates(wanted, sourceLanguage, targetLanguage, minimum >= 100);
+    Statements& s = *m_statements;
+    std::vector<Found> found;
+    std::vector<int> best; // the similarities found, best first, at most `limit`
+    int compared = 0;
+    for (const auto& [weight, hits, id] : candidates.ranked) {
+        const int bound = candidates.similarityBound(hits, wanted.size());
+        if (bound < minimum ||
+            (static_cast<int>(best.size()) == limit && limit > 0 && bound < best.back()))
+            continue;
+        if (++compared > MostCompared)
+            break;
+        s.unitSource.bind(1, id);
+        if (!s.unitSource.step())
+            continue;
+        const bool samePair =
+            s.unitSource.text(1) == sourceLanguage && s.unitSource.text(2) == targetLanguage;
+        const QString unitSource = s.unitSource.text(0);
+        s.unitSource.reset();
+        const std::optional<int> similarity =
+            samePair ? MemoryText::similarity(wanted, MemoryText::comparable(unitSource), minimum)
+                     : std::nullopt;
+        if (!similarity)
+            continue;
+        best.insert(std::upper_bound(best.begin(), best.end(), *similarity, std::greater<>()),
+                    *similarity);
+        if (static_cast<int>(best.size()) > limit)
+            best.pop_back();
+        s.unitById.bind(1, id);
+        s.unitById.step();
+        MemoryUnit unit = unitFrom(s.unitById, 0);
+        s.unitById.reset();
+        const bool onlyMarks = MemoryText::differOnlyInMarks(source, unit.source);
+        const bool identical = unit.source == source;
+        found.push_back({{*similarity, std::move(unit)}, onlyMarks, identical});
+    }
+    return bestMatches(std::move(found), limit);
+}
+
+TranslationMemory::Candidates TranslationMemory::findCandidates(const QString& wanted,
+                                                                const QString& sourceLanguage,
+                                                                const QString& targetLanguage,
+                                                                bool identicalOnly) const
+{
+    Statements& s = *m_statements;
+    struct Shared
+    {
+        double weight = 0;
+        int hits = 0;
+    };
+    QHash<std::int64_t, Shared> shared;
+    // Identical sources are found by their key, whatever the trigrams say.
+    s.sameSource.bind(1, MemoryText::sourceKey(sourceLanguage, targetLanguage, wanted));
+    while (s.sameSource.step())
+        shared.insert(s.sameSource.integer(0), {IdenticalWeight, Candidates::Identical});
+    // Only the same comparable text reaches 100.
+    const std::vector<QByteArray> trigrams =
+        identicalOnly ? std::vector<QByteArray>() : MemoryText::trigrams(wanted);
+
+    // The rarest trigrams say most and cost least to read.
+    std::vector<std::pair<std::int64_t, QByteArray>> known;
+    for (const QByteArray& gram : trigrams) {
+        s.trigramUnits.bind(1, gram);
+        if (s.trigramUnits.step()) {
+            known.emplace_back(s.trigramUnits.integer(0), gram);
+            s.trigramUnits.reset();
+        }
+    }
+    std::sort(known.begin(), known.end());
+    s.unitCount.step();
+    const auto units = static_cast<double>(s.unitCount.integer(0)) + 1;
+    s.unitCount.reset();
+    Candidates candidates;
+    candidates.trigramCount = static_cast<int>(trigrams.size());
+    std::int64_t postings = 0;
+    std::size_t read = 0;
+    for (; read < known.size(); ++read) {
+        postings += known[read].first;
+        if (static_cast<int>(read) >= FewestTrigrams && postings > PostingBudget)
+            break;
+        const double weight = std::log(units / static_cast<double>(known[read].first));
+        s.matching.bind(1, quotedForMatch(known[read].second));
+        while (s.matching.step()) {
+            Shared& unit = shared[s.matching.integer(0)];
+            if (unit.hits != Candidates::Identical) {
+                unit.weight += weight;
+                ++unit.hits;
+            }
+        }
+    }
+    candidates.allRead = read == known.size();
+
+    candidates.ranked.reserve(static_cast<std::size_t>(shared.size()));
+    for (auto it = shared.cbegin(); it != shared.cend(); ++it)
+        candidates.ranked.push_back({it->weight, it->hits, it.key()});
+    // Some are passed over unread when their hits show they cannot match.
+    const auto kept = std::min<std::size_t>(candidates.ranked.size(), 4 * MostCompared);
+    std::partial_sort(candidates.ranked.begin(),
+                      candidates.ranked.begin() + static_cast<std::ptrdiff_t>(kept),
+                      candidates.ranked.end(), std::greater<>());
+    candidates.ranked.resize(kept);
+    return candidates;
+}
+
+// The units whose source or translation holds every trigram of each term;
+// nullopt when no term is long enough to have one.
+std::optional<std::vector<std::int64_t>>
+TranslationMemory::unitsHolding(const QStringList& terms) const
+{
+    std::optional<QSet<std::int64_t>> common;
+    for (const QString& term : terms) {
+        QStringList grams;
+        for (const QByteArray& gram : MemoryText::trigrams(term))
+            grams.append(QString::fromUtf8(quotedForMatch(gram)));
+        if (grams.isEmpty())
+            continue;
+        QSet<std::int64_t> units;
+        Statement& holding = m_statements->holding;
+        holding.bind(1, grams.join(QStringLiteral(" AND ")));
+        while (holding.step()) {
+            const std::int64_t id = holding.integer(0);
+            if (!common || common->contains(id))
+                units.insert(id);
+        }
+        common = std::move(units);
+    }
+    if (!common)
+        return std::nullopt;
+    std::vector<std::int64_t> ids(common->begin(), common->end());
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+std::vector<MemoryUnit> TranslationMemory::search(const QString& words, int limit) const
+{
+    const QStringList terms = searchTerms(MemoryText::comparable(words));
+    std::vector<MemoryUnit> units;
+    const auto take = [&](std::int64_t id) {
+        Statement& unitById = m_statements->unitById;
+        unitById.bind(1, id);
+        if (!unitById.step())
+            return;
+        MemoryUnit unit = unitFrom(unitById, 0);
+        unitById.reset();
+        const QString source = MemoryText::comparable(unit.source);
+        const QString translation = MemoryText::comparable(unit.translation);
+        const bool all = std::all_of(terms.begin(), terms.end(), [&](const QString& term) {
+            return source.contains(term) || translation.contains(term);
+        });
+        if (all)
+            units.push_back(std::move(unit));
+    };
+    if (const std::optional<std::vector<std::int64_t>> ids = unitsHolding(terms)) {
+        for (auto id = ids->begin(); id != ids->end() && std::ssize(units) < limit; ++id)
+            take(*id);
+        return units;
+    }
+    // Terms too short for a trigram: every unit is looked at.
+    Statement all(m_db, "SELECT id FROM unit ORDER BY id");
+    while (std::ssize(units) < limit && all.step())
+        take(all.integer(0));
+    all.reset();
+    return units;
+}
+
+std::vector<LanguagePairCount> TranslationMemory::languagePairs() const
+{
+    Statement query(m_db, "SELECT source_lang, target_lang, count(*) FROM unit "
+                          "GROUP BY source_lang, target_lang ORDER BY source_lang, target_lang");
+    std::vector<LanguagePairCount> pairs;
+    while (query.step())
+        pairs.push_back({query.text(0), query.text(1), query.integer(2)});
+    return pairs;
+}
+
+void TranslationMemory::forEachUnit(const QString& sourceLanguage, const QString& targetLanguage,
+                                    const std::function<void(const MemoryUnit&)>& visit) const
+{
+    Statement query(m_db, (std::string("SELECT ") + UnitColumns +
+                           " FROM unit WHERE (?1 = '' OR source_lang = ?1) AND "
+                           "(?2 = '' OR target_lang = ?2) ORDER BY id")
+                              .c_str());
+    query.bind(1, sourceLanguage).bind(2, targetLanguage);
+    while (query.step())
+        visit(unitFrom(query, 0));
+}
