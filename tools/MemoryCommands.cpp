@@ -5,10 +5,10 @@
 #include "MemoryLanguage.h"
 #include "OutputEscaper.h"
 #include "SafeFileWriter.h"
+#include "TableSections.h"
 #include "TmxFile.h"
 #include "TranslationDocument.h"
 #include "TranslationMemory.h"
-#include "TranslationUpdate.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -388,7 +388,7 @@ void appendReportLine(std::string& out, const TranslationTable& table, int row,
                       const MemoryMatch& match)
 {
     out += std::to_string(row + 1) + '\t';
-    OutputEscaper::AppendEscaped(out, TranslationUpdate::SectionOf(table, row));
+    OutputEscaper::AppendEscaped(out, TableSections::of(table, row).name);
     out += '\t';
     OutputEscaper::AppendEscaped(out, table.cell(TranslationTable::ItemColumn, row));
     out += '\t' + std::to_string(match.similarity) + '\t';

@@ -2,8 +2,8 @@
 
 #include "CodePage.h"
 #include "MemoryLanguage.h"
+#include "TableSections.h"
 #include "TranslationTable.h"
-#include "TranslationUpdate.h"
 
 namespace DocumentUnits {
 
@@ -29,7 +29,7 @@ std::vector<MemoryUnit> translatedRows(const TranslationTable& table, const Code
         unit.sourceLanguage = languages.source;
         unit.targetLanguage = languages.target;
         unit.originFile = originFile;
-        unit.originSection = codePage.decode(TranslationUpdate::SectionOf(table, row));
+        unit.originSection = codePage.decode(TableSections::of(table, row).name);
         unit.originItem = codePage.decode(table.cell(TranslationTable::ItemColumn, row));
         units.push_back(std::move(unit));
     }
