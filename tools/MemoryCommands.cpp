@@ -7,6 +7,7 @@
 #include "SafeFileWriter.h"
 #include "TableSections.h"
 #include "TmxFile.h"
+#include "ToolText.h"
 #include "TranslationDocument.h"
 #include "TranslationMemory.h"
 
@@ -27,6 +28,8 @@
 #include <vector>
 
 namespace MemoryCommands {
+
+using ToolText::Translated;
 
 namespace {
 
@@ -81,7 +84,8 @@ QString languageOption(std::string_view value)
     const std::optional<QString> code =
         MemoryLanguage::normalisedCode(QString::fromUtf8(value.data(), std::ssize(value)));
     if (!code)
-        throw UsageError{"unknown language code " + std::string(value)};
+        throw UsageError{
+            Translated(QT_TRANSLATE_NOOP("lgbtool", "unknown language code %1"), {value})};
     return *code;
 }
 
@@ -90,7 +94,8 @@ int minimumOption(std::string_view value)
     int minimum = -1;
     const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), minimum);
     if (error != std::errc() || end != value.data() + value.size() || minimum < 0 || minimum > 100)
-        throw UsageError{"--min needs a number from 0 to 100"};
+        throw UsageError{
+            Translated(QT_TRANSLATE_NOOP("lgbtool", "--min needs a number from 0 to 100"))};
     return minimum;
 }
 
@@ -112,8 +117,9 @@ void setOption(Options& options, std::string_view name, std::string_view value)
     else if (const std::optional<QByteArray> codePage = CodePageOption::NameFor(value))
         options.codePage = codePage;
     else
-        throw UsageError{"unknown code page " + std::string(value) +
-                         " (known: " + CodePageOption::KnownNumbers() + ")"};
+        throw UsageError{
+            Translated(QT_TRANSLATE_NOOP("lgbtool", "unknown code page %1 (known: %2)"),
+                       {value, CodePageOption::KnownNumbers()})};
 }
 
 struct Usage
@@ -143,9 +149,12 @@ const Usage& usageOf(const Options& options)
     const auto usage = std::find_if(usages.begin(), usages.end(),
                                     [&](const Usage& u) { return u.action == action; });
     if (usage == usages.end())
-        throw UsageError{action.empty() ? "memory needs a command: add, import, export, lookup, "
-                                          "search or stats"
-                                        : "unknown memory command " + std::string(action)};
+        throw UsageError{
+            action.empty()
+                ? Translated(QT_TRANSLATE_NOOP("lgbtool",
+                                               "memory needs a command: add, import, export, "
+                                               "lookup, search or stats"))
+                : Translated(QT_TRANSLATE_NOOP("lgbtool", "unknown memory command %1"), {action})};
     return *usage;
 }
 
@@ -155,17 +164,20 @@ void checkUsage(const Options& options)
     const std::string name =
         options.command == "memory" ? "memory " + options.action : options.command;
     if (options.operands.size() < usage.fewest || options.operands.size() > usage.most)
-        throw UsageError{"wrong number of arguments for " + name};
+        throw UsageError{
+            Translated(QT_TRANSLATE_NOOP("lgbtool", "wrong number of arguments for %1"), {name})};
     for (const std::string& option : options.given) {
         if (option != "--memory" &&
             std::find(usage.options.begin(), usage.options.end(), option) == usage.options.end())
-            throw UsageError{option + " does not belong to " + name};
+            throw UsageError{Translated(QT_TRANSLATE_NOOP("lgbtool", "%1 does not belong to %2"),
+                                        {option, name})};
     }
     const bool writes = name == "memory export" || name == "pretranslate";
     if (writes && (!options.output || options.output->empty()))
-        throw UsageError{name + " needs -o OUTPUT"};
+        throw UsageError{Translated(QT_TRANSLATE_NOOP("lgbtool", "%1 needs -o OUTPUT"), {name})};
     if (name == "memory lookup" && !(options.sourceLanguage && options.targetLanguage))
-        throw UsageError{"memory lookup needs --source-lang and --target-lang"};
+        throw UsageError{Translated(
+            QT_TRANSLATE_NOOP("lgbtool", "memory lookup needs --source-lang and --target-lang"))};
 }
 
 bool sameFile(const std::string& a, const std::string& b)
@@ -183,12 +195,14 @@ void checkNothingIsLost(const Options& options)
     if (options.command != "pretranslate")
         return;
     if (sameFile(*options.output, options.operands[0]))
-        throw UsageError{"OUTPUT would overwrite ORIGINAL"};
+        throw UsageError{
+            Translated(QT_TRANSLATE_NOOP("lgbtool", "OUTPUT would overwrite %1"), {"ORIGINAL"})};
     if (!options.report)
         return;
     for (const std::string& file : {options.operands[0], options.operands[1], *options.output}) {
         if (sameFile(*options.report, file))
-            throw UsageError{"--report FILE would overwrite " + file};
+            throw UsageError{Translated(
+                QT_TRANSLATE_NOOP("lgbtool", "--report FILE would overwrite %1"), {file})};
     }
 }
 
@@ -217,12 +231,14 @@ Options parse(int argc, char** argv)
                                             argument.substr(name.size()).starts_with('='));
             });
         if (option == std::end(ValueOptions))
-            throw UsageError{"unknown option " + std::string(argument)};
+            throw UsageError{
+                Translated(QT_TRANSLATE_NOOP("lgbtool", "unknown option %1"), {argument})};
         if (argument.size() > option->size()) {
             setOption(options, *option, argument.substr(option->size() + 1));
         } else {
             if (++i == argc)
-                throw UsageError{std::string(argument) + " needs a value"};
+                throw UsageError{
+                    Translated(QT_TRANSLATE_NOOP("lgbtool", "%1 needs a value"), {argument})};
             setOption(options, *option, argv[i]);
         }
     }
@@ -342,8 +358,9 @@ QString languageOf(const std::optional<QString>& option, const Lang::LangFileHea
         return *option;
     if (const std::optional<QString> named = DocumentUnits::headerLanguage(header, codePage))
         return *named;
-    throw UsageError{std::string("the ") + which + "'s header names no language: give " +
-                     optionName};
+    throw UsageError{
+        Translated(QT_TRANSLATE_NOOP("lgbtool", "the %1's header names no language: give %2"),
+                   {which, optionName})};
 }
 
 DocumentUnits::Languages languagesOf(const Options& options, const TranslationDocument& document,
@@ -359,7 +376,8 @@ int add(const Options& options, MessageSink& messages)
 {
     TranslationDocument document(messages);
     if (const auto rejected = document.OpenFilePair(options.operands[0], options.operands[1])) {
-        messages.showError(*rejected + " is not a valid language file.");
+        messages.showError(Translated(
+            QT_TRANSLATE_NOOP("lgbtool", "%1 is not a valid language file."), {*rejected}));
         return ExitNotLangFile;
     }
     const CodePage codePage = CodePageOption::Choose(options.codePage);
@@ -373,7 +391,10 @@ int add(const Options& options, MessageSink& messages)
     for (const MemoryUnit& unit : units)
         added += transaction.add(unit) ? 1 : 0;
     transaction.commit();
-    std::fprintf(stderr, "units: %zu, new: %zu\n", units.size(), added);
+    std::fprintf(stderr, "%s\n",
+                 Translated(QT_TRANSLATE_NOOP("lgbtool", "units: %1, new: %2"),
+                            {std::to_string(units.size()), std::to_string(added)})
+                     .c_str());
     return 0;
 }
 
@@ -432,7 +453,8 @@ int pretranslate(const Options& options, MessageSink& messages)
 {
     TranslationDocument document(messages);
     if (const auto rejected = document.OpenFilePair(options.operands[0], options.operands[1])) {
-        messages.showError(*rejected + " is not a valid language file.");
+        messages.showError(Translated(
+            QT_TRANSLATE_NOOP("lgbtool", "%1 is not a valid language file."), {*rejected}));
         return ExitNotLangFile;
     }
     const CodePage codePage = CodePageOption::Choose(options.codePage);
@@ -447,9 +469,12 @@ int pretranslate(const Options& options, MessageSink& messages)
         replacements.push_back(
             {*options.report, [&report](OutputBuffer& out) { out.append(report); }});
     SafeFileWriter::ReplaceFiles(replacements);
-    std::fprintf(stderr, "filled: %d (100%%: %d, below 100%%: %d), not held by the code page: %d\n",
-                 counts.identical + counts.similar, counts.identical, counts.similar,
-                 counts.unencodable);
+    const std::string summary = Translated(
+        QT_TRANSLATE_NOOP("lgbtool", "filled: %1 (100%: %2, below 100%: %3), not held by the code "
+                                     "page: %4"),
+        {std::to_string(counts.identical + counts.similar), std::to_string(counts.identical),
+         std::to_string(counts.similar), std::to_string(counts.unencodable)});
+    std::fprintf(stderr, "%s\n", summary.c_str());
     return 0;
 }
 
@@ -463,8 +488,10 @@ int run(const Options& options, MessageSink& messages)
     if (options.action == "import") {
         const TmxFile::ImportCounts counts =
             TmxFile::Import(fromNative(options.operands[0]), *memory);
-        std::fprintf(stderr, "units: %lld, new: %lld\n", static_cast<long long>(counts.units),
-                     static_cast<long long>(counts.added));
+        std::fprintf(stderr, "%s\n",
+                     Translated(QT_TRANSLATE_NOOP("lgbtool", "units: %1, new: %2"),
+                                {std::to_string(counts.units), std::to_string(counts.added)})
+                         .c_str());
         return 0;
     }
     if (options.action == "export") {
@@ -472,9 +499,14 @@ int run(const Options& options, MessageSink& messages)
             *memory, fromNative(*options.output), options.sourceLanguage.value_or(QString()),
             options.targetLanguage.value_or(QString()));
         if (counts.leftOut > 0)
-            messages.showError(std::to_string(counts.leftOut) +
-                               " units hold characters that XML cannot hold and were left out.");
-        std::fprintf(stderr, "units: %lld\n", static_cast<long long>(counts.written));
+            messages.showError(
+                Translated(QT_TRANSLATE_NOOP("lgbtool", "%1 units hold characters that XML cannot "
+                                                        "hold and were left out."),
+                           {std::to_string(counts.leftOut)}));
+        std::fprintf(
+            stderr, "%s\n",
+            Translated(QT_TRANSLATE_NOOP("lgbtool", "units: %1"), {std::to_string(counts.written)})
+                .c_str());
         return 0;
     }
     if (options.action == "lookup")
@@ -529,8 +561,9 @@ int Main(int argc, char** argv)
             throw MemoryError("Stream write error");
         return status != 0 ? status : messages.count() > 0 ? ExitDoneWithMessages : 0;
     } catch (const UsageError& error) {
-        std::fprintf(stderr, "lgbtool: %s\nTry 'lgbtool --help' for more information.\n",
-                     error.text.c_str());
+        const std::string help =
+            Translated(QT_TRANSLATE_NOOP("lgbtool", "Try 'lgbtool --help' for more information."));
+        std::fprintf(stderr, "lgbtool: %s\n%s\n", error.text.c_str(), help.c_str());
         return ExitUsage;
     } catch (const TmxFile::Refused& refused) {
         messages.showError(refused.what());
@@ -539,7 +572,7 @@ int Main(int argc, char** argv)
         reportDamage(damage, messages);
         return ExitFailed;
     } catch (const std::bad_alloc&) {
-        messages.showError("Out of memory");
+        messages.showError(Translated(QT_TRANSLATE_NOOP("lgbtool", "Out of memory")));
         return ExitFailed;
     } catch (const std::exception& error) {
         messages.showError(error.what());

@@ -814,144 +814,6 @@ Strg+Eingabe übernimmt sie für den neuen Quelltext.</translation>
         <translation>behalten: %1, verschoben: %2, Quelltext geändert: %3, Vorschläge: %4, entfallen: %5</translation>
     </message>
     <message>
-        <source>Usage: lgbtool dump ORIGINAL [DESTINATION]
-  or:  lgbtool merge ORIGINAL DESTINATION -o OUTPUT
-  or:  lgbtool stats ORIGINAL [DESTINATION]
-  or:  lgbtool check ORIGINAL [DESTINATION] [--codepage CP] [--all] [--ignore ID,...]
-  or:  lgbtool export-po ORIGINAL [DESTINATION] -o OUT.po [--codepage CP]
-  or:  lgbtool import-po ORIGINAL PO -o OUT.lgb [--header-from DESTINATION]
-                         [--codepage CP]
-  or:  lgbtool update NEW_ORIGINAL OLD_ORIGINAL OLD_DESTINATION -o OUTPUT
-                      [--report FILE] [--codepage CP]
-Opens .lgb language files the way the translation editor does: ORIGINAL alone
-as both original and destination, or ORIGINAL and then DESTINATION merged into
-it. The loaders&apos; messages go to standard error, one line each.
-
-Commands:
-  dump    print the table, one line per row: section, item, source text,
-          translation and row key, separated by TABs
-  merge   write the merged destination to OUTPUT
-  stats   count sections, items, and translations that are empty, equal to
-          the source or different from it
-  check   print the findings of the translation checks, one line each: row
-          number, section, item, check id and message, separated by TABs.
-          Checks: accelerator, accelerator-clash, placeholder, whitespace,
-          punctuation; with --all also untranslated and same-as-source
-  export-po  write the table as a UTF-8 PO file: one entry per item, its
-             msgctxt &quot;section|item&quot;, msgid the source, msgstr the translation;
-             items holding byte 0x04, which PO cannot hold, are reported and
-             left out
-  import-po  put the PO file&apos;s translations into ORIGINAL&apos;s table by context
-             and write it as a destination; entries not taken, fuzzy ones,
-             and changed source texts are reported, one line each
-  update  carry the translation OLD_DESTINATION of OLD_ORIGINAL over to
-          NEW_ORIGINAL and write it to OUTPUT: translations follow their key,
-          then their unchanged source text to renamed items; print a summary
-          (kept, moved, source changed, suggestions, dropped)
-
-Options:
-  -o, --output=FILE  the file that merge, export-po, import-po or update writes
-  --codepage=CP      the Windows code page of the language files&apos; texts by
-                     number: 874, 932, 936, 949, 950 or 1250 to 1258;
-                     default: the locale&apos;s (check, export-po, import-po, update)
-  --all              check: run every check, untranslated and same-as-source
-                     included
-  --ignore=ID,...    check: skip these checks
-  --header-from=FILE import-po takes the destination header from FILE
-                     instead of ORIGINAL
-  --report=FILE      update: write a TSV line per moved, source-changed and
-                     suggested row: row, section, item, kind, old section, old
-                     item, similarity, old translation
-  -h, --help         show this help and exit
-  -V, --version      show the version and exit
-
-Bytes are printed as they are, except \\, \t, \r, \n and \xHH for the other
-control bytes and DEL.
-
-Exit status:
-  0   done; check: no findings
-  1   a file could not be read or written, or memory ran out; check: findings
-  2   a file is not a language file
-  3   done, but a load or merge gave messages, export-po left items out, or
-      import-po reported entries
-  4   the PO file is not valid PO, holds a NUL, or its charset is unknown
-  64  wrong usage, or an output that would overwrite an input other than the
-      destination being saved, or the other output
-</source>
-        <translation>Aufruf: lgbtool dump ORIGINAL [DESTINATION]
-  oder: lgbtool merge ORIGINAL DESTINATION -o OUTPUT
-  oder: lgbtool stats ORIGINAL [DESTINATION]
-  oder: lgbtool check ORIGINAL [DESTINATION] [--codepage CP] [--all] [--ignore ID,...]
-  oder: lgbtool export-po ORIGINAL [DESTINATION] -o OUT.po [--codepage CP]
-  oder: lgbtool import-po ORIGINAL PO -o OUT.lgb [--header-from DESTINATION]
-                          [--codepage CP]
-  oder: lgbtool update NEW_ORIGINAL OLD_ORIGINAL OLD_DESTINATION -o OUTPUT
-                       [--report FILE] [--codepage CP]
-Öffnet .lgb-Sprachdateien wie der Übersetzungseditor: ORIGINAL allein als
-Original und Ziel zugleich, oder ORIGINAL und dann DESTINATION darin
-eingefügt. Die Meldungen der Ladevorgänge gehen auf die Standardfehlerausgabe,
-je eine Zeile.
-
-Befehle:
-  dump    gibt die Tabelle aus, eine Zeile je Tabellenzeile: Formular, Eintrag,
-          Quelltext, Übersetzung und Zeilenschlüssel, durch TAB getrennt
-  merge   schreibt das zusammengeführte Ziel nach OUTPUT
-  stats   zählt Formulare, Einträge und Übersetzungen, die leer, gleich dem
-          Quelltext oder von ihm verschieden sind
-  check   gibt die Befunde der Übersetzungsprüfungen aus, je einer pro Zeile:
-          Zeilennummer, Formular, Eintrag, Prüfungskennung und Meldung, durch
-          TAB getrennt. Prüfungen: accelerator, accelerator-clash,
-          placeholder, whitespace, punctuation; mit --all auch untranslated
-          und same-as-source
-  export-po  schreibt die Tabelle als UTF-8-PO-Datei: ein Eintrag je Tabellen-
-             eintrag mit msgctxt &quot;Formular|Eintrag&quot;, msgid dem Quelltext und
-             msgstr der Übersetzung; Einträge mit dem Byte 0x04, das PO nicht
-             aufnehmen kann, werden gemeldet und ausgelassen
-  import-po  übernimmt die Übersetzungen der PO-Datei nach Kontext in die
-             Tabelle von ORIGINAL und schreibt sie als Ziel; nicht übernommene
-             und unscharfe Einträge sowie geänderte Quelltexte werden
-             gemeldet, je einer pro Zeile
-  update  überträgt die Übersetzung OLD_DESTINATION von OLD_ORIGINAL auf
-          NEW_ORIGINAL und schreibt sie nach OUTPUT: Übersetzungen folgen ihrem
-          Schlüssel, dann ihrem unveränderten Quelltext zu umbenannten
-          Einträgen; gibt eine Zusammenfassung aus (behalten, verschoben,
-          Quelltext geändert, Vorschläge, entfallen)
-
-Optionen:
-  -o, --output=FILE  die Datei, die merge, export-po, import-po oder update
-                     schreibt
-  --codepage=CP      die Windows-Codepage der Texte der Sprachdateien als Zahl:
-                     874, 932, 936, 949, 950 oder 1250 bis 1258; Vorgabe: die
-                     des Gebietsschemas (check, export-po, import-po, update)
-  --all              check: jede Prüfung ausführen, auch untranslated und
-                     same-as-source
-  --ignore=ID,...    check: diese Prüfungen auslassen
-  --header-from=FILE import-po übernimmt die Kopfdaten des Ziels aus FILE
-                     statt aus ORIGINAL
-  --report=FILE      update: schreibt eine TSV-Zeile je verschobener, im
-                     Quelltext geänderter und vorgeschlagener Zeile: Zeile,
-                     Formular, Eintrag, Art, altes Formular, alter Eintrag,
-                     Ähnlichkeit, alte Übersetzung
-  -h, --help         diese Hilfe anzeigen und beenden
-  -V, --version      die Version anzeigen und beenden
-
-Bytes werden unverändert ausgegeben, außer \\, \t, \r, \n und \xHH für die
-übrigen Steuerbytes und DEL.
-
-Rückgabewert:
-  0   erledigt; check: keine Befunde
-  1   eine Datei konnte nicht gelesen oder geschrieben werden, oder der
-      Arbeitsspeicher reichte nicht; check: Befunde
-  2   eine Datei ist keine Sprachdatei
-  3   erledigt, aber Laden oder Zusammenführen gab Meldungen, export-po hat
-      Einträge ausgelassen, oder import-po hat Einträge gemeldet
-  4   die PO-Datei ist kein gültiges PO, enthält ein NUL, oder ihr Zeichensatz
-      ist unbekannt
-  64  falscher Aufruf, oder eine Ausgabe würde eine andere Eingabe als das zu
-      speichernde Ziel oder die andere Ausgabe überschreiben
-</translation>
-    </message>
-    <message>
         <source>unknown code page %1 (known: %2)</source>
         <translation>unbekannte Codepage %1 (bekannt: %2)</translation>
     </message>
@@ -1030,6 +892,269 @@ Rückgabewert:
     <message>
         <source>Out of memory</source>
         <translation>Nicht genug Arbeitsspeicher</translation>
+    </message>
+    <message>
+        <source>unknown language code %1</source>
+        <translation>unbekannter Sprachcode %1</translation>
+    </message>
+    <message>
+        <source>--min needs a number from 0 to 100</source>
+        <translation>--min braucht eine Zahl von 0 bis 100</translation>
+    </message>
+    <message>
+        <source>memory needs a command: add, import, export, lookup, search or stats</source>
+        <translation>memory braucht einen Befehl: add, import, export, lookup, search oder stats</translation>
+    </message>
+    <message>
+        <source>unknown memory command %1</source>
+        <translation>unbekannter memory-Befehl %1</translation>
+    </message>
+    <message>
+        <source>wrong number of arguments for %1</source>
+        <translation>falsche Anzahl von Argumenten für %1</translation>
+    </message>
+    <message>
+        <source>%1 does not belong to %2</source>
+        <translation>%1 gehört nicht zu %2</translation>
+    </message>
+    <message>
+        <source>memory lookup needs --source-lang and --target-lang</source>
+        <translation>memory lookup braucht --source-lang und --target-lang</translation>
+    </message>
+    <message>
+        <source>the %1&apos;s header names no language: give %2</source>
+        <translation>die Kopfdaten von %1 nennen keine Sprache: %2 angeben</translation>
+    </message>
+    <message>
+        <source>units: %1, new: %2</source>
+        <translation>Einheiten: %1, neu: %2</translation>
+    </message>
+    <message>
+        <source>filled: %1 (100%: %2, below 100%: %3), not held by the code page: %4</source>
+        <translation>gefüllt: %1 (100 %: %2, unter 100 %: %3), von der Codepage nicht darstellbar: %4</translation>
+    </message>
+    <message>
+        <source>%1 units hold characters that XML cannot hold and were left out.</source>
+        <translation>%1 Einheiten enthalten Zeichen, die XML nicht aufnehmen kann, und wurden ausgelassen.</translation>
+    </message>
+    <message>
+        <source>units: %1</source>
+        <translation>Einheiten: %1</translation>
+    </message>
+    <message>
+        <source>Usage: lgbtool dump ORIGINAL [DESTINATION]
+  or:  lgbtool merge ORIGINAL DESTINATION -o OUTPUT
+  or:  lgbtool stats ORIGINAL [DESTINATION]
+  or:  lgbtool check ORIGINAL [DESTINATION] [--codepage CP] [--all] [--ignore ID,...]
+  or:  lgbtool export-po ORIGINAL [DESTINATION] -o OUT.po [--codepage CP]
+  or:  lgbtool import-po ORIGINAL PO -o OUT.lgb [--header-from DESTINATION]
+                         [--codepage CP]
+  or:  lgbtool update NEW_ORIGINAL OLD_ORIGINAL OLD_DESTINATION -o OUTPUT
+                      [--report FILE] [--codepage CP]
+  or:  lgbtool memory add ORIGINAL DESTINATION [--source-lang L] [--target-lang L]
+                          [--codepage CP]
+  or:  lgbtool memory import FILE.tmx
+  or:  lgbtool memory export -o FILE.tmx [--source-lang L] [--target-lang L]
+  or:  lgbtool memory lookup [TEXT] --source-lang L --target-lang L [--min N]
+  or:  lgbtool memory search WORDS...
+  or:  lgbtool memory stats
+  or:  lgbtool pretranslate ORIGINAL DESTINATION -o OUTPUT [--min N] [--report FILE]
+                            [--source-lang L] [--target-lang L] [--codepage CP]
+  (every memory command and pretranslate take --memory FILE)
+Opens .lgb language files the way the translation editor does: ORIGINAL alone
+as both original and destination, or ORIGINAL and then DESTINATION merged into
+it. The loaders&apos; messages go to standard error, one line each.
+
+Commands:
+  dump    print the table, one line per row: section, item, source text,
+          translation and row key, separated by TABs
+  merge   write the merged destination to OUTPUT
+  stats   count sections, items, and translations that are empty, equal to
+          the source or different from it
+  check   print the findings of the translation checks, one line each: row
+          number, section, item, check id and message, separated by TABs.
+          Checks: accelerator, accelerator-clash, placeholder, whitespace,
+          punctuation; with --all also untranslated and same-as-source
+  export-po  write the table as a UTF-8 PO file: one entry per item, its
+             msgctxt &quot;section|item&quot;, msgid the source, msgstr the translation;
+             items holding byte 0x04, which PO cannot hold, are reported and
+             left out
+  import-po  put the PO file&apos;s translations into ORIGINAL&apos;s table by context
+             and write it as a destination; entries not taken, fuzzy ones,
+             and changed source texts are reported, one line each
+  update  carry the translation OLD_DESTINATION of OLD_ORIGINAL over to
+          NEW_ORIGINAL and write it to OUTPUT: translations follow their key,
+          then their unchanged source text to renamed items; print a summary
+          (kept, moved, source changed, suggestions, dropped)
+  memory  the translation memory, by default memory.sqlite in the program&apos;s
+          data folder (~/.local/share/lgbtranslate/lgbtranslate):
+          add     add the translated rows of a file pair; the languages come
+                  from the headers&apos; Language fields unless given
+          import  add the units of a TMX file, all or none
+          export  write the units (of a language pair) as TMX 1.4
+          lookup  print the matches for TEXT, best first, one line each:
+                  similarity (0 to 100), source, translation and origin
+                  (file|section|item), separated by TABs; without TEXT, answer
+                  each line of standard input, each answer ended by an empty
+                  line
+          search  print the units whose source or translation holds every
+                  word (or the &quot;quoted phrase&quot;): source and target language,
+                  source, translation and origin, separated by TABs
+          stats   print the units per language pair
+  pretranslate  fill the empty translations of the pair from the memory and
+          write OUTPUT: by default from identical sources (100%) only, with
+          --min N from the best match at or above N%
+
+Options:
+  -o, --output=FILE  the file that merge, export-po, import-po or update writes
+  --codepage=CP      the Windows code page of the language files&apos; texts by
+                     number: 874, 932, 936, 949, 950 or 1250 to 1258;
+                     default: the locale&apos;s (check, export-po, import-po, update)
+  --all              check: run every check, untranslated and same-as-source
+                     included
+  --ignore=ID,...    check: skip these checks
+  --header-from=FILE import-po takes the destination header from FILE
+                     instead of ORIGINAL
+  --report=FILE      update: write a TSV line per moved, source-changed and
+                     suggested row: row, section, item, kind, old section, old
+                     item, similarity, old translation; pretranslate: a line
+                     per filled row: row, section, item, similarity, memory
+                     source, translation, origin
+  --memory=FILE      the translation memory to use
+  --source-lang=L, --target-lang=L  languages as codes (de, pt-BR): memory add
+                     and pretranslate take them instead of the headers&apos;, lookup
+                     needs both, export keeps to them
+  --min=N            the lowest similarity: lookup 75 by default, pretranslate
+                     100
+  -h, --help         show this help and exit
+  -V, --version      show the version and exit
+
+Bytes are printed as they are, except \\, \t, \r, \n and \xHH for the other
+control bytes and DEL.
+
+Exit status:
+  0   done; check: no findings
+  1   a file could not be read or written, or memory ran out; check: findings
+  2   a file is not a language file
+  3   done, but a load or merge gave messages, export-po left items out,
+      import-po reported entries, or the memory file was set aside
+  4   the PO file is not valid PO, holds a NUL, or its charset is unknown;
+      the TMX file is not TMX or not well-formed (nothing of it is added)
+  64  wrong usage, or an output that would overwrite an input other than the
+      destination being saved, or the other output
+</source>
+        <translation>Aufruf: lgbtool dump ORIGINAL [DESTINATION]
+  oder: lgbtool merge ORIGINAL DESTINATION -o OUTPUT
+  oder: lgbtool stats ORIGINAL [DESTINATION]
+  oder: lgbtool check ORIGINAL [DESTINATION] [--codepage CP] [--all] [--ignore ID,...]
+  oder: lgbtool export-po ORIGINAL [DESTINATION] -o OUT.po [--codepage CP]
+  oder: lgbtool import-po ORIGINAL PO -o OUT.lgb [--header-from DESTINATION]
+                          [--codepage CP]
+  oder: lgbtool update NEW_ORIGINAL OLD_ORIGINAL OLD_DESTINATION -o OUTPUT
+                       [--report FILE] [--codepage CP]
+  oder: lgbtool memory add ORIGINAL DESTINATION [--source-lang L] [--target-lang L]
+                          [--codepage CP]
+  oder: lgbtool memory import FILE.tmx
+  oder: lgbtool memory export -o FILE.tmx [--source-lang L] [--target-lang L]
+  oder: lgbtool memory lookup [TEXT] --source-lang L --target-lang L [--min N]
+  oder: lgbtool memory search WORDS...
+  oder: lgbtool memory stats
+  oder: lgbtool pretranslate ORIGINAL DESTINATION -o OUTPUT [--min N] [--report FILE]
+                            [--source-lang L] [--target-lang L] [--codepage CP]
+  (alle memory-Befehle und pretranslate nehmen --memory FILE)
+Öffnet .lgb-Sprachdateien wie der Übersetzungseditor: ORIGINAL allein als
+Original und Ziel zugleich, oder ORIGINAL und dann DESTINATION darin
+eingefügt. Die Meldungen der Ladevorgänge gehen auf die Standardfehlerausgabe,
+je eine Zeile.
+
+Befehle:
+  dump    gibt die Tabelle aus, eine Zeile je Tabellenzeile: Formular, Eintrag,
+          Quelltext, Übersetzung und Zeilenschlüssel, durch TAB getrennt
+  merge   schreibt das zusammengeführte Ziel nach OUTPUT
+  stats   zählt Formulare, Einträge und Übersetzungen, die leer, gleich dem
+          Quelltext oder von ihm verschieden sind
+  check   gibt die Befunde der Übersetzungsprüfungen aus, je einer pro Zeile:
+          Zeilennummer, Formular, Eintrag, Prüfungskennung und Meldung, durch
+          TAB getrennt. Prüfungen: accelerator, accelerator-clash,
+          placeholder, whitespace, punctuation; mit --all auch untranslated
+          und same-as-source
+  export-po  schreibt die Tabelle als UTF-8-PO-Datei: ein Eintrag je Tabellen-
+             eintrag mit msgctxt &quot;Formular|Eintrag&quot;, msgid dem Quelltext und
+             msgstr der Übersetzung; Einträge mit dem Byte 0x04, das PO nicht
+             aufnehmen kann, werden gemeldet und ausgelassen
+  import-po  übernimmt die Übersetzungen der PO-Datei nach Kontext in die
+             Tabelle von ORIGINAL und schreibt sie als Ziel; nicht übernommene
+             und unscharfe Einträge sowie geänderte Quelltexte werden
+             gemeldet, je einer pro Zeile
+  update  überträgt die Übersetzung OLD_DESTINATION von OLD_ORIGINAL auf
+          NEW_ORIGINAL und schreibt sie nach OUTPUT: Übersetzungen folgen ihrem
+          Schlüssel, dann ihrem unveränderten Quelltext zu umbenannten
+          Einträgen; gibt eine Zusammenfassung aus (behalten, verschoben,
+          Quelltext geändert, Vorschläge, entfallen)
+  memory  das Übersetzungsgedächtnis, vorgegeben memory.sqlite im
+          Datenordner des Programms (~/.local/share/lgbtranslate/lgbtranslate):
+          add     fügt die übersetzten Zeilen eines Dateipaars hinzu; die
+                  Sprachen kommen aus den Language-Feldern der Kopfdaten, wenn
+                  sie nicht angegeben sind
+          import  fügt die Einheiten einer TMX-Datei hinzu, alle oder keine
+          export  schreibt die Einheiten (eines Sprachpaars) als TMX 1.4
+          lookup  gibt die Treffer für TEXT aus, die besten zuerst, je einer
+                  pro Zeile: Ähnlichkeit (0 bis 100), Quelltext, Übersetzung
+                  und Herkunft (Datei|Formular|Eintrag), durch TAB getrennt;
+                  ohne TEXT wird jede Zeile der Standardeingabe beantwortet,
+                  jede Antwort endet mit einer Leerzeile
+          search  gibt die Einheiten aus, deren Quelltext oder Übersetzung jedes
+                  Wort (oder die &quot;Phrase in Anführungszeichen&quot;) enthält: Quell-
+                  und Zielsprache, Quelltext, Übersetzung und Herkunft, durch
+                  TAB getrennt
+          stats   gibt die Einheiten je Sprachpaar aus
+  pretranslate  füllt die leeren Übersetzungen des Paars aus dem Gedächtnis
+          und schreibt OUTPUT: vorgegeben nur aus gleichen Quelltexten (100 %),
+          mit --min N aus dem besten Treffer ab N %
+
+Optionen:
+  -o, --output=FILE  die Datei, die merge, export-po, import-po oder update
+                     schreibt
+  --codepage=CP      die Windows-Codepage der Texte der Sprachdateien als Zahl:
+                     874, 932, 936, 949, 950 oder 1250 bis 1258; Vorgabe: die
+                     des Gebietsschemas (check, export-po, import-po, update)
+  --all              check: jede Prüfung ausführen, auch untranslated und
+                     same-as-source
+  --ignore=ID,...    check: diese Prüfungen auslassen
+  --header-from=FILE import-po übernimmt die Kopfdaten des Ziels aus FILE
+                     statt aus ORIGINAL
+  --report=FILE      update: schreibt eine TSV-Zeile je verschobener, im
+                     Quelltext geänderter und vorgeschlagener Zeile: Zeile,
+                     Formular, Eintrag, Art, altes Formular, alter Eintrag,
+                     Ähnlichkeit, alte Übersetzung; pretranslate: eine Zeile
+                     je gefüllter Zeile: Zeile, Formular, Eintrag, Ähnlichkeit,
+                     Quelltext im Gedächtnis, Übersetzung, Herkunft
+  --memory=FILE      das zu verwendende Übersetzungsgedächtnis
+  --source-lang=L, --target-lang=L  Sprachen als Codes (de, pt-BR): memory add
+                     und pretranslate nehmen sie statt der aus den Kopfdaten,
+                     lookup braucht beide, export beschränkt sich auf sie
+  --min=N            die kleinste Ähnlichkeit: lookup vorgegeben 75,
+                     pretranslate 100
+  -h, --help         diese Hilfe anzeigen und beenden
+  -V, --version      die Version anzeigen und beenden
+
+Bytes werden unverändert ausgegeben, außer \\, \t, \r, \n und \xHH für die
+übrigen Steuerbytes und DEL.
+
+Rückgabewert:
+  0   erledigt; check: keine Befunde
+  1   eine Datei konnte nicht gelesen oder geschrieben werden, oder der
+      Arbeitsspeicher reichte nicht; check: Befunde
+  2   eine Datei ist keine Sprachdatei
+  3   erledigt, aber Laden oder Zusammenführen gab Meldungen, export-po hat
+      Einträge ausgelassen, import-po hat Einträge gemeldet, oder die
+      Gedächtnisdatei wurde beiseitegelegt
+  4   die PO-Datei ist kein gültiges PO, enthält ein NUL, oder ihr Zeichensatz
+      ist unbekannt; die TMX-Datei ist kein TMX oder nicht wohlgeformt (nichts
+      davon wird hinzugefügt)
+  64  falscher Aufruf, oder eine Ausgabe würde eine andere Eingabe als das zu
+      speichernde Ziel oder die andere Ausgabe überschreiben
+</translation>
     </message>
 </context>
 <context>
