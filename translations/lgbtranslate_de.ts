@@ -9,6 +9,87 @@
     </message>
 </context>
 <context>
+    <name>DocumentMessages</name>
+    <message>
+        <source>more than one access key</source>
+        <translation>mehr als eine Zugriffstaste</translation>
+    </message>
+    <message>
+        <source>access key missing</source>
+        <translation>Zugriffstaste fehlt</translation>
+    </message>
+    <message>
+        <source>access key not in the source</source>
+        <translation>Zugriffstaste nicht im Quelltext</translation>
+    </message>
+    <message>
+        <source>placeholders differ: missing %1</source>
+        <translation>Platzhalter weichen ab: %1 fehlt</translation>
+    </message>
+    <message>
+        <source>placeholders differ: extra %1</source>
+        <translation>Platzhalter weichen ab: %1 zusätzlich</translation>
+    </message>
+    <message>
+        <source>placeholders differ: missing %1; extra %2</source>
+        <translation>Platzhalter weichen ab: %1 fehlt; %2 zusätzlich</translation>
+    </message>
+    <message>
+        <source>leading and trailing spaces differ from the source</source>
+        <translation>Leerzeichen am Anfang und Ende weichen vom Quelltext ab</translation>
+    </message>
+    <message>
+        <source>leading spaces differ from the source</source>
+        <translation>Leerzeichen am Anfang weichen vom Quelltext ab</translation>
+    </message>
+    <message>
+        <source>trailing spaces differ from the source</source>
+        <translation>Leerzeichen am Ende weichen vom Quelltext ab</translation>
+    </message>
+    <message>
+        <source>missing final &quot;%1&quot;</source>
+        <translation>abschließendes „%1“ fehlt</translation>
+    </message>
+    <message>
+        <source>final &quot;%1&quot; not in the source</source>
+        <translation>abschließendes „%1“ nicht im Quelltext</translation>
+    </message>
+    <message>
+        <source>final &quot;%1&quot; instead of &quot;%2&quot;</source>
+        <translation>abschließendes „%1“ statt „%2“</translation>
+    </message>
+    <message>
+        <source>not translated</source>
+        <translation>nicht übersetzt</translation>
+    </message>
+    <message>
+        <source>same as the source</source>
+        <translation>gleich dem Quelltext</translation>
+    </message>
+    <message>
+        <source>access key &quot;%1&quot; also used by %2</source>
+        <translation>Zugriffstaste „%1“ auch verwendet von %2</translation>
+    </message>
+    <message>
+        <source>Invalid lang file item: <byte value="xd"/>
+In: <byte value="xd"/>
+%1<byte value="xd"/>
+%2</source>
+        <translation>Ungültiger Eintrag in der Sprachdatei: <byte value="xd"/>
+In: <byte value="xd"/>
+%1<byte value="xd"/>
+%2</translation>
+    </message>
+    <message>
+        <source>Can not find &quot;%1&quot; in original file</source>
+        <translation>„%1“ nicht in der Originaldatei gefunden</translation>
+    </message>
+    <message>
+        <source>Can not find original item: %1</source>
+        <translation>Originaleintrag nicht gefunden: %1</translation>
+    </message>
+</context>
+<context>
     <name>FileCommands</name>
     <message>
         <source>Language File(*.lgb)</source>
