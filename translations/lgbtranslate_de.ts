@@ -88,6 +88,34 @@ In: <byte value="xd"/>
         <source>Can not find original item: %1</source>
         <translation>Originaleintrag nicht gefunden: %1</translation>
     </message>
+    <message>
+        <source>Item &quot;%1&quot; left out: a PO file cannot hold byte 0x04</source>
+        <translation>Eintrag „%1“ ausgelassen: Eine PO-Datei kann das Byte 0x04 nicht aufnehmen</translation>
+    </message>
+    <message>
+        <source>No item for context &quot;%1&quot; in the original file</source>
+        <translation>Kein Eintrag für den Kontext „%1“ in der Originaldatei</translation>
+    </message>
+    <message>
+        <source>Fuzzy translation of &quot;%1&quot; not taken</source>
+        <translation>Ungenaue Übersetzung von „%1“ nicht übernommen</translation>
+    </message>
+    <message>
+        <source>Translation of &quot;%1&quot; not taken: plural forms are not supported</source>
+        <translation>Übersetzung von „%1“ nicht übernommen: Pluralformen werden nicht unterstützt</translation>
+    </message>
+    <message>
+        <source>Source text of &quot;%1&quot; changed since the export; translation taken</source>
+        <translation>Quelltext von „%1“ seit dem Export geändert; Übersetzung übernommen</translation>
+    </message>
+    <message>
+        <source>Translation of &quot;%1&quot; not taken: a language file line cannot hold a line break</source>
+        <translation>Übersetzung von „%1“ nicht übernommen: Eine Zeile der Sprachdatei kann keinen Zeilenumbruch aufnehmen</translation>
+    </message>
+    <message>
+        <source>Translation of &quot;%1&quot; not taken: code page %2 cannot hold &quot;%3&quot;</source>
+        <translation>Übersetzung von „%1“ nicht übernommen: Codepage %2 kann „%3“ nicht darstellen</translation>
+    </message>
 </context>
 <context>
     <name>FileCommands</name>
