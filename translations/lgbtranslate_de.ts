@@ -116,6 +116,18 @@ In: <byte value="xd"/>
         <source>Translation of &quot;%1&quot; not taken: code page %2 cannot hold &quot;%3&quot;</source>
         <translation>Übersetzung von „%1“ nicht übernommen: Codepage %2 kann „%3“ nicht darstellen</translation>
     </message>
+    <message>
+        <source>not a TMX file: no XML element</source>
+        <translation>keine TMX-Datei: kein XML-Element</translation>
+    </message>
+    <message>
+        <source>not a TMX file: the document is &lt;%1&gt;</source>
+        <translation>keine TMX-Datei: das Dokument ist &lt;%1&gt;</translation>
+    </message>
+    <message>
+        <source>The memory %1 could not be used (%2). It was renamed to %3 and a new memory is started.</source>
+        <translation>Der Übersetzungsspeicher %1 konnte nicht verwendet werden (%2). Er wurde in %3 umbenannt, und ein neuer Übersetzungsspeicher wird begonnen.</translation>
+    </message>
 </context>
 <context>
     <name>FileCommands</name>
