@@ -153,6 +153,10 @@ public:
         std::fwrite(line.data(), 1, line.size(), stderr);
         ++m_count;
     }
+    void showMessage(const DocumentMessage& message) override
+    {
+        showError(message.wording.format ? ToolText::Worded(message.wording) : message.text);
+    }
     int count() const { return m_count; }
 
 private:

@@ -9,6 +9,127 @@
     </message>
 </context>
 <context>
+    <name>DocumentMessages</name>
+    <message>
+        <source>more than one access key</source>
+        <translation>mehr als eine Zugriffstaste</translation>
+    </message>
+    <message>
+        <source>access key missing</source>
+        <translation>Zugriffstaste fehlt</translation>
+    </message>
+    <message>
+        <source>access key not in the source</source>
+        <translation>Zugriffstaste nicht im Quelltext</translation>
+    </message>
+    <message>
+        <source>placeholders differ: missing %1</source>
+        <translation>Platzhalter weichen ab: %1 fehlt</translation>
+    </message>
+    <message>
+        <source>placeholders differ: extra %1</source>
+        <translation>Platzhalter weichen ab: %1 zusätzlich</translation>
+    </message>
+    <message>
+        <source>placeholders differ: missing %1; extra %2</source>
+        <translation>Platzhalter weichen ab: %1 fehlt; %2 zusätzlich</translation>
+    </message>
+    <message>
+        <source>leading and trailing spaces differ from the source</source>
+        <translation>Leerzeichen am Anfang und Ende weichen vom Quelltext ab</translation>
+    </message>
+    <message>
+        <source>leading spaces differ from the source</source>
+        <translation>Leerzeichen am Anfang weichen vom Quelltext ab</translation>
+    </message>
+    <message>
+        <source>trailing spaces differ from the source</source>
+        <translation>Leerzeichen am Ende weichen vom Quelltext ab</translation>
+    </message>
+    <message>
+        <source>missing final &quot;%1&quot;</source>
+        <translation>abschließendes „%1“ fehlt</translation>
+    </message>
+    <message>
+        <source>final &quot;%1&quot; not in the source</source>
+        <translation>abschließendes „%1“ nicht im Quelltext</translation>
+    </message>
+    <message>
+        <source>final &quot;%1&quot; instead of &quot;%2&quot;</source>
+        <translation>abschließendes „%1“ statt „%2“</translation>
+    </message>
+    <message>
+        <source>not translated</source>
+        <translation>nicht übersetzt</translation>
+    </message>
+    <message>
+        <source>same as the source</source>
+        <translation>gleich dem Quelltext</translation>
+    </message>
+    <message>
+        <source>access key &quot;%1&quot; also used by %2</source>
+        <translation>Zugriffstaste „%1“ auch verwendet von %2</translation>
+    </message>
+    <message>
+        <source>Invalid lang file item: <byte value="xd"/>
+In: <byte value="xd"/>
+%1<byte value="xd"/>
+%2</source>
+        <translation>Ungültiger Eintrag in der Sprachdatei: <byte value="xd"/>
+In: <byte value="xd"/>
+%1<byte value="xd"/>
+%2</translation>
+    </message>
+    <message>
+        <source>Can not find &quot;%1&quot; in original file</source>
+        <translation>„%1“ nicht in der Originaldatei gefunden</translation>
+    </message>
+    <message>
+        <source>Can not find original item: %1</source>
+        <translation>Originaleintrag nicht gefunden: %1</translation>
+    </message>
+    <message>
+        <source>Item &quot;%1&quot; left out: a PO file cannot hold byte 0x04</source>
+        <translation>Eintrag „%1“ ausgelassen: Eine PO-Datei kann das Byte 0x04 nicht aufnehmen</translation>
+    </message>
+    <message>
+        <source>No item for context &quot;%1&quot; in the original file</source>
+        <translation>Kein Eintrag für den Kontext „%1“ in der Originaldatei</translation>
+    </message>
+    <message>
+        <source>Fuzzy translation of &quot;%1&quot; not taken</source>
+        <translation>Ungenaue Übersetzung von „%1“ nicht übernommen</translation>
+    </message>
+    <message>
+        <source>Translation of &quot;%1&quot; not taken: plural forms are not supported</source>
+        <translation>Übersetzung von „%1“ nicht übernommen: Pluralformen werden nicht unterstützt</translation>
+    </message>
+    <message>
+        <source>Source text of &quot;%1&quot; changed since the export; translation taken</source>
+        <translation>Quelltext von „%1“ seit dem Export geändert; Übersetzung übernommen</translation>
+    </message>
+    <message>
+        <source>Translation of &quot;%1&quot; not taken: a language file line cannot hold a line break</source>
+        <translation>Übersetzung von „%1“ nicht übernommen: Eine Zeile der Sprachdatei kann keinen Zeilenumbruch aufnehmen</translation>
+    </message>
+    <message>
+        <source>Translation of &quot;%1&quot; not taken: code page %2 cannot hold &quot;%3&quot;</source>
+        <translation>Übersetzung von „%1“ nicht übernommen: Codepage %2 kann „%3“ nicht darstellen</translation>
+    </message>
+    <message>
+        <source>not a TMX file: no XML element</source>
+        <translation>keine TMX-Datei: kein XML-Element</translation>
+    </message>
+    <message>
+        <source>not a TMX file: the document is &lt;%1&gt;</source>
+        <translation>keine TMX-Datei: das Dokument ist &lt;%1&gt;</translation>
+    </message>
+    <message>
+        <source>The memory %1 could not be used (%2). It was renamed to %3 and a new memory is started.</source>
+        <translation>Der Übersetzungsspeicher %1 konnte nicht verwendet werden (%2). Er wurde in %3 umbenannt, und ein neuer Übersetzungsspeicher wird begonnen.</translation>
+    </message>
+</context>
+<context>
     <name>FileCommands</name>
     <message>
         <source>Language File(*.lgb)</source>

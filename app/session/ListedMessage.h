@@ -3,8 +3,11 @@
 // for none), which a double click on it goes to.
 #pragma once
 
+#include "TranslationDocument.h"
+
 #include <QList>
 #include <QString>
+#include <functional>
 
 struct ListedMessage
 {
@@ -15,3 +18,8 @@ struct ListedMessage
 };
 
 using MessageList = QList<ListedMessage>;
+
+// The message in the user's language, with the bytes it quotes decoded by
+// `decode`.
+ListedMessage listedMessage(const DocumentMessage& message,
+                            const std::function<QString(const std::string&)>& decode);

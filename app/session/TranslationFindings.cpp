@@ -1,5 +1,6 @@
 #include "TranslationFindings.h"
 
+#include "MessageWording.h"
 #include "TableSections.h"
 #include "TranslationChecks.h"
 
@@ -63,7 +64,8 @@ QStringList TranslationFindings::messages(int row) const
     QStringList lines;
     if (const auto found = m_byRow.find(row); found != m_byRow.end()) {
         for (const CheckFinding& finding : found->second)
-            lines << finding.message;
+            lines << (finding.format ? MessageWording::translated(finding.format, finding.arguments)
+                                     : finding.message);
     }
     return lines;
 }

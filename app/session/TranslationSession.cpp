@@ -49,9 +49,8 @@ public:
     void showError(const std::string& text) override { showMessage({text}); }
     void showMessage(const DocumentMessage& message) override
     {
-        m_messages.append({QString::fromStdString(message.text),
-                           QString::fromStdString(message.section),
-                           QString::fromStdString(message.item), message.row});
+        m_messages.append(listedMessage(
+            message, [](const std::string& bytes) { return QString::fromStdString(bytes); }));
     }
 
 private:
@@ -328,8 +327,8 @@ void TranslationSession::showError(const std::string& text)
 
 void TranslationSession::showMessage(const DocumentMessage& message)
 {
-    m_messages.append({m_codePage.decode(message.text), m_codePage.decode(message.section),
-                       m_codePage.decode(message.item), message.row});
+    m_messages.append(listedMessage(
+        message, [this](const std::string& bytes) { return m_codePage.decode(bytes); }));
 }
 
 bool TranslationSession::canSave() const

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <bitset>
 #include <vector>
 
@@ -28,6 +29,16 @@ struct CheckFinding
     QString message;
     // For an accelerator clash, the other rows that share the access key.
     std::vector<int> otherRows = {};
+    // What words `message`, which is English, in another language: its
+    // format, marked with QT_TRANSLATE_NOOP("DocumentMessages", ...), and
+    // its arguments.
+    const char* format = nullptr;
+    QStringList arguments = {};
 
-    bool operator==(const CheckFinding&) const = default;
+    // The same finding whatever words it; the wording follows from the message.
+    bool operator==(const CheckFinding& other) const
+    {
+        return row == other.row && check == other.check && message == other.message &&
+               otherRows == other.otherRows;
+    }
 };

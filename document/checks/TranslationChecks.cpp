@@ -1,5 +1,6 @@
 #include "TranslationChecks.h"
 
+#include "MessageWording.h"
 #include "TableSections.h"
 #include "TextMarks.h"
 
@@ -16,15 +17,28 @@ constexpr std::array<std::string_view, CheckIdCount> IdNames = {
     "punctuation", "untranslated",      "same-as-source",
 };
 
-std::optional<QString> acceleratorProblem(TextMarks::AccessKeys source,
+// A finding's message: its English text and what words it otherwise.
+struct Problem
+{
+    explicit Problem(const char* format, QStringList arguments = {})
+        : format(format), arguments(std::move(arguments)),
+          message(MessageWording::withArguments(QString::fromUtf8(format), this->arguments))
+    {}
+
+    const char* format;
+    QStringList arguments;
+    QString message;
+};
+
+std::optional<Problem> acceleratorProblem(TextMarks::AccessKeys source,
                                           TextMarks::AccessKeys translation)
 {
     if (translation.count > 1)
-        return QStringLiteral("more than one access key");
+        return Problem(QT_TRANSLATE_NOOP("DocumentMessages", "more than one access key"));
     if (source.count > 0 && translation.count == 0)
-        return QStringLiteral("access key missing");
+        return Problem(QT_TRANSLATE_NOOP("DocumentMessages", "access key missing"));
     if (source.count == 0 && translation.count > 0)
-        return QStringLiteral("access key not in the source");
+        return Problem(QT_TRANSLATE_NOOP("DocumentMessages", "access key not in the source"));
     return std::nullopt;
 }
 
@@ -42,7 +56,7 @@ QStringList placeholdersMissingFrom(const TextMarks::Placeholders& others,
 }
 
 // Sorts the placeholders it is given.
-std::optional<QString> placeholderProblem(TextMarks::Placeholders& expected,
+std::optional<Problem> placeholderProblem(TextMarks::Placeholders& expected,
                                           TextMarks::Placeholders& found)
 {
     const auto equal = [&] {
@@ -57,51 +71,61 @@ std::optional<QString> placeholderProblem(TextMarks::Placeholders& expected,
     std::sort(found.begin(), found.end(), TextMarks::placeholderLess);
     if (equal())
         return std::nullopt;
-    QStringList parts;
-    if (const QStringList missing = placeholdersMissingFrom(found, expected); !missing.isEmpty())
-        parts.append(QStringLiteral("missing ") + missing.join(u' '));
-    if (const QStringList extra = placeholdersMissingFrom(expected, found); !extra.isEmpty())
-        parts.append(QStringLiteral("extra ") + extra.join(u' '));
-    return QStringLiteral("placeholders differ: ") + parts.join(QStringLiteral("; "));
+    const QString missing = placeholdersMissingFrom(found, expected).join(u' ');
+    const QString extra = placeholdersMissingFrom(expected, found).join(u' ');
+    if (extra.isEmpty())
+        return Problem(QT_TRANSLATE_NOOP("DocumentMessages", "placeholders differ: missing %1"),
+                       {missing});
+    if (missing.isEmpty())
+        return Problem(QT_TRANSLATE_NOOP("DocumentMessages", "placeholders differ: extra %1"),
+                       {extra});
+    return Problem(
+        QT_TRANSLATE_NOOP("DocumentMessages", "placeholders differ: missing %1; extra %2"),
+        {missing, extra});
 }
 
-std::optional<QString> whitespaceProblem(QStringView source, QStringView translation)
+std::optional<Problem> whitespaceProblem(QStringView source, QStringView translation)
 {
     const bool leading = TextMarks::leadingSpaces(source) != TextMarks::leadingSpaces(translation);
     const bool trailing =
         TextMarks::trailingSpaces(source) != TextMarks::trailingSpaces(translation);
     if (leading && trailing)
-        return QStringLiteral("leading and trailing spaces differ from the source");
+        return Problem(QT_TRANSLATE_NOOP("DocumentMessages",
+                                         "leading and trailing spaces differ from the source"));
     if (leading)
-        return QStringLiteral("leading spaces differ from the source");
+        return Problem(
+            QT_TRANSLATE_NOOP("DocumentMessages", "leading spaces differ from the source"));
     if (trailing)
-        return QStringLiteral("trailing spaces differ from the source");
+        return Problem(
+            QT_TRANSLATE_NOOP("DocumentMessages", "trailing spaces differ from the source"));
     return std::nullopt;
 }
 
-QString punctuationMessage(TextMarks::FinalMark expected, TextMarks::FinalMark found)
+Problem punctuationMessage(TextMarks::FinalMark expected, TextMarks::FinalMark found)
 {
     const QStringView expectedText = TextMarks::markText(expected);
     const QStringView foundText = TextMarks::markText(found);
     if (found == TextMarks::FinalMark::None)
-        return QStringLiteral("missing final \"%1\"").arg(expectedText);
+        return Problem(QT_TRANSLATE_NOOP("DocumentMessages", "missing final \"%1\""),
+                       {expectedText.toString()});
     if (expected == TextMarks::FinalMark::None)
-        return QStringLiteral("final \"%1\" not in the source").arg(foundText);
-    return QStringLiteral("final \"%1\" instead of \"%2\"").arg(foundText, expectedText);
+        return Problem(QT_TRANSLATE_NOOP("DocumentMessages", "final \"%1\" not in the source"),
+                       {foundText.toString()});
+    return Problem(QT_TRANSLATE_NOOP("DocumentMessages", "final \"%1\" instead of \"%2\""),
+                   {foundText.toString(), expectedText.toString()});
 }
 
-std::optional<QString> punctuationProblem(QStringView source, QStringView translation)
+std::optional<Problem> punctuationProblem(QStringView source, QStringView translation)
 {
     using TextMarks::FinalMark;
     // Every pair of final marks has its message made once: a table with a
     // problem in many rows then shares a few strings.
     static const auto Messages = [] {
-        std::array<std::array<QString, TextMarks::FinalMarkCount>, TextMarks::FinalMarkCount>
-            messages;
+        std::vector<std::vector<Problem>> messages(TextMarks::FinalMarkCount);
         for (int expected = 0; expected < TextMarks::FinalMarkCount; ++expected) {
             for (int found = 0; found < TextMarks::FinalMarkCount; ++found)
-                messages[expected][found] =
-                    punctuationMessage(FinalMark(expected), FinalMark(found));
+                messages[expected].push_back(
+                    punctuationMessage(FinalMark(expected), FinalMark(found)));
         }
         return messages;
     }();
@@ -110,6 +134,12 @@ std::optional<QString> punctuationProblem(QStringView source, QStringView transl
     if (expected == found)
         return std::nullopt;
     return Messages[static_cast<int>(expected)][static_cast<int>(found)];
+}
+
+void addFinding(std::vector<CheckFinding>& findings, int row, CheckId id, Problem problem)
+{
+    findings.push_back(
+        {row, id, std::move(problem.message), {}, problem.format, std::move(problem.arguments)});
 }
 
 } // namespace
@@ -217,7 +247,8 @@ void TranslationChecks::checkRowInto(const TranslationTable& table, int row, Row
     const std::string_view translationBytes = table.cell(TranslationTable::TranslationColumn, row);
     if (translationBytes.empty()) {
         if (isEnabled(CheckId::Untranslated))
-            findings.push_back({row, CheckId::Untranslated, QStringLiteral("not translated")});
+            addFinding(findings, row, CheckId::Untranslated,
+                       Problem(QT_TRANSLATE_NOOP("DocumentMessages", "not translated")));
         return;
     }
     m_decoder.decode(sourceBytes, texts.source);
@@ -230,18 +261,18 @@ void TranslationChecks::checkRowInto(const TranslationTable& table, int row, Row
     const auto check = [&](CheckId id, auto problemOf) {
         if (!isEnabled(id))
             return;
-        if (std::optional<QString> problem = problemOf())
-            findings.push_back({row, id, std::move(*problem)});
+        if (std::optional<Problem> problem = problemOf())
+            addFinding(findings, row, id, std::move(*problem));
     };
     check(CheckId::Accelerator, [&] { return acceleratorProblem(sourceKeys, translationKeys); });
     check(CheckId::Placeholder,
           [&] { return placeholderProblem(sourcePlaceholders, translationPlaceholders); });
     check(CheckId::Whitespace, [&] { return whitespaceProblem(source, translation); });
     check(CheckId::Punctuation, [&] { return punctuationProblem(source, translation); });
-    check(CheckId::SameAsSource, [&]() -> std::optional<QString> {
+    check(CheckId::SameAsSource, [&]() -> std::optional<Problem> {
         if (translationBytes != sourceBytes)
             return std::nullopt;
-        return QStringLiteral("same as the source");
+        return Problem(QT_TRANSLATE_NOOP("DocumentMessages", "same as the source"));
     });
 
     if (keyedRows)
@@ -282,18 +313,22 @@ CheckFinding TranslationChecks::clashFinding(const TranslationTable& table,
                                              std::vector<KeyedRow>::const_iterator first,
                                              std::vector<KeyedRow>::const_iterator end) const
 {
-    CheckFinding finding{first->row, CheckId::AcceleratorClash, QStringLiteral("access key \"")};
-    finding.message += QString::fromUcs4(&first->typedKey, 1);
-    finding.message += QStringLiteral("\" also used by ");
+    std::vector<int> otherRows;
+    QStringList items;
     QString item;
     for (auto other = std::next(first); other != end; ++other) {
-        finding.otherRows.push_back(other->row);
+        otherRows.push_back(other->row);
         m_decoder.decode(table.cell(TranslationTable::ItemColumn, other->row), item);
-        if (other != std::next(first))
-            finding.message += QStringLiteral(", ");
-        finding.message += item;
+        items.append(item);
     }
-    return finding;
+    Problem problem(QT_TRANSLATE_NOOP("DocumentMessages", "access key \"%1\" also used by %2"),
+                    {QString::fromUcs4(&first->typedKey, 1), items.join(QStringLiteral(", "))});
+    return {first->row,
+            CheckId::AcceleratorClash,
+            std::move(problem.message),
+            std::move(otherRows),
+            problem.format,
+            std::move(problem.arguments)};
 }
 
 // Only the controls of one form share a window; resource strings do not.

@@ -11,25 +11,26 @@ namespace {
 
 DocumentMessage InvalidItemMessage(std::string_view sectionName, std::string_view line)
 {
-    std::string text = "Invalid lang file item: \r\nIn: \r\n";
-    text.append(sectionName);
-    text.append("\r\n");
-    text.append(line);
-    return {std::move(text), std::string(sectionName)};
+    return DocumentMessage::worded(
+        {QT_TRANSLATE_NOOP("DocumentMessages", "Invalid lang file item: \r\nIn: \r\n%1\r\n%2"),
+         {std::string(sectionName), std::string(line)}},
+        sectionName);
 }
 
 DocumentMessage MissingSectionMessage(std::string_view sectionName)
 {
-    std::string text = "Can not find \"";
-    text.append(sectionName);
-    text.append("\" in original file");
-    return {std::move(text), std::string(sectionName)};
+    return DocumentMessage::worded(
+        {QT_TRANSLATE_NOOP("DocumentMessages", "Can not find \"%1\" in original file"),
+         {std::string(sectionName)}},
+        sectionName);
 }
 
 DocumentMessage MissingItemMessage(std::string_view sectionName, std::string_view itemName)
 {
-    return {"Can not find original item: " + std::string(itemName), std::string(sectionName),
-            std::string(itemName)};
+    return DocumentMessage::worded(
+        {QT_TRANSLATE_NOOP("DocumentMessages", "Can not find original item: %1"),
+         {std::string(itemName)}},
+        sectionName, itemName);
 }
 
 // Points a document's messages to another sink while it lives.

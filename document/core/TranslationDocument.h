@@ -6,6 +6,7 @@
 
 #include "Lang.h"
 #include "LargeAllocator.h"
+#include "MessageText.h"
 #include "OutputBuffer.h"
 #include "RowIndex.h"
 #include "TranslationTable.h"
@@ -19,15 +20,29 @@
 
 // A message of a load, merge or command on the table, with what it is
 // about: the names of its section and item as the file has them (empty when
-// it is about none) and the table row it concerns (-1 for none).
+// it is about none) and the table row it concerns (-1 for none). `text` is
+// English; `wording`, when it has a format, words it in another language.
 struct DocumentMessage
 {
     std::string text;
     std::string section{};
     std::string item{};
     int row = -1;
+    MessageText wording{};
 
-    bool operator==(const DocumentMessage&) const = default;
+    static DocumentMessage worded(MessageText wording, std::string_view section = {},
+                                  std::string_view item = {}, int row = -1)
+    {
+        std::string text = wording.english();
+        return {std::move(text), std::string(section), std::string(item), row, std::move(wording)};
+    }
+
+    // The same message whatever words it; the wording follows from the text.
+    bool operator==(const DocumentMessage& other) const
+    {
+        return text == other.text && section == other.section && item == other.item &&
+               row == other.row;
+    }
 };
 
 // Receives the messages of a load or merge, one call per message, in order.

@@ -2,6 +2,7 @@
 
 #include "MemoryLanguage.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -71,9 +72,12 @@ public:
     ImportCounts readInto(TranslationMemory::Transaction& transaction)
     {
         if (!m_xml.readNextStartElement())
-            refuse(QStringLiteral("not a TMX file: no XML element"));
+            refuse(
+                QCoreApplication::translate("DocumentMessages", "not a TMX file: no XML element"));
         if (m_xml.name() != u"tmx")
-            refuse(QStringLiteral("not a TMX file: the document is <%1>").arg(m_xml.name()));
+            refuse(QCoreApplication::translate("DocumentMessages",
+                                               "not a TMX file: the document is <%1>")
+                       .arg(m_xml.name()));
         ImportCounts counts;
         while (m_xml.readNextStartElement()) {
             if (m_xml.name() == u"header") {

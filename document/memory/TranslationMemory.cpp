@@ -2,6 +2,7 @@
 
 #include "MemoryText.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QHash>
@@ -412,8 +413,9 @@ QString TranslationMemory::setAside(const MemoryDamaged& damage)
     // Its log belongs to it, and would be read into the new file otherwise.
     QFile::rename(path + QStringLiteral("-wal"), aside + QStringLiteral("-wal"));
     QFile::remove(path + QStringLiteral("-shm"));
-    return QStringLiteral("The memory %1 could not be used (%2). It was renamed to %3 and a new "
-                          "memory is started.")
+    return QCoreApplication::translate("DocumentMessages",
+                                       "The memory %1 could not be used (%2). It was renamed to "
+                                       "%3 and a new memory is started.")
         .arg(path, damage.reason(), aside);
 }
 

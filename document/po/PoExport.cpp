@@ -177,9 +177,11 @@ void AppendEntry(std::string& out, const PoContexts::Entry& entry, const Transla
     converter.appendUtf8(texts.translation,
                          table.cell(TranslationTable::TranslationColumn, entry.row));
     if (!PoCanHold(entry.context) || !PoCanHold(texts.source) || !PoCanHold(texts.translation)) {
-        messages.showMessage({"Item \"" + std::string(entry.context) +
-                                  "\" left out: a PO file cannot hold byte 0x04",
-                              std::string(entry.section), std::string(entry.item), entry.row});
+        messages.showMessage(DocumentMessage::worded(
+            {QT_TRANSLATE_NOOP("DocumentMessages",
+                               "Item \"%1\" left out: a PO file cannot hold byte 0x04"),
+             {std::string(entry.context)}},
+            entry.section, entry.item, entry.row));
         return;
     }
     out += "\n#: ";

@@ -262,7 +262,7 @@ public:
 private:
     std::string utf8(const char* text);
     // About `entry`'s row, or about no row when it is null.
-    void report(Result& result, std::string text, const PoContexts::Entry* entry = nullptr);
+    void report(Result& result, MessageText text, const PoContexts::Entry* entry = nullptr);
 
     TranslationTable& m_table;
     CodePageUtf8 m_converter;
@@ -281,13 +281,13 @@ std::string Importer::utf8(const char* text)
     return QString(m_charset->decode(QByteArrayView(text))).toStdString();
 }
 
-void Importer::report(Result& result, std::string text, const PoContexts::Entry* entry)
+void Importer::report(Result& result, MessageText text, const PoContexts::Entry* entry)
 {
     if (entry)
         m_messages.showMessage(
-            {std::move(text), std::string(entry->section), std::string(entry->item), entry->row});
+            DocumentMessage::worded(std::move(text), entry->section, entry->item, entry->row));
     else
-        m_messages.showMessage({std::move(text)});
+        m_messages.showMessage(DocumentMessage::worded(std::move(text)));
     ++result.reported;
 }
 
@@ -295,37 +295,53 @@ void Importer::take(po_message_t message, Result& result)
 {
     const char* contextText = po_message_msgctxt(message);
     const std::string context = contextText ? utf8(contextText) : std::string();
-    const std::string quoted = "\"" + context + "\"";
     const auto found = m_entries.find(context);
     if (!contextText || found == m_entries.end())
-        return report(result, "No item for context " + quoted + " in the original file");
+        return report(result, {QT_TRANSLATE_NOOP("DocumentMessages",
+                                                 "No item for context \"%1\" in the original file"),
+                               {context}});
     const PoContexts::Entry* entry = found->second;
     if (po_message_is_fuzzy(message))
-        return report(result, "Fuzzy translation of " + quoted + " not taken", entry);
+        return report(
+            result,
+            {QT_TRANSLATE_NOOP("DocumentMessages", "Fuzzy translation of \"%1\" not taken"),
+             {context}},
+            entry);
     if (po_message_msgid_plural(message))
-        return report(result,
-                      "Translation of " + quoted + " not taken: plural forms are not supported",
-                      entry);
+        return report(
+            result,
+            {QT_TRANSLATE_NOOP("DocumentMessages",
+                               "Translation of \"%1\" not taken: plural forms are not supported"),
+             {context}},
+            entry);
     const std::string source =
         m_converter.utf8(m_table.cell(TranslationTable::SourceColumn, entry->row));
     if (source != utf8(po_message_msgid(message)))
-        report(result, "Source text of " + quoted + " changed since the export; translation taken",
-               entry);
+        report(
+            result,
+            {QT_TRANSLATE_NOOP("DocumentMessages",
+                               "Source text of \"%1\" changed since the export; translation taken"),
+             {context}},
+            entry);
     const std::string translation = utf8(po_message_msgstr(message));
     if (translation.find_first_of("\r\n") != std::string::npos)
-        return report(result,
-                      "Translation of " + quoted +
-                          " not taken: a language file line cannot hold a line break",
-                      entry);
+        return report(
+            result,
+            {QT_TRANSLATE_NOOP(
+                 "DocumentMessages",
+                 "Translation of \"%1\" not taken: a language file line cannot hold a line break"),
+             {context}},
+            entry);
     const std::optional<std::string> bytes = m_converter.bytes(translation);
     if (!bytes) {
         const QString character =
             m_converter.codePage().firstUnencodable(QString::fromStdString(translation));
-        return report(result,
-                      "Translation of " + quoted + " not taken: code page " +
-                          m_converter.codePage().name().toStdString() + " cannot hold \"" +
-                          character.toStdString() + "\"",
-                      entry);
+        return report(
+            result,
+            {QT_TRANSLATE_NOOP("DocumentMessages",
+                               "Translation of \"%1\" not taken: code page %2 cannot hold \"%3\""),
+             {context, m_converter.codePage().name().toStdString(), character.toStdString()}},
+            entry);
     }
     m_table.setCell(TranslationTable::TranslationColumn, entry->row, *bytes);
     ++result.taken;

@@ -1,6 +1,10 @@
 // The window in German, with the translations a German locale installs at
-// start: the menus, their access keys, and Qt's own standard buttons.
+// start: the menus, their access keys, Qt's own standard buttons, and the
+// messages and findings of the document.
 #include "InterfaceTranslation.h"
+#include "LangFileBuilder.h"
+#include "ReadingPane.h"
+#include "StringGrid.h"
 #include "WindowFixture.h"
 
 #include <QAction>
@@ -65,6 +69,7 @@ private slots:
     void menuBarIsGerman();
     void accessKeysAreUniqueInEveryMenu();
     void standardButtonsAreGerman();
+    void loadMessagesAndFindingsAreGerman();
 };
 
 void InterfaceLanguageTest::initTestCase()
@@ -99,6 +104,26 @@ void InterfaceLanguageTest::standardButtonsAreGerman()
     QDialogButtonBox buttons(QDialogButtonBox::Yes | QDialogButtonBox::Cancel);
     QCOMPARE(buttons.button(QDialogButtonBox::Yes)->text(), QStringLiteral("&Ja"));
     QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Abbrechen"));
+}
+
+// The names that the messages quote are the file's, in its code page.
+void InterfaceLanguageTest::loadMessagesAndFindingsAreGerman()
+{
+    WindowFixture fixture;
+    LangFileBuilder original;
+    original.section("FMain").line(".Caption=Mail").line("BtnOK.\x01=&OK");
+    LangFileBuilder destination;
+    destination.section("FMain").line("BtnOK.\x01=OK").line("Btn\xC4nd.\x01=x");
+    TF_LangMain& window = fixture.window();
+    window.openFiles({fixture.writeFile("en.lgb", original.bytes()),
+                      fixture.writeFile("de.lgb", destination.bytes())});
+
+    QCOMPARE(fixture.dialogs.messageLists.size(), std::size_t(1));
+    QCOMPARE(fixture.dialogs.messageLists[0],
+             QStringList({QStringLiteral("Originaleintrag nicht gefunden: Btn\u00C4nd.Caption")}));
+    window.grid()->setCurrentRow(1);
+    QCOMPARE(windowPart<ReadingPane>(window)->findingsText(),
+             QStringLiteral("Warnung: Zugriffstaste fehlt"));
 }
 
 QTEST_MAIN(InterfaceLanguageTest)

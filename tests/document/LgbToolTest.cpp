@@ -315,6 +315,21 @@ const ToolCase ToolCases[] = {
      "",
      "",
      "LANGUAGE= LC_ALL=de_DE.UTF-8"},
+    // The names in a document's message stay the file's bytes.
+    {"MergeMessagesInGerman",
+     {{"ex.lgb", Example},
+      {"de.lgb", Header() + Section("FMain", {"BtnOK.\x01=Gut", "X\xC4.\x02=Tipp"}) +
+                     Section("Other", {"A=B"})}},
+     "dump %D/ex.lgb %D/de.lgb",
+     3,
+     "FMain\t.Caption\tMail\t\t.Caption\n"
+     "\tBtnOK.Caption\tOK\tGut\tBtnOK.\\x01\n"
+     ".ResStrings\tSHello\tHello\t\tSHello\n",
+     "Originaleintrag nicht gefunden: X\xC4.Hint\n"
+     "\xE2\x80\x9EOther\xE2\x80\x9C nicht in der Originaldatei gefunden\n",
+     "",
+     "",
+     "LANGUAGE= LC_ALL=de_DE.UTF-8"},
     {"CheckUnknownCodePage",
      {{"en.lgb", Unchecked}},
      "check %D/en.lgb --codepage 65001",
