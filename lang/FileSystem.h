@@ -5,6 +5,8 @@
 // any step.
 #pragma once
 
+#include "MessageText.h"
+
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -12,6 +14,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace Lang {
 
@@ -20,7 +23,15 @@ namespace Lang {
 class StreamError : public std::runtime_error
 {
 public:
-    using std::runtime_error::runtime_error;
+    explicit StreamError(MessageText wording)
+        : std::runtime_error(wording.english()), m_wording(std::move(wording))
+    {}
+
+    // For a caller that words it in the user's language.
+    const MessageText& wording() const { return m_wording; }
+
+private:
+    MessageText m_wording;
 };
 
 // A file opened for reading from its start.

@@ -151,14 +151,15 @@ bool LoadLangFile(const std::string& fileName, LangFileHeader& header, LangBody&
     const std::unique_ptr<ReadableFile> file = files.openForReading(fileName);
     if (!file) {
         if (files.isFile(fileName))
-            throw StreamError("Cannot open file " + fileName);
+            throw StreamError(
+                {QT_TRANSLATE_NOOP("DocumentMessages", "Cannot open file %1"), {fileName}});
         return false;
     }
     // A header that a file long enough for one did not give whole would leave
     // the body to be read from the wrong place, and the file to pass as one
     // without items.
     if (ReadHeader(*file, header) != LangFileHeaderSize && file->size() >= LangFileHeaderSize)
-        throw StreamError("Stream read error");
+        throw StreamError({QT_TRANSLATE_NOOP("DocumentMessages", "Stream read error")});
     if (HeaderMagic(header) != LangFileMagic || file->size() <= LangFileHeaderSize)
         return false;
 
@@ -168,7 +169,7 @@ bool LoadLangFile(const std::string& fileName, LangFileHeader& header, LangBody&
     // came would pass a cut file off as whole, and the next save would write
     // the cut translations over the file.
     if (file->read(loaded.data(), bodySize) != bodySize)
-        throw StreamError("Stream read error");
+        throw StreamError({QT_TRANSLATE_NOOP("DocumentMessages", "Stream read error")});
     loaded[bodySize] = '\0';
 
     SectionIndex index;

@@ -44,7 +44,7 @@ public:
             if (m_files.fails(Step::Write) &&
                 m_bytes.size() + piece.size() > m_files.m_afterBytes) {
                 m_bytes.append(piece.substr(0, m_files.m_afterBytes - m_bytes.size()));
-                throw StreamError("Stream write error");
+                throw StreamError({QT_TRANSLATE_NOOP("DocumentMessages", "Stream write error")});
             }
             m_bytes.append(piece);
         }
@@ -54,7 +54,7 @@ public:
     void sync() override
     {
         if (m_files.fails(Step::Sync))
-            throw StreamError("Stream write error");
+            throw StreamError({QT_TRANSLATE_NOOP("DocumentMessages", "Stream write error")});
         m_synced = true;
     }
 
@@ -64,7 +64,7 @@ public:
         if (!m_synced)
             throw std::logic_error("commit before sync");
         if (m_files.fails(Step::Commit))
-            throw StreamError("Stream write error");
+            throw StreamError({QT_TRANSLATE_NOOP("DocumentMessages", "Stream write error")});
         m_files.m_files[m_fileName] = std::move(m_bytes);
     }
 
@@ -117,7 +117,8 @@ std::unique_ptr<ReadableFile> MemoryFileSystem::openForReading(const std::string
 std::unique_ptr<WritableFile> MemoryFileSystem::createReplacement(const std::string& fileName)
 {
     if (fails(Step::Create))
-        throw StreamError("Cannot create file " + fileName);
+        throw StreamError(
+            {QT_TRANSLATE_NOOP("DocumentMessages", "Cannot create file %1"), {fileName}});
     return std::make_unique<Writer>(*this, fileName);
 }
 

@@ -27,12 +27,12 @@ namespace fs = std::filesystem;
 
 [[noreturn]] void CannotCreate(const std::string& fileName)
 {
-    throw StreamError("Cannot create file " + fileName);
+    throw StreamError({QT_TRANSLATE_NOOP("DocumentMessages", "Cannot create file %1"), {fileName}});
 }
 
 [[noreturn]] void WriteError()
 {
-    throw StreamError("Stream write error");
+    throw StreamError({QT_TRANSLATE_NOOP("DocumentMessages", "Stream write error")});
 }
 
 class PosixReadableFile : public ReadableFile
@@ -138,8 +138,11 @@ std::optional<struct stat> ReplacedFile(const fs::path& target, const std::strin
     if (!S_ISREG(old.st_mode) || ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
         CannotCreate(fileName);
     if (StickyFolderKeeps(FolderOf(target), old))
-        throw StreamError("Cannot create file " + fileName +
-                          ": in this folder, only the file's owner may replace it");
+        throw StreamError(
+            {QT_TRANSLATE_NOOP("DocumentMessages",
+                               "Cannot create file %1: in this folder, only the file's owner may "
+                               "replace it"),
+             {fileName}});
     return old;
 }
 

@@ -574,6 +574,9 @@ int Main(int argc, char** argv)
     } catch (const std::bad_alloc&) {
         messages.showError(Translated(QT_TRANSLATE_NOOP("lgbtool", "Out of memory")));
         return ExitFailed;
+    } catch (const Lang::StreamError& error) {
+        messages.showError(ToolText::Worded(error.wording()));
+        return ExitFailed;
     } catch (const std::exception& error) {
         messages.showError(error.what());
         return ExitFailed;

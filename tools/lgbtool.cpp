@@ -477,7 +477,7 @@ int RunOnDocument(const Arguments& arguments, MessageSink& messages)
         document.SB_savedestClick();
     }
     if (std::fflush(stdout) != 0 || std::ferror(stdout))
-        throw Lang::StreamError("Stream write error");
+        throw Lang::StreamError({QT_TRANSLATE_NOOP("DocumentMessages", "Stream write error")});
     return status;
 }
 
@@ -532,6 +532,9 @@ int main(int argc, char** argv)
         // Nothing was written: the writer replaces a file only once it holds
         // the whole new content.
         StderrMessages().showError(Translated(QT_TRANSLATE_NOOP("lgbtool", "Out of memory")));
+        return ExitStreamError;
+    } catch (const Lang::StreamError& error) {
+        StderrMessages().showError(ToolText::Worded(error.wording()));
         return ExitStreamError;
     } catch (const std::exception& error) {
         StderrMessages().showError(error.what());

@@ -128,6 +128,26 @@ In: <byte value="xd"/>
         <source>The memory %1 could not be used (%2). It was renamed to %3 and a new memory is started.</source>
         <translation>Der Übersetzungsspeicher %1 konnte nicht verwendet werden (%2). Er wurde in %3 umbenannt, und ein neuer Übersetzungsspeicher wird begonnen.</translation>
     </message>
+    <message>
+        <source>Cannot open file %1</source>
+        <translation>Die Datei %1 kann nicht geöffnet werden</translation>
+    </message>
+    <message>
+        <source>Stream read error</source>
+        <translation>Fehler beim Lesen</translation>
+    </message>
+    <message>
+        <source>Stream write error</source>
+        <translation>Fehler beim Schreiben</translation>
+    </message>
+    <message>
+        <source>Cannot create file %1</source>
+        <translation>Die Datei %1 kann nicht angelegt werden</translation>
+    </message>
+    <message>
+        <source>Cannot create file %1: in this folder, only the file&apos;s owner may replace it</source>
+        <translation>Die Datei %1 kann nicht angelegt werden: In diesem Ordner darf nur der Eigentümer der Datei sie ersetzen</translation>
+    </message>
 </context>
 <context>
     <name>FileCommands</name>

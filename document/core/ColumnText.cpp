@@ -18,7 +18,8 @@ std::string ReadWholeFile(const std::string& fileName, Lang::FileSystem& files)
     const std::optional<std::size_t> got =
         file ? file->read(text.data(), text.size()) : std::nullopt;
     if (!got) // a folder or a missing file, too
-        throw Lang::StreamError("Cannot open file " + fileName);
+        throw Lang::StreamError(
+            {QT_TRANSLATE_NOOP("DocumentMessages", "Cannot open file %1"), {fileName}});
     text.resize(*got);
     return text;
 }

@@ -370,13 +370,15 @@ Result Apply(const std::string& poFile, TranslationTable& table, const CodePage&
     // gettext would fail on a folder and read a device or a FIFO without end.
     std::error_code notRegular;
     if (!std::filesystem::is_regular_file(poFile, notRegular))
-        throw Lang::StreamError("Cannot open file " + poFile);
+        throw Lang::StreamError(
+            {QT_TRANSLATE_NOOP("DocumentMessages", "Cannot open file %1"), {poFile}});
     ReadErrors errors;
     Catalog catalog(ReadCatalog(poFile.c_str(), errors), &FreeCatalog);
     if (errors.outOfMemory)
         throw std::bad_alloc();
     if (!catalog || errors.fatal)
-        throw Lang::StreamError("Cannot open file " + poFile);
+        throw Lang::StreamError(
+            {QT_TRANSLATE_NOOP("DocumentMessages", "Cannot open file %1"), {poFile}});
     if (errors.found)
         return Invalid(errors.line, errors.text);
     const std::optional<QByteArray> charset = DeclaredCharset(catalog.get());
