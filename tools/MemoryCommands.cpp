@@ -372,14 +372,22 @@ DocumentUnits::Languages languagesOf(const Options& options, const TranslationDo
                        "--target-lang")};
 }
 
+// Opens ORIGINAL and DESTINATION as the window does; says which file is no
+// language file when one is not.
+bool openPairOrSaySo(TranslationDocument& document, const Options& options, MessageSink& messages)
+{
+    const auto rejected = document.OpenFilePair(options.operands[0], options.operands[1]);
+    if (rejected)
+        messages.showError(Translated(
+            QT_TRANSLATE_NOOP("lgbtool", "%1 is not a valid language file."), {*rejected}));
+    return !rejected;
+}
+
 int add(const Options& options, MessageSink& messages)
 {
     TranslationDocument document(messages);
-    if (const auto rejected = document.OpenFilePair(options.operands[0], options.operands[1])) {
-        messages.showError(Translated(
-            QT_TRANSLATE_NOOP("lgbtool", "%1 is not a valid language file."), {*rejected}));
+    if (!openPairOrSaySo(document, options, messages))
         return ExitNotLangFile;
-    }
     const CodePage codePage = CodePageOption::Choose(options.codePage);
     const DocumentUnits::Languages languages = languagesOf(options, document, codePage);
     const std::vector<MemoryUnit> units =
@@ -452,11 +460,8 @@ FillCounts fill(TranslationTable& table, const TranslationMemory& memory, const 
 int pretranslate(const Options& options, MessageSink& messages)
 {
     TranslationDocument document(messages);
-    if (const auto rejected = document.OpenFilePair(options.operands[0], options.operands[1])) {
-        messages.showError(Translated(
-            QT_TRANSLATE_NOOP("lgbtool", "%1 is not a valid language file."), {*rejected}));
+    if (!openPairOrSaySo(document, options, messages))
         return ExitNotLangFile;
-    }
     const CodePage codePage = CodePageOption::Choose(options.codePage);
     const DocumentUnits::Languages languages = languagesOf(options, document, codePage);
     const auto memory = openMemory(options, messages);
