@@ -418,6 +418,48 @@ In: <byte value="xd"/>
     </message>
 </context>
 <context>
+    <name>MemoryCommands</name>
+    <message>
+        <source>Translation memory: %1</source>
+        <translation>Translation-Memory: %1</translation>
+    </message>
+    <message>
+        <source>Memory File</source>
+        <translation>Datei des Translation-Memorys</translation>
+    </message>
+    <message>
+        <source>Translation Memory(*.sqlite)</source>
+        <translation>Translation-Memory(*.sqlite)</translation>
+    </message>
+    <message>
+        <source>All Files(*.*)</source>
+        <translation>Alle Dateien(*.*)</translation>
+    </message>
+    <message>
+        <source>Memory languages: %1 to %2.</source>
+        <translation>Sprachen des Memorys: %1 nach %2.</translation>
+    </message>
+</context>
+<context>
+    <name>MemoryLanguageDialog</name>
+    <message>
+        <source>Memory Languages</source>
+        <translation>Sprachen des Memorys</translation>
+    </message>
+    <message>
+        <source>The translation memory keeps its units by language. Give the languages of these files as codes such as en, de or pt-BR.</source>
+        <translation>Das Translation-Memory legt seine Einheiten nach Sprachen ab. Geben Sie die Sprachen dieser Dateien als Codes wie en, de oder pt-BR an.</translation>
+    </message>
+    <message>
+        <source>&amp;Source language:</source>
+        <translation>&amp;Ausgangssprache:</translation>
+    </message>
+    <message>
+        <source>&amp;Target language:</source>
+        <translation>&amp;Zielsprache:</translation>
+    </message>
+</context>
+<context>
     <name>MessageListDialog</name>
     <message>
         <source>1 message:</source>
@@ -547,6 +589,13 @@ Strg+Eingabe übernimmt sie für den neuen Quelltext.</translation>
     <message>
         <source>Finished</source>
         <translation>Fertig</translation>
+    </message>
+</context>
+<context>
+    <name>SessionMemory</name>
+    <message>
+        <source>The translation memory %1 is turned off: %2</source>
+        <translation>Das Translation-Memory %1 ist ausgeschaltet: %2</translation>
     </message>
 </context>
 <context>
@@ -817,6 +866,14 @@ Strg+Eingabe übernimmt sie für den neuen Quelltext.</translation>
     <message>
         <source>&quot;%1&quot; cannot be written in the code page %2.</source>
         <translation>„%1“ kann in der Codepage %2 nicht geschrieben werden.</translation>
+    </message>
+    <message>
+        <source>Memory &amp;Languages...</source>
+        <translation>&amp;Sprachen des Memorys …</translation>
+    </message>
+    <message>
+        <source>&amp;Memory File...</source>
+        <translation>&amp;Datei des Memorys …</translation>
     </message>
 </context>
 <context>

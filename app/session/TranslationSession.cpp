@@ -301,6 +301,8 @@ void TranslationSession::acceptSourceChange(int row)
 
 void TranslationSession::documentReplaced()
 {
+    m_rowsForMemory.clear();
+    m_allRowsForMemory = true;
     m_oldSources.clear();
     m_similarSources.clear();
     // A file opens in the code page chosen for it, else in the default one.
@@ -366,6 +368,7 @@ void TranslationSession::forgetDestinationName()
 void TranslationSession::saveTo(const std::string& fileName)
 {
     const std::string nameBefore = m_document->FDestFileName();
+    const QVariant chosenLanguages = QSettings().value(memoryLanguagesKey());
     m_document->setDestFileName(fileName);
     try {
         m_document->SB_savedestClick();
@@ -376,10 +379,65 @@ void TranslationSession::saveTo(const std::string& fileName)
     discardRecoveryJournal();
     if (fileName != nameBefore) {
         useJournal(journalName(*m_document));
+        // The languages chosen for the files go with them to the new name.
+        if (chosenLanguages.isValid())
+            QSettings().setValue(memoryLanguagesKey(), chosenLanguages);
         emit fileNamesChanged();
     }
     rememberDestinationOnDisk(0);
     m_undo.setClean();
+    addSavedRowsToMemory();
+}
+
+void TranslationSession::addSavedRowsToMemory()
+{
+    const auto languages = memoryLanguages();
+    if (!languages || !m_memory.isOn())
+        return;
+    const QString origin =
+        QFileInfo(QString::fromLocal8Bit(m_document->FDestFileName())).fileName();
+    std::vector<MemoryUnit> units;
+    const auto addRow = [&](int row) {
+        if (auto unit = DocumentUnits::translatedRow(table(), m_codePage, *languages, origin, row))
+            units.push_back(std::move(*unit));
+    };
+    if (m_allRowsForMemory) {
+        for (int row = 0; row < table().rowCount(); ++row)
+            addRow(row);
+    } else {
+        for (int row : m_rowsForMemory)
+            addRow(row);
+    }
+    m_memory.add(std::move(units));
+    m_rowsForMemory.clear();
+    m_allRowsForMemory = false;
+}
+
+std::optional<DocumentUnits::Languages> TranslationSession::memoryLanguages() const
+{
+    const QStringList chosen = QSettings().value(memoryLanguagesKey()).toStringList();
+    if (chosen.size() == 2)
+        return DocumentUnits::Languages{chosen[0], chosen[1]};
+    const auto source = DocumentUnits::headerLanguage(m_document->FOrigHeader(), m_codePage);
+    const auto target = DocumentUnits::headerLanguage(m_document->FDestHeader(), m_codePage);
+    // A new translation starts with the original's header: its language is
+    // not yet the translation's.
+    if (!source || !target || *source == *target)
+        return std::nullopt;
+    return DocumentUnits::Languages{*source, *target};
+}
+
+void TranslationSession::setMemoryLanguages(const DocumentUnits::Languages& languages)
+{
+    QSettings().setValue(memoryLanguagesKey(), QStringList{languages.source, languages.target});
+    emit memoryLanguagesChanged();
+}
+
+QString TranslationSession::memoryLanguagesKey() const
+{
+    return QStringLiteral("memoryLanguages/") +
+           QString::fromLatin1(
+               journalName(*m_document).toUtf8().toBase64(QByteArray::Base64UrlEncoding));
 }
 
 bool TranslationSession::setTranslation(int row, const QString& text)
@@ -519,6 +577,8 @@ void TranslationSession::translationsChanged(int row)
     m_findings.updateRow(m_checks, table(), row);
     m_model->rowChanged(row);
     m_unjournaledRows.insert(row);
+    if (!m_allRowsForMemory)
+        m_rowsForMemory.insert(row);
     if (!m_journalTimer.isActive())
         m_journalTimer.start(JournalDelayMilliseconds);
 }

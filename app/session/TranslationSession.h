@@ -6,11 +6,13 @@
 #pragma once
 
 #include "CodePage.h"
+#include "DocumentUnits.h"
 #include "FileStamp.h"
 #include "ListedMessage.h"
 #include "PoImport.h"
 #include "RecoveryJournal.h"
 #include "RowStates.h"
+#include "SessionMemory.h"
 #include "SourceIndex.h"
 #include "TranslationChecks.h"
 #include "TranslationDocument.h"
@@ -85,6 +87,14 @@ public:
     const RowStates& rowStates() const { return m_rowStates; }
     const TranslationFindings& findings() const { return m_findings; }
     const SourceIndex& sourceIndex() const { return m_sources; }
+    SessionMemory& memory() { return m_memory; }
+    const SessionMemory& memory() const { return m_memory; }
+    // The languages of the memory's units for this pair: the ones the user
+    // chose for it, else what the headers' Language fields name; nullopt
+    // when a side is unknown, or both name one language.
+    std::optional<DocumentUnits::Languages> memoryLanguages() const;
+    // Remembered for the files open, as their code page is.
+    void setMemoryLanguages(const DocumentUnits::Languages& languages);
 
     // Whether the table differs from what was last opened or saved; follows
     // the undo stack, so undoing back to the saved state clears it.
@@ -138,7 +148,8 @@ public:
     TranslationDocument::LostTranslations
     translationsDroppedBySave(const std::string& fileName) const;
     // Writes the table to `fileName`, which becomes the destination; throws
-    // Lang::StreamError when it cannot, and the old name stays.
+    // Lang::StreamError when it cannot, and the old name stays. The rows
+    // translated since the last save go to the memory.
     void saveTo(const std::string& fileName);
     // The next save asks for a name.
     void forgetDestinationName();
@@ -188,6 +199,7 @@ signals:
     void modifiedChanged(bool modified);
     void fileNamesChanged();
     void codePageChanged();
+    void memoryLanguagesChanged();
     // The row states and their counts, or the findings, changed.
     void statsChanged();
     // Changes can no longer be written to the journal; said once until a
@@ -226,6 +238,9 @@ private:
     void reviewTable();
     void useCodePage(const QByteArray& name);
     QString codePageKey() const;
+    QString memoryLanguagesKey() const;
+    // The rows translated since the last save, for the memory.
+    void addSavedRowsToMemory();
     // The destination file as the table was last taken from or written to
     // it; `unplaced` is how many of its translations have no row, if known.
     void rememberDestinationOnDisk(std::optional<int> unplaced);
@@ -257,6 +272,12 @@ private:
     // What the last update knew of the rows it marked or could only suggest for.
     std::unordered_map<int, std::string> m_oldSources;
     std::unordered_map<int, SimilarSource> m_similarSources;
+
+    SessionMemory m_memory;
+    // The rows whose translations the memory has yet to get; after an open,
+    // all of them.
+    std::set<int> m_rowsForMemory;
+    bool m_allRowsForMemory = true;
 
     std::unique_ptr<RecoveryJournal> m_journal;
     std::set<int> m_unjournaledRows;

@@ -10,6 +10,7 @@
 #include "HeaderLanguage.h"
 #include "LangAbout.h"
 #include "LineEditor.h"
+#include "MemoryCommands.h"
 #include "Navigation.h"
 #include "ReadingPane.h"
 #include "RowFilterModel.h"
@@ -77,6 +78,8 @@ TF_LangMain::TF_LangMain(QWidget* parent)
     bindEditing();
     m_files = new FileCommands(*m_session, *m_commands, *M_recent, this);
     m_tools = new ToolsCommands(*m_session, *m_commands, *m_files, this);
+    m_memory = new MemoryCommands(*m_session, *m_commands, this);
+    m_memory->openChosenMemory();
     FormCreate();
     showCodePage();
     m_settings = new WindowSettings(*this, *Header, *ReadingPaneShown1);
@@ -97,6 +100,7 @@ TF_LangMain::TF_LangMain(QWidget* parent)
     };
     connect(m_files, &FileCommands::statusMessage, this, showNote);
     connect(m_tools, &ToolsCommands::statusMessage, this, showNote);
+    connect(m_memory, &MemoryCommands::statusMessage, this, showNote);
     // The Language field may now name another language.
     connect(m_files, &FileCommands::destinationHeaderEdited, this, &TF_LangMain::showCodePage);
     connect(m_session, &TranslationSession::statsChanged, this, [this] {
@@ -537,6 +541,11 @@ void TF_LangMain::buildToolsMenu()
     M_tools->addSeparator();
     UpdateFromOlder1 = addCommand(M_tools, "UpdateFromOlder1", tr("&Update from Older Version..."),
                                   [this] { m_tools->updateFromOlder(); });
+    M_tools->addSeparator();
+    addCommand(M_tools, "MemoryLanguages1", tr("Memory &Languages..."),
+               [this] { m_memory->chooseLanguages(); });
+    addCommand(M_tools, "MemoryFile1", tr("&Memory File..."),
+               [this] { m_memory->chooseMemoryFile(); });
 }
 
 // The code page in use, and a way to the one the destination's language

@@ -27,6 +27,7 @@ class QToolButton;
 class ReadingPane;
 class RowFilterModel;
 class SectionListModel;
+class MemoryCommands;
 class ToolsCommands;
 class TranslationModel;
 class UserDialogs;
@@ -215,6 +216,7 @@ private:
     CommandRunner* m_commands;
     FileCommands* m_files;
     ToolsCommands* m_tools;
+    MemoryCommands* m_memory;
     WindowSettings* m_settings;
     Navigation* m_navigation;
     FindReplace* m_findReplace;

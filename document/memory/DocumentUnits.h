@@ -22,6 +22,11 @@ struct Languages
     QString target;
 };
 
+// The unit of one row; nullopt for a row without a translation of its own.
+std::optional<MemoryUnit> translatedRow(const TranslationTable& table, const CodePage& codePage,
+                                        const Languages& languages, const QString& originFile,
+                                        int row);
+
 // A unit for every row with a translation other than its source text;
 // `originFile` names the destination it came from.
 std::vector<MemoryUnit> translatedRows(const TranslationTable& table, const CodePage& codePage,

@@ -1,6 +1,7 @@
 #include "WindowFixture.h"
 
 #include "LineEditor.h"
+#include "MemoryCommands.h"
 #include "TranslationModel.h"
 
 #include <QAction>
@@ -12,20 +13,22 @@
 
 namespace {
 
-// What an earlier run of the same tests remembered must not shape this one.
-std::unique_ptr<TF_LangMain> freshWindow()
+// What an earlier run of the same tests remembered must not shape this one,
+// nor what another window of the run put into its memory.
+std::unique_ptr<TF_LangMain> freshWindow(const QString& memoryFile)
 {
     static const bool cleared = [] {
         QSettings().clear();
         return true;
     }();
     Q_UNUSED(cleared);
+    QSettings().setValue(QLatin1String(MemoryCommands::FileSetting), memoryFile);
     return std::make_unique<TF_LangMain>();
 }
 
 } // namespace
 
-WindowFixture::WindowFixture() : m_window(freshWindow())
+WindowFixture::WindowFixture() : m_window(freshWindow(memoryFile()))
 {
     m_window->setUserDialogs(dialogs);
     m_window->show();
@@ -40,6 +43,11 @@ WindowFixture::~WindowFixture() = default;
 void WindowFixture::endWindow()
 {
     m_window.reset();
+}
+
+QString WindowFixture::memoryFile() const
+{
+    return m_memoryDir.filePath(QStringLiteral("memory.sqlite"));
 }
 
 QString WindowFixture::path(const QString& name) const

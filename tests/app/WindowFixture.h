@@ -36,6 +36,8 @@ public:
     ScriptedDialogs dialogs;
 
     QString path(const QString& name) const;
+    // The window's memory, apart from the files of the folder.
+    QString memoryFile() const;
     // Writes `bytes` to a file in the folder and returns its path.
     QString writeFile(const QString& name, const std::string& bytes) const;
     std::string readFile(const QString& path) const;
@@ -57,5 +59,6 @@ public:
 
 private:
     QTemporaryDir m_dir;
+    QTemporaryDir m_memoryDir;
     std::unique_ptr<TF_LangMain> m_window;
 };

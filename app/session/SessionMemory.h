@@ -1,0 +1,51 @@
+// The translation memory as a window uses it: one file for the session, what
+// a save adds written in the background so that saving never waits for it,
+// and turned off with one message when its disk refuses it; translating and
+// saving go on without it.
+#pragma once
+
+#include "TranslationMemory.h"
+
+#include <QObject>
+#include <QThreadPool>
+#include <memory>
+#include <vector>
+
+class SessionMemory : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit SessionMemory(QObject* parent = nullptr);
+    ~SessionMemory() override;
+
+    // Uses the memory at `path` from now on; opening a damaged file sets it
+    // aside (notice()) and starts a new one. Waits for the writes to the
+    // memory used until now.
+    void open(const QString& path);
+    bool isOn() const { return m_memory != nullptr; }
+    // The file of the memory in use, or of the one that was turned off.
+    const QString& path() const { return m_path; }
+    // For short reads on the window's thread; null while the memory is off.
+    const TranslationMemory* memory() const { return m_memory.get(); }
+
+    // Stores units in the background, all or none; nothing while off.
+    void add(std::vector<MemoryUnit> units);
+    // Returns once every add() so far is stored or has failed.
+    void waitForWrites();
+    // The memory failed for `reason`: it is off until open() succeeds.
+    void turnOff(const QString& reason);
+
+signals:
+    // The memory went off; said once per failure.
+    void turnedOff(const QString& message);
+    // The file at the memory's place was damaged and is set aside.
+    void notice(const QString& text);
+
+private:
+    QString m_path;
+    std::unique_ptr<TranslationMemory> m_memory;
+    bool m_failed = false; // since the last open()
+    // One thread, so that the writes of successive saves keep their order.
+    QThreadPool m_writes;
+};

@@ -1,0 +1,91 @@
+#include "MemoryCommands.h"
+
+#include "CommandRunner.h"
+#include "MemoryLanguageDialog.h"
+#include "TranslationSession.h"
+#include "UserDialogs.h"
+
+#include <QDir>
+#include <QSettings>
+
+namespace {
+
+// The languages last typed, proposed for the next files whose headers do
+// not name theirs.
+constexpr const char* LastLanguagesSetting = "memory/lastLanguages";
+
+} // namespace
+
+MemoryCommands::MemoryCommands(TranslationSession& session, CommandRunner& commands,
+                               QWidget* window)
+    : QObject(window), m_session(session), m_commands(commands), m_window(window)
+{
+    SessionMemory& memory = m_session.memory();
+    // Queued: a memory that fails as the window starts says so once the window is up.
+    connect(
+        &memory, &SessionMemory::turnedOff, this,
+        [this](const QString& message) { m_commands.dialogs().showError(message); },
+        Qt::QueuedConnection);
+    connect(
+        &memory, &SessionMemory::notice, this,
+        [this](const QString& text) { m_commands.dialogs().showError(text); },
+        Qt::QueuedConnection);
+}
+
+void MemoryCommands::openChosenMemory()
+{
+    const QString chosen = QSettings().value(QLatin1String(FileSetting)).toString();
+    openMemory(chosen.isEmpty() ? TranslationMemory::defaultPath() : chosen);
+}
+
+void MemoryCommands::openMemory(const QString& path)
+{
+    m_session.memory().open(path);
+    if (m_session.memory().isOn())
+        emit statusMessage(tr("Translation memory: %1").arg(QDir::toNativeSeparators(path)));
+}
+
+void MemoryCommands::chooseMemoryFile()
+{
+    const auto name = m_commands.dialogs().saveFileName(
+        {tr("Memory File"),
+         {tr("Translation Memory(*.sqlite)"), tr("All Files(*.*)")},
+         m_session.memory().path()});
+    if (!name)
+        return;
+    QSettings().setValue(QLatin1String(FileSetting), *name);
+    openMemory(*name);
+}
+
+void MemoryCommands::chooseLanguages()
+{
+    if (const auto languages = askLanguages())
+        emit statusMessage(
+            tr("Memory languages: %1 to %2.").arg(languages->source, languages->target));
+}
+
+std::optional<DocumentUnits::Languages> MemoryCommands::languagesOrAsk()
+{
+    if (const auto known = m_session.memoryLanguages())
+        return known;
+    return askLanguages();
+}
+
+std::optional<DocumentUnits::Languages> MemoryCommands::askLanguages()
+{
+    QSettings settings;
+    const QStringList last = settings.value(QLatin1String(LastLanguagesSetting)).toStringList();
+    DocumentUnits::Languages proposed;
+    if (const auto known = m_session.memoryLanguages())
+        proposed = *known;
+    else if (last.size() == 2)
+        proposed = {last[0], last[1]};
+    MemoryLanguageDialog dialog(proposed, m_window);
+    if (m_commands.dialogs().showModal(dialog) != QDialog::Accepted)
+        return std::nullopt;
+    const DocumentUnits::Languages chosen = dialog.languages();
+    settings.setValue(QLatin1String(LastLanguagesSetting),
+                      QStringList{chosen.source, chosen.target});
+    m_session.setMemoryLanguages(chosen);
+    return chosen;
+}
