@@ -22,6 +22,9 @@
 
 namespace {
 
+// The most units one search lists.
+constexpr int MostSearchResults = 500;
+
 QStringList tmxFileFilters()
 {
     return {MemoryFileCommands::tr("TMX File(*.tmx)"), MemoryFileCommands::tr("All Files(*.*)")};

@@ -21,9 +21,6 @@ class MemoryFileCommands : public QObject
     Q_OBJECT
 
 public:
-    // The most units one search lists.
-    static constexpr int MostSearchResults = 500;
-
     // `files` checks the files chosen; the search takes translations into the
     // current row of `navigation`. The commands belong to `window`.
     MemoryFileCommands(TranslationSession& session, CommandRunner& commands, FileCommands& files,
