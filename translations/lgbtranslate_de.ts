@@ -441,6 +441,81 @@ In: <byte value="xd"/>
     </message>
 </context>
 <context>
+    <name>MemoryFileCommands</name>
+    <message>
+        <source>TMX File(*.tmx)</source>
+        <translation>TMX-Datei(*.tmx)</translation>
+    </message>
+    <message>
+        <source>All Files(*.*)</source>
+        <translation>Alle Dateien(*.*)</translation>
+    </message>
+    <message>
+        <source>The translation memory %1 is turned off. Choose a memory under Tools &gt; Memory File.</source>
+        <translation>Das Translation-Memory %1 ist ausgeschaltet. Wählen Sie unter Extras &gt; Datei des Memorys eine Datei.</translation>
+    </message>
+    <message>
+        <source>Add to Memory: Original</source>
+        <translation>Ins Memory aufnehmen: Original</translation>
+    </message>
+    <message>
+        <source>Add to Memory: Destination</source>
+        <translation>Ins Memory aufnehmen: Zieldatei</translation>
+    </message>
+    <message>
+        <source>Adding %1 to the memory...</source>
+        <translation>%1 wird ins Memory aufgenommen …</translation>
+    </message>
+    <message>
+        <source>Added to the memory from %1: %2 units, %3 new.</source>
+        <translation>Aus %1 ins Memory aufgenommen: %2 Einheiten, %3 neu.</translation>
+    </message>
+    <message>
+        <source>Import TMX</source>
+        <translation>TMX importieren</translation>
+    </message>
+    <message>
+        <source>Importing %1...</source>
+        <translation>%1 wird importiert …</translation>
+    </message>
+    <message>
+        <source>Imported from %1: %2 units, %3 new.</source>
+        <translation>Aus %1 importiert: %2 Einheiten, %3 neu.</translation>
+    </message>
+    <message>
+        <source>Export TMX</source>
+        <translation>TMX exportieren</translation>
+    </message>
+    <message>
+        <source>Exporting to %1...</source>
+        <translation>Export nach %1 …</translation>
+    </message>
+    <message>
+        <source>%1 units hold characters that XML cannot hold and were left out.</source>
+        <translation>%1 Einheiten enthalten Zeichen, die XML nicht aufnehmen kann, und wurden ausgelassen.</translation>
+    </message>
+    <message>
+        <source>Exported %1 units (%2 to %3) to %4.</source>
+        <translation>%1 Einheiten (%2 nach %3) nach %4 exportiert.</translation>
+    </message>
+    <message>
+        <source>Exported all %1 units of the memory to %2.</source>
+        <translation>Alle %1 Einheiten des Memorys nach %2 exportiert.</translation>
+    </message>
+    <message>
+        <source>Go to a row with an item to take the translation.</source>
+        <translation>Gehen Sie zu einer Zeile mit einem Eintrag, um die Übersetzung zu übernehmen.</translation>
+    </message>
+    <message>
+        <source>The code page %1 cannot hold the translation &quot;%2&quot;.</source>
+        <translation>Die Codepage %1 kann die Übersetzung „%2“ nicht aufnehmen.</translation>
+    </message>
+    <message>
+        <source>Translation taken from the memory.</source>
+        <translation>Übersetzung aus dem Memory übernommen.</translation>
+    </message>
+</context>
+<context>
     <name>MemoryLanguageDialog</name>
     <message>
         <source>Memory Languages</source>
@@ -457,6 +532,45 @@ In: <byte value="xd"/>
     <message>
         <source>&amp;Target language:</source>
         <translation>&amp;Zielsprache:</translation>
+    </message>
+</context>
+<context>
+    <name>MemorySearchDialog</name>
+    <message>
+        <source>Search Memory</source>
+        <translation>Memory durchsuchen</translation>
+    </message>
+    <message>
+        <source>Words, or a &quot;quoted phrase&quot;</source>
+        <translation>Wörter oder eine &quot;Wortgruppe in Anführungszeichen&quot;</translation>
+    </message>
+    <message>
+        <source>&amp;Words:</source>
+        <translation>&amp;Wörter:</translation>
+    </message>
+    <message>
+        <source>Source</source>
+        <translation>Quelltext</translation>
+    </message>
+    <message>
+        <source>Translation</source>
+        <translation>Übersetzung</translation>
+    </message>
+    <message>
+        <source>Languages</source>
+        <translation>Sprachen</translation>
+    </message>
+    <message>
+        <source>Origin</source>
+        <translation>Herkunft</translation>
+    </message>
+    <message>
+        <source>Double-click a result, or press Enter on it, to take its translation into the current row.</source>
+        <translation>Doppelklicken Sie auf ein Ergebnis oder drücken Sie darauf die Eingabetaste, um seine Übersetzung in die aktuelle Zeile zu übernehmen.</translation>
+    </message>
+    <message>
+        <source>Units found: %1</source>
+        <translation>Gefundene Einheiten: %1</translation>
     </message>
 </context>
 <context>
@@ -874,6 +988,22 @@ Strg+Eingabe übernimmt sie für den neuen Quelltext.</translation>
     <message>
         <source>&amp;Memory File...</source>
         <translation>&amp;Datei des Memorys …</translation>
+    </message>
+    <message>
+        <source>Search &amp;Memory...</source>
+        <translation>&amp;Memory durchsuchen …</translation>
+    </message>
+    <message>
+        <source>&amp;Add Files to Memory...</source>
+        <translation>Dateien zum Memory &amp;hinzufügen …</translation>
+    </message>
+    <message>
+        <source>Import &amp;TMX...</source>
+        <translation>TMX im&amp;portieren …</translation>
+    </message>
+    <message>
+        <source>E&amp;xport TMX...</source>
+        <translation>TMX &amp;exportieren …</translation>
     </message>
 </context>
 <context>

@@ -11,6 +11,7 @@
 #include "LangAbout.h"
 #include "LineEditor.h"
 #include "MemoryCommands.h"
+#include "MemoryFileCommands.h"
 #include "Navigation.h"
 #include "ReadingPane.h"
 #include "RowFilterModel.h"
@@ -80,6 +81,7 @@ TF_LangMain::TF_LangMain(QWidget* parent)
     m_tools = new ToolsCommands(*m_session, *m_commands, *m_files, this);
     m_memory = new MemoryCommands(*m_session, *m_commands, this);
     m_memory->openChosenMemory();
+    m_memoryFiles = new MemoryFileCommands(*m_session, *m_commands, *m_files, *m_navigation, this);
     FormCreate();
     showCodePage();
     m_settings = new WindowSettings(*this, *Header, *ReadingPaneShown1);
@@ -101,6 +103,7 @@ TF_LangMain::TF_LangMain(QWidget* parent)
     connect(m_files, &FileCommands::statusMessage, this, showNote);
     connect(m_tools, &ToolsCommands::statusMessage, this, showNote);
     connect(m_memory, &MemoryCommands::statusMessage, this, showNote);
+    connect(m_memoryFiles, &MemoryFileCommands::statusMessage, this, showNote);
     // The Language field may now name another language.
     connect(m_files, &FileCommands::destinationHeaderEdited, this, &TF_LangMain::showCodePage);
     connect(m_session, &TranslationSession::statsChanged, this, [this] {
@@ -424,6 +427,8 @@ void TF_LangMain::buildEditMenu()
     FindPrevious1 = M_edit->addAction(tr("Find Pre&vious"), m_findReplace,
                                       [this] { m_findReplace->findNext(false); });
     FindPrevious1->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3));
+    addCommand(M_edit, "SearchMemory1", tr("Search &Memory..."),
+               [this] { m_memoryFiles->searchMemory(); });
 }
 
 // A line being edited undoes inside itself first, as users expect of a text
@@ -546,6 +551,10 @@ void TF_LangMain::buildToolsMenu()
                [this] { m_memory->chooseLanguages(); });
     addCommand(M_tools, "MemoryFile1", tr("&Memory File..."),
                [this] { m_memory->chooseMemoryFile(); });
+    addCommand(M_tools, "AddFilesToMemory1", tr("&Add Files to Memory..."),
+               [this] { m_memoryFiles->addFiles(); });
+    addCommand(M_tools, "ImportTmx1", tr("Import &TMX..."), [this] { m_memoryFiles->importTmx(); });
+    addCommand(M_tools, "ExportTmx1", tr("E&xport TMX..."), [this] { m_memoryFiles->exportTmx(); });
 }
 
 // The code page in use, and a way to the one the destination's language

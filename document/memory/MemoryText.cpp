@@ -3,6 +3,7 @@
 #include "TextMarks.h"
 #include "TextSimilarity.h"
 
+#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 
@@ -41,12 +42,10 @@ void appendHashed(std::uint64_t& hash, QStringView text)
     hash *= 0x100000001b3ULL;
 }
 
-} // namespace
-
-QString comparable(QStringView text)
+// Calls `keep` with the position of each character that the comparable form
+// keeps, in order.
+template <typename Keep> void forComparableCharacters(QStringView text, Keep keep)
 {
-    QString out;
-    out.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (text[i] == u'&') {
             if (i + 1 == text.size())
@@ -55,9 +54,60 @@ QString comparable(QStringView text)
                 continue;
             ++i; // "&&" is one plain "&"
         }
-        out.append(text[i]);
+        keep(i);
     }
+}
+
+} // namespace
+
+QString comparable(QStringView text)
+{
+    QString out;
+    out.reserve(text.size());
+    forComparableCharacters(text, [&](qsizetype i) { out.append(text[i]); });
     return out.toCaseFolded();
+}
+
+QStringList searchTerms(QStringView words)
+{
+    const QString trimmed = comparable(words).trimmed();
+    if (trimmed.size() > 2 && trimmed.startsWith(u'"') && trimmed.endsWith(u'"'))
+        return {trimmed.mid(1, trimmed.size() - 2)};
+    return trimmed.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+}
+
+std::vector<Span> occurrences(QStringView text, const QStringList& terms)
+{
+    QString kept;
+    std::vector<qsizetype> positions; // in `text`, of each character of `kept`
+    forComparableCharacters(text, [&](qsizetype i) {
+        kept.append(text[i]);
+        positions.push_back(i);
+    });
+    // Simple case folding keeps the length: positions stay valid.
+    const QString folded = kept.toCaseFolded();
+    std::vector<Span> found;
+    for (const QString& term : terms) {
+        if (term.isEmpty())
+            continue;
+        for (qsizetype at = folded.indexOf(term); at >= 0; at = folded.indexOf(term, at + 1)) {
+            const auto first = positions[static_cast<std::size_t>(at)];
+            const auto last = positions[static_cast<std::size_t>(at + term.size() - 1)];
+            found.push_back({first, last - first + 1});
+        }
+    }
+    std::sort(found.begin(), found.end(),
+              [](const Span& a, const Span& b) { return a.start < b.start; });
+    std::vector<Span> joined;
+    for (const Span& span : found) {
+        if (!joined.empty() && span.start <= joined.back().start + joined.back().length) {
+            Span& last = joined.back();
+            last.length = std::max(last.length, span.start + span.length - last.start);
+        } else {
+            joined.push_back(span);
+        }
+    }
+    return joined;
 }
 
 std::optional<int> similarity(QStringView comparableA, QStringView comparableB, int minimum)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 #include <cstdint>
 #include <optional>
@@ -28,6 +29,22 @@ bool differOnlyInMarks(QStringView a, QStringView b);
 // The distinct runs of three characters of a comparable text, as SQLite's
 // trigram tokenizer cuts it (by code point), in UTF-8.
 std::vector<QByteArray> trigrams(QStringView comparableText);
+
+// The terms of a concordance query as they are compared: its words, or the
+// one phrase when the query is in quotes ("save as").
+QStringList searchTerms(QStringView words);
+
+// A run of characters in a text.
+struct Span
+{
+    qsizetype start;
+    qsizetype length;
+};
+
+// Where `terms` (as searchTerms() gives them) occur in `text`, compared as
+// the memory compares; in order, overlapping or adjacent runs joined. A run
+// takes in the "&" marks inside it.
+std::vector<Span> occurrences(QStringView text, const QStringList& terms);
 
 // A hash of the language pair and the comparable source, stable across runs
 // and versions, for finding identical sources without the trigram index.

@@ -6,7 +6,6 @@
 #include <QDateTime>
 #include <QFile>
 #include <QHash>
-#include <QRegularExpression>
 #include <QSet>
 #include <QStandardPaths>
 #include <QStringList>
@@ -163,15 +162,6 @@ QByteArray quotedForMatch(const QByteArray& text)
     QByteArray quoted = text;
     quoted.replace('"', "\"\"");
     return '"' + quoted + '"';
-}
-
-// The words of a concordance query, or the one phrase in quotes.
-QStringList searchTerms(const QString& comparableWords)
-{
-    const QString trimmed = comparableWords.trimmed();
-    if (trimmed.size() > 2 && trimmed.startsWith(u'"') && trimmed.endsWith(u'"'))
-        return {trimmed.mid(1, trimmed.size() - 2)};
-    return trimmed.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
 }
 
 struct Found
@@ -644,7 +634,7 @@ TranslationMemory::unitsHolding(const QStringList& terms) const
 
 std::vector<MemoryUnit> TranslationMemory::search(const QString& words, int limit) const
 {
-    const QStringList terms = searchTerms(MemoryText::comparable(words));
+    const QStringList terms = MemoryText::searchTerms(words);
     std::vector<MemoryUnit> units;
     const auto take = [&](std::int64_t id) {
         Statement& unitById = m_statements->unitById;

@@ -80,4 +80,32 @@ TEST(MemoryTextTest, TrigramsByCodePoint)
     EXPECT_EQ(MemoryText::trigrams(QString::fromUtf8("a😀b")).size(), 1u);
 }
 
+// Where a concordance query hits the text shown.
+TEST(MemoryTextTest, OccurrencesOfSearchTerms)
+{
+    const struct
+    {
+        const char* query;
+        const char* text;
+        std::vector<std::pair<int, int>> runs; // first and last character
+    } cases[] = {
+        {"save", "Save or &save as", {{0, 3}, {9, 12}}},
+        {"sav", "S&ave", {{0, 3}}}, // the key marker is inside the run
+        {"as save", "save as", {{0, 3}, {5, 6}}},
+        {"sa ave", "save", {{0, 3}}},                   // overlapping hits are one run
+        {"\"or save\"", "save or Or Save", {{8, 14}}},  // a phrase is one term
+        {"a && b", "a && b", {{0, 0}, {3, 3}, {5, 5}}}, // "&&" is a plain "&"
+        {"close", "Save", {}},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(std::string(test.query) + " in " + test.text);
+        std::vector<std::pair<int, int>> runs;
+        for (const MemoryText::Span& span :
+             MemoryText::occurrences(QString::fromUtf8(test.text),
+                                     MemoryText::searchTerms(QString::fromUtf8(test.query))))
+            runs.emplace_back(span.start, span.start + span.length - 1);
+        EXPECT_EQ(runs, test.runs);
+    }
+}
+
 } // namespace
