@@ -5,6 +5,7 @@
 #include <QMutex>
 #include <memory>
 #include <optional>
+#include <utility>
 
 struct MemoryLookup::Request
 {

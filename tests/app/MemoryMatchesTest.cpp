@@ -84,6 +84,7 @@ private slots:
     void init() { QSettings().clear(); }
     void matchesFollowTheSameFileSuggestionsAndAreTaken();
     void unknownLanguagesAreAskedForInThePane();
+    void matchesComeFromTheMemoryChosenLast();
     void anOvertakenLookupIsNotAnswered();
 };
 
@@ -140,6 +141,19 @@ void MemoryMatchesTest::unknownLanguagesAreAskedForInThePane()
     };
     windowPart<QAction>(w.window(), "MemoryLanguages1")->trigger();
     QTRY_VERIFY(w.pane()->memoryMatchesText().contains("100%"));
+}
+
+void MemoryMatchesTest::matchesComeFromTheMemoryChosenLast()
+{
+    Matches w;
+    QTRY_VERIFY(w.pane()->memoryMatchesText().contains("100%"));
+    const QString other = w.fixture.path("other.sqlite");
+    TranslationMemory(other).add(
+        std::vector{unit("Welcome to the mail program", "Servus", {"other.lgb"})});
+
+    w.fixture.runWithFile(windowPart<QAction>(w.window(), "MemoryFile1"), other);
+    QTRY_VERIFY(w.pane()->memoryMatchesText().contains("Servus"));
+    QVERIFY(!w.pane()->memoryMatchesText().contains("Postprogramm"));
 }
 
 void MemoryMatchesTest::anOvertakenLookupIsNotAnswered()
