@@ -219,15 +219,15 @@ void ReadingPane::lookUpMemory(int row)
     const QString source = row >= 0 && m_session.table().hasRowKey(row) ? sourceOf(row) : QString();
     if (source.isEmpty() || !languages || !m_session.memory().isOn()) {
         m_memoryQuery.reset();
-        m_memoryMatches.clear();
         m_lookup->cancel();
-        const bool askForLanguages = !source.isEmpty() && !languages && m_session.memory().isOn();
-        m_matches->setVisible(askForLanguages);
-        m_matches->setText(askForLanguages
-                               ? tr("The memory's matches need the languages of these files: "
-                                    "Tools > Memory Languages...")
-                                     .toHtmlEscaped()
-                               : QString());
+        m_memoryMatches.clear();
+        showMemoryMatches();
+        if (!source.isEmpty() && !languages && m_session.memory().isOn()) {
+            m_matches->setText(tr("The memory's matches need the languages of these files: "
+                                  "Tools > Memory Languages...")
+                                   .toHtmlEscaped());
+            m_matches->show();
+        }
         return;
     }
     const MemoryQuery query{row, source, *languages};

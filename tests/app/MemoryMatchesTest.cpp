@@ -154,6 +154,14 @@ void MemoryMatchesTest::matchesComeFromTheMemoryChosenLast()
     w.fixture.runWithFile(windowPart<QAction>(w.window(), "MemoryFile1"), other);
     QTRY_VERIFY(w.pane()->memoryMatchesText().contains("Servus"));
     QVERIFY(!w.pane()->memoryMatchesText().contains("Postprogramm"));
+
+    // A memory that cannot be opened offers nothing, not even what was shown.
+    const QString blocked = w.fixture.writeFile("blocked", "") + "/memory.sqlite";
+    w.fixture.runWithFile(windowPart<QAction>(w.window(), "MemoryFile1"), blocked);
+    QTRY_COMPARE(w.fixture.dialogs.errors.size(), 1);
+    QCOMPARE(w.pane()->memoryMatchesText(), QString());
+    w.key(Qt::Key_2);
+    QCOMPARE(w.fixture.cell(3, 0), QString());
 }
 
 void MemoryMatchesTest::anOvertakenLookupIsNotAnswered()
