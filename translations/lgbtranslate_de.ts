@@ -661,12 +661,6 @@ In: <byte value="xd"/>
         <translation>Warnung: %1</translation>
     </message>
     <message>
-        <source>Source changed; the translation was made for: %1
-Ctrl+Enter accepts it for the new source.</source>
-        <translation>Quelltext geändert; die Übersetzung wurde gemacht für: %1
-Strg+Eingabe übernimmt sie für den neuen Quelltext.</translation>
-    </message>
-    <message>
         <source>Ctrl+%1   %2   (1 row)</source>
         <translation>Strg+%1   %2   (1 Zeile)</translation>
     </message>
@@ -681,6 +675,38 @@ Strg+Eingabe übernimmt sie für den neuen Quelltext.</translation>
     <message>
         <source>No other row has this source text.</source>
         <translation>Keine andere Zeile hat diesen Quelltext.</translation>
+    </message>
+    <message>
+        <source>Source changed; the translation was made for: %1</source>
+        <translation>Quelltext geändert; die Übersetzung wurde gemacht für: %1</translation>
+    </message>
+    <message>
+        <source>The source is now: %1</source>
+        <translation>Der Quelltext lautet jetzt: %1</translation>
+    </message>
+    <message>
+        <source>Ctrl+Enter accepts it for the new source.</source>
+        <translation>Strg+Eingabe übernimmt sie für den neuen Quelltext.</translation>
+    </message>
+    <message>
+        <source>The memory&apos;s matches need the languages of these files: Tools &gt; Memory Languages...</source>
+        <translation>Die Treffer des Memorys brauchen die Sprachen dieser Dateien: Extras &gt; Sprachen des Memorys …</translation>
+    </message>
+    <message>
+        <source>Ctrl+%1 is not taken: the code page %2 cannot hold its translation.</source>
+        <translation>Strg+%1 wird nicht übernommen: Die Codepage %2 kann die Übersetzung nicht darstellen.</translation>
+    </message>
+    <message>
+        <source>Ctrl+%1   %2%   %3   for: %4</source>
+        <translation>Strg+%1   %2 %   %3   für: %4</translation>
+    </message>
+    <message>
+        <source>Ctrl+%1   %2%   %3   for: %4   (%5)</source>
+        <translation>Strg+%1   %2 %   %3   für: %4   (%5)</translation>
+    </message>
+    <message>
+        <source>(not usable: the code page cannot hold it)</source>
+        <translation>(nicht verwendbar: Die Codepage kann sie nicht darstellen)</translation>
     </message>
 </context>
 <context>

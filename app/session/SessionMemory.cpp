@@ -31,6 +31,7 @@ void SessionMemory::open(const QString& path)
     }
     if (!m_memory->setAsideNotice().isEmpty())
         emit notice(m_memory->setAsideNotice());
+    emit opened();
 }
 
 void SessionMemory::add(std::vector<MemoryUnit> units)

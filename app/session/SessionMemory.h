@@ -37,6 +37,8 @@ public:
     void turnOff(const QString& reason);
 
 signals:
+    // open() succeeded: a memory is in use, maybe another one.
+    void opened();
     // The memory went off; said once per failure.
     void turnedOff(const QString& message);
     // The file at the memory's place was damaged and is set aside.

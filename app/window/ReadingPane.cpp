@@ -1,7 +1,10 @@
 #include "ReadingPane.h"
 
+#include "CellText.h"
+#include "MemoryLookup.h"
 #include "TranslationModel.h"
 #include "TranslationSession.h"
+#include "WordDiff.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -11,22 +14,49 @@
 #include <algorithm>
 #include <utility>
 
-ReadingPane::ReadingPane(const TranslationSession& session, QWidget* parent)
-    : QWidget(parent), m_session(session), m_place(new QLabel(this)),
-      m_sourceArea(new QScrollArea(this)), m_source(new QLabel(this)),
+namespace {
+
+// `text` as rich text, the words that `other` lacks in bold.
+QString markedDifferences(const QString& text, const QString& other)
+{
+    QString html;
+    qsizetype done = 0;
+    for (const WordDiff::Range& word : WordDiff::unmatchedWords(text, other)) {
+        html += text.sliced(done, word.start - done).toHtmlEscaped() + QStringLiteral("<b>") +
+                text.sliced(word.start, word.length).toHtmlEscaped() + QStringLiteral("</b>");
+        done = word.start + word.length;
+    }
+    return html + text.sliced(done).toHtmlEscaped();
+}
+
+// Lines of rich text that keep their runs of spaces, as the plain ones do.
+QString richLines(const QStringList& lines)
+{
+    return QStringLiteral("<div style=\"white-space:pre-wrap\">") +
+           lines.join(QStringLiteral("<br>")) + QStringLiteral("</div>");
+}
+
+} // namespace
+
+ReadingPane::ReadingPane(const TranslationSession& session, SessionMemory& memory, QWidget* parent)
+    : QWidget(parent), m_session(session), m_lookup(new MemoryLookup(memory, this)),
+      m_place(new QLabel(this)), m_sourceArea(new QScrollArea(this)), m_source(new QLabel(this)),
       m_notesArea(new QScrollArea(this)), m_findings(new QLabel(this)),
-      m_sourceChange(new QLabel(this)), m_reuse(new QLabel(this))
+      m_sourceChange(new QLabel(this)), m_reuse(new QLabel(this)), m_matches(new QLabel(this))
 {
     setObjectName(QStringLiteral("ReadingPane"));
     QFont bold = m_place->font();
     bold.setBold(true);
     m_place->setFont(bold);
-    for (QLabel* label : {m_place, m_source, m_findings, m_sourceChange, m_reuse}) {
-        label->setTextFormat(Qt::PlainText);
+    for (QLabel* label : {m_place, m_source, m_findings, m_sourceChange, m_reuse, m_matches}) {
+        // Where words that differ are marked, every text is escaped.
+        const bool marked = label == m_sourceChange || label == m_matches;
+        label->setTextFormat(marked ? Qt::RichText : Qt::PlainText);
         label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     }
-    for (QLabel* label : {m_source, m_findings, m_sourceChange})
+    for (QLabel* label : {m_source, m_findings, m_sourceChange, m_matches})
         label->setWordWrap(true);
+    m_matches->setObjectName(QStringLiteral("MemoryMatches"));
     m_source->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_findings->hide();
     m_sourceChange->hide();
@@ -38,6 +68,7 @@ ReadingPane::ReadingPane(const TranslationSession& session, QWidget* parent)
     notesLayout->addWidget(m_findings);
     notesLayout->addWidget(m_sourceChange);
     notesLayout->addWidget(m_reuse);
+    notesLayout->addWidget(m_matches);
     notesLayout->addStretch(1);
     for (auto [area, content] : {std::pair{m_sourceArea, static_cast<QWidget*>(m_source)},
                                  std::pair{m_notesArea, notes}}) {
@@ -54,6 +85,12 @@ ReadingPane::ReadingPane(const TranslationSession& session, QWidget* parent)
     layout->addWidget(m_sourceArea);
     layout->addWidget(m_notesArea, 1);
     keepSteadyHeight();
+
+    connect(m_lookup, &MemoryLookup::found, this, &ReadingPane::memoryFound);
+    connect(&memory, &SessionMemory::opened, this, &ReadingPane::askMemoryAgain);
+    connect(&memory, &SessionMemory::turnedOff, this, &ReadingPane::askMemoryAgain);
+    connect(&session, &TranslationSession::memoryLanguagesChanged, this,
+            &ReadingPane::askMemoryAgain);
 }
 
 void ReadingPane::changeEvent(QEvent* event)
@@ -76,6 +113,7 @@ void ReadingPane::showRow(int row)
 {
     m_row = row;
     m_suggestions.clear();
+    m_sameFileSuggestions = 0;
     const TranslationTable& table = m_session.table();
     m_sourceArea->verticalScrollBar()->setValue(0);
     m_notesArea->verticalScrollBar()->setValue(0);
@@ -85,6 +123,7 @@ void ReadingPane::showRow(int row)
         m_findings->hide();
         m_sourceChange->hide();
         m_reuse->clear();
+        lookUpMemory(row);
         return;
     }
     const TranslationModel& cells = *m_session.model();
@@ -102,6 +141,7 @@ void ReadingPane::showRow(int row)
     showFindings(row);
     showSourceChange(row);
     showSuggestions(row);
+    lookUpMemory(row);
 }
 
 void ReadingPane::showFindings(int row)
@@ -118,14 +158,27 @@ QString ReadingPane::shown(std::string_view bytes) const
     return m_session.codePage().decode(bytes.substr(0, TranslationModel::ShownLength));
 }
 
+QString ReadingPane::sourceOf(int row) const
+{
+    return shown(m_session.table().cell(TranslationTable::SourceColumn, row));
+}
+
 void ReadingPane::showSourceChange(int row)
 {
     const std::optional<std::string_view> oldSource = m_session.oldSourceOf(row);
     m_sourceChange->setVisible(oldSource.has_value());
-    m_sourceChange->setText(oldSource ? tr("Source changed; the translation was made for: %1\n"
-                                           "Ctrl+Enter accepts it for the new source.")
-                                            .arg(shown(*oldSource))
-                                      : QString());
+    if (!oldSource) {
+        m_sourceChange->clear();
+        return;
+    }
+    const QString before = shown(*oldSource);
+    const QString now = sourceOf(row);
+    m_sourceChange->setText(
+        richLines({tr("Source changed; the translation was made for: %1")
+                       .toHtmlEscaped()
+                       .arg(markedDifferences(before, now)),
+                   tr("The source is now: %1").toHtmlEscaped().arg(markedDifferences(now, before)),
+                   tr("Ctrl+Enter accepts it for the new source.").toHtmlEscaped()}));
 }
 
 void ReadingPane::showSuggestions(int row)
@@ -137,7 +190,7 @@ void ReadingPane::showSuggestions(int row)
          m_session.sourceIndex().translationsFor(m_session.table(), row)) {
         if (int(m_suggestions.size()) == identicalRoom)
             break;
-        m_suggestions.emplace_back(reuse.translation);
+        m_suggestions.push_back({std::string(reuse.translation), {}});
         const QString key = QString::number(m_suggestions.size());
         lines << (reuse.rows == 1
                       ? tr("Ctrl+%1   %2   (1 row)").arg(key, shown(reuse.translation))
@@ -145,7 +198,7 @@ void ReadingPane::showSuggestions(int row)
                             .arg(key, shown(reuse.translation), QString::number(reuse.rows)));
     }
     if (similar) {
-        m_suggestions.push_back(similar->translation);
+        m_suggestions.push_back({similar->translation, {}});
         lines << tr("Ctrl+%1   %2   (%3% similar: %4 / %5 of the older version)")
                      .arg(m_suggestions.size())
                      .arg(shown(similar->translation))
@@ -155,12 +208,115 @@ void ReadingPane::showSuggestions(int row)
     }
     m_reuse->setText(lines.isEmpty() ? tr("No other row has this source text.")
                                      : lines.join(u'\n'));
+    m_sameFileSuggestions = m_suggestions.size();
 }
 
-std::string ReadingPane::suggestion(int index) const
+// The memory is asked again only when the row, its source or the languages
+// differ from the last question: the pane shows a row again after each edit.
+void ReadingPane::lookUpMemory(int row)
+{
+    const auto languages = m_session.memoryLanguages();
+    const QString source = row >= 0 && m_session.table().hasRowKey(row) ? sourceOf(row) : QString();
+    if (source.isEmpty() || !languages || !m_session.memory().isOn()) {
+        m_memoryQuery.reset();
+        m_lookup->cancel();
+        m_memoryMatches.clear();
+        showMemoryMatches();
+        if (!source.isEmpty() && !languages && m_session.memory().isOn()) {
+            m_matches->setText(tr("The memory's matches need the languages of these files: "
+                                  "Tools > Memory Languages...")
+                                   .toHtmlEscaped());
+            m_matches->show();
+        }
+        return;
+    }
+    const MemoryQuery query{row, source, *languages};
+    if (m_memoryQuery != query) {
+        m_memoryQuery = query;
+        m_memoryMatches.clear();
+        m_lookup->request(row, source, *languages);
+    }
+    showMemoryMatches();
+}
+
+void ReadingPane::memoryFound(int row, const std::vector<MemoryMatch>& matches)
+{
+    if (!m_memoryQuery || m_memoryQuery->row != row || row != m_row)
+        return;
+    m_memoryMatches = matches;
+    showMemoryMatches();
+}
+
+void ReadingPane::askMemoryAgain()
+{
+    m_memoryQuery.reset();
+    lookUpMemory(m_row);
+}
+
+// After the same-file suggestions, as many matches as there is room for; a
+// match that only repeats one of them is left out.
+void ReadingPane::showMemoryMatches()
+{
+    m_suggestions.resize(m_sameFileSuggestions);
+    QStringList lines;
+    for (const MemoryMatch& match : m_memoryMatches) {
+        if (int(m_suggestions.size()) == MaxSuggestions)
+            break;
+        Suggestion suggestion;
+        if (const auto bytes =
+                m_session.codePage().encode(CellText::toOneLine(match.unit.translation)))
+            suggestion.translation = *bytes;
+        else
+            suggestion.refusal = tr("Ctrl+%1 is not taken: the code page %2 cannot hold its "
+                                    "translation.")
+                                     .arg(QString::number(m_suggestions.size() + 1),
+                                          QString::fromLatin1(m_session.codePage().name()));
+        const bool repeated =
+            match.similarity == 100 && suggestion.refusal.isEmpty() &&
+            std::any_of(m_suggestions.begin(), m_suggestions.end(), [&](const Suggestion& s) {
+                return s.translation == suggestion.translation;
+            });
+        if (repeated)
+            continue;
+        lines << memoryMatchLine(match, suggestion);
+        m_suggestions.push_back(std::move(suggestion));
+    }
+    m_matches->setVisible(!lines.isEmpty());
+    m_matches->setText(lines.isEmpty() ? QString() : richLines(lines));
+}
+
+QString ReadingPane::memoryMatchLine(const MemoryMatch& match, const Suggestion& suggestion) const
+{
+    const MemoryUnit& unit = match.unit;
+    QStringList origin;
+    for (const QString& part : {unit.originFile, unit.originSection, unit.originItem}) {
+        if (!part.isEmpty())
+            origin << part;
+    }
+    const QString key = QString::number(m_suggestions.size() + 1);
+    const QString percent = QString::number(match.similarity);
+    const QString translation =
+        unit.translation.left(TranslationModel::ShownLength).toHtmlEscaped();
+    const QString source =
+        markedDifferences(unit.source.left(TranslationModel::ShownLength), m_memoryQuery->source);
+    QString line = origin.isEmpty() ? tr("Ctrl+%1   %2%   %3   for: %4")
+                                          .toHtmlEscaped()
+                                          .arg(key, percent, translation, source)
+                                    : tr("Ctrl+%1   %2%   %3   for: %4   (%5)")
+                                          .toHtmlEscaped()
+                                          .arg(key, percent, translation, source,
+                                               origin.join(QStringLiteral(" / ")).toHtmlEscaped());
+    if (!suggestion.refusal.isEmpty())
+        line += QStringLiteral("   <i>") +
+                tr("(not usable: the code page cannot hold it)").toHtmlEscaped() +
+                QStringLiteral("</i>");
+    return line;
+}
+
+ReadingPane::Suggestion ReadingPane::suggestion(int index) const
 {
     return index >= 0 && index < int(m_suggestions.size()) ? m_suggestions[std::size_t(index)]
-                                                           : std::string();
+                                                           : Suggestion();
 }
 
 QString ReadingPane::placeText() const
@@ -181,6 +337,11 @@ QString ReadingPane::findingsText() const
 QString ReadingPane::sourceChangeText() const
 {
     return m_sourceChange->isHidden() ? QString() : m_sourceChange->text();
+}
+
+QString ReadingPane::memoryMatchesText() const
+{
+    return m_matches->isHidden() ? QString() : m_matches->text();
 }
 
 QString ReadingPane::suggestionsText() const

@@ -201,7 +201,7 @@ void TF_LangMain::buildLayout()
 
     FindBar1 = new FindBar(Panel1);
     layout->addWidget(FindBar1);
-    ReadingPane1 = new ReadingPane(*m_session, Panel1);
+    ReadingPane1 = new ReadingPane(*m_session, m_session->memory(), Panel1);
     layout->addWidget(ReadingPane1);
 
     // The header scrolls sideways with the grid.
@@ -448,9 +448,13 @@ void TF_LangMain::undoOrRedo(bool undo)
 
 void TF_LangMain::useSuggestion(int index)
 {
-    const std::string translation = ReadingPane1->suggestion(index);
-    if (!translation.empty() && ReadingPane1->row() == currentTableRow())
-        m_session->useEarlierTranslation(currentTableRow(), translation);
+    const ReadingPane::Suggestion suggestion = ReadingPane1->suggestion(index);
+    if (ReadingPane1->row() != currentTableRow())
+        return;
+    if (!suggestion.refusal.isEmpty())
+        StatusBar1->showMessage(suggestion.refusal, StatusMessageMilliseconds);
+    else if (!suggestion.translation.empty())
+        m_session->useEarlierTranslation(currentTableRow(), suggestion.translation);
 }
 
 void TF_LangMain::fillIdenticalClick()

@@ -20,6 +20,7 @@ struct Languages
 {
     QString source;
     QString target;
+    bool operator==(const Languages&) const = default;
 };
 
 // The unit of one row; nullopt for a row without a translation of its own.

@@ -172,9 +172,12 @@ void UpdateTest::sourceChangedRowIsReviewedAndAccepted()
     windowPart<QAction>(window, "SourceChangedRows1")->trigger();
     QCOMPARE(window.grid()->model()->rowCount(), 1);
     QCOMPARE(window.currentTableRow(), changed);
-    QCOMPARE(windowPart<ReadingPane>(window)->sourceChangeText(),
-             "Source changed; the translation was made for: Your name\n"
-             "Ctrl+Enter accepts it for the new source.");
+    // The old source beside the new one, the word that differs marked.
+    const QString change = windowPart<ReadingPane>(window)->sourceChangeText();
+    QVERIFY2(change.contains("Source changed; the translation was made for: Your name<br>"
+                             "The source is now: Your <b>full</b> name<br>"
+                             "Ctrl+Enter accepts it for the new source."),
+             qPrintable(change));
 
     // Accepting clears the mark and goes on to the next unfinished row.
     windowPart<QAction>(window, "AllRows1")->trigger();
