@@ -28,6 +28,7 @@ class ReadingPane;
 class RowFilterModel;
 class SectionListModel;
 class MemoryCommands;
+class MemoryFillCommand;
 class ToolsCommands;
 class TranslationModel;
 class UserDialogs;
@@ -217,6 +218,7 @@ private:
     FileCommands* m_files;
     ToolsCommands* m_tools;
     MemoryCommands* m_memory;
+    MemoryFillCommand* m_memoryFill;
     WindowSettings* m_settings;
     Navigation* m_navigation;
     FindReplace* m_findReplace;
