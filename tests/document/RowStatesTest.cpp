@@ -74,6 +74,11 @@ struct MarkCase
     RowState state;
 };
 
+void PrintTo(const MarkCase& mark, std::ostream* out)
+{
+    *out << mark.name;
+}
+
 class ReviewMarkTest : public testing::TestWithParam<MarkCase>
 {
 };
