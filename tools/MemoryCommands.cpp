@@ -2,6 +2,7 @@
 
 #include "CodePageOption.h"
 #include "DocumentUnits.h"
+#include "MemoryFill.h"
 #include "MemoryLanguage.h"
 #include "OutputEscaper.h"
 #include "SafeFileWriter.h"
@@ -406,55 +407,30 @@ int add(const Options& options, MessageSink& messages)
     return 0;
 }
 
-struct FillCounts
+void appendReportLine(std::string& out, const TranslationTable& table, const MemoryFill::Fill& fill)
 {
-    int identical = 0;
-    int similar = 0;
-    int unencodable = 0;
-};
-
-void appendReportLine(std::string& out, const TranslationTable& table, int row,
-                      const MemoryMatch& match)
-{
-    out += std::to_string(row + 1) + '\t';
-    OutputEscaper::AppendEscaped(out, TableSections::of(table, row).name);
+    out += std::to_string(fill.row + 1) + '\t';
+    OutputEscaper::AppendEscaped(out, TableSections::of(table, fill.row).name);
     out += '\t';
-    OutputEscaper::AppendEscaped(out, table.cell(TranslationTable::ItemColumn, row));
-    out += '\t' + std::to_string(match.similarity) + '\t';
-    appendField(out, match.unit.source);
+    OutputEscaper::AppendEscaped(out, table.cell(TranslationTable::ItemColumn, fill.row));
+    out += '\t' + std::to_string(fill.match.similarity) + '\t';
+    appendField(out, fill.match.unit.source);
     out += '\t';
-    appendField(out, match.unit.translation);
+    appendField(out, fill.match.unit.translation);
     out += '\t';
-    OutputEscaper::AppendEscaped(out, origin(match.unit));
+    OutputEscaper::AppendEscaped(out, origin(fill.match.unit));
     out += '\n';
 }
 
-// Fills each empty translation with the best match at or above the minimum
-// that the code page can hold; the report lists every row filled.
-FillCounts fill(TranslationTable& table, const TranslationMemory& memory, const CodePage& codePage,
-                const DocumentUnits::Languages& languages, int minimum, std::string& report)
+// Writes the fills into the table; the report lists every row filled.
+std::string applyFills(TranslationTable& table, const MemoryFill::Result& result)
 {
-    FillCounts counts;
-    for (int row = 0; row < table.rowCount(); ++row) {
-        const std::string_view source = table.cell(TranslationTable::SourceColumn, row);
-        if (!table.hasRowKey(row) || source.empty() ||
-            !table.cell(TranslationTable::TranslationColumn, row).empty())
-            continue;
-        const std::vector<MemoryMatch> matches =
-            memory.lookup(codePage.decode(source), languages.source, languages.target, minimum);
-        const auto taken = std::find_if(matches.begin(), matches.end(), [&](const MemoryMatch& m) {
-            return codePage.encode(m.unit.translation).has_value();
-        });
-        if (taken == matches.end()) {
-            counts.unencodable += matches.empty() ? 0 : 1;
-            continue;
-        }
-        table.setCell(TranslationTable::TranslationColumn, row,
-                      *codePage.encode(taken->unit.translation));
-        ++(taken->similarity == 100 ? counts.identical : counts.similar);
-        appendReportLine(report, table, row, *taken);
+    std::string report;
+    for (const MemoryFill::Fill& fill : result.fills) {
+        table.setCell(TranslationTable::TranslationColumn, fill.row, fill.translation);
+        appendReportLine(report, table, fill);
     }
-    return counts;
+    return report;
 }
 
 int pretranslate(const Options& options, MessageSink& messages)
@@ -465,9 +441,9 @@ int pretranslate(const Options& options, MessageSink& messages)
     const CodePage codePage = CodePageOption::Choose(options.codePage);
     const DocumentUnits::Languages languages = languagesOf(options, document, codePage);
     const auto memory = openMemory(options, messages);
-    std::string report;
-    const FillCounts counts =
-        fill(document.table(), *memory, codePage, languages, options.minimum.value_or(100), report);
+    const MemoryFill::Result filled = MemoryFill::fill(document.table(), *memory, codePage,
+                                                       languages, options.minimum.value_or(100));
+    const std::string report = applyFills(document.table(), filled);
     std::vector<SafeFileWriter::Replacement> replacements{
         {*options.output, [&document](OutputBuffer& out) { document.ComposeDestination(out); }}};
     if (options.report)
@@ -477,8 +453,8 @@ int pretranslate(const Options& options, MessageSink& messages)
     const std::string summary = Translated(
         QT_TRANSLATE_NOOP("lgbtool", "filled: %1 (100%: %2, below 100%: %3), not held by the code "
                                      "page: %4"),
-        {std::to_string(counts.identical + counts.similar), std::to_string(counts.identical),
-         std::to_string(counts.similar), std::to_string(counts.unencodable)});
+        {std::to_string(filled.identical + filled.similar), std::to_string(filled.identical),
+         std::to_string(filled.similar), std::to_string(filled.unencodable)});
     std::fprintf(stderr, "%s\n", summary.c_str());
     return 0;
 }

@@ -293,6 +293,21 @@ In: <byte value="xd"/>
     </message>
 </context>
 <context>
+    <name>FillFromMemoryDialog</name>
+    <message>
+        <source>Fill from Memory</source>
+        <translation>Aus dem Memory füllen</translation>
+    </message>
+    <message>
+        <source>Fills each untranslated row with the best match of the translation memory. Rows filled by a match below 100% are marked &quot;from memory&quot; until you accept or edit them.</source>
+        <translation>Füllt jede unübersetzte Zeile mit dem besten Treffer des Translation-Memorys. Zeilen, die ein Treffer unter 100 % gefüllt hat, sind als „aus dem Memory“ markiert, bis Sie sie übernehmen oder bearbeiten.</translation>
+    </message>
+    <message>
+        <source>&amp;Lowest similarity:</source>
+        <translation>&amp;Mindeste Ähnlichkeit:</translation>
+    </message>
+</context>
+<context>
     <name>FindBar</name>
     <message>
         <source>&amp;Source</source>
@@ -513,6 +528,37 @@ In: <byte value="xd"/>
     <message>
         <source>Translation taken from the memory.</source>
         <translation>Übersetzung aus dem Memory übernommen.</translation>
+    </message>
+</context>
+<context>
+    <name>MemoryFillCommand</name>
+    <message>
+        <source>The translation memory is off.</source>
+        <translation>Das Translation-Memory ist ausgeschaltet.</translation>
+    </message>
+    <message>
+        <source>Looking up the untranslated rows in the memory...</source>
+        <translation>Die unübersetzten Zeilen werden im Memory nachgeschlagen …</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Fill from Memory</source>
+        <translation>Aus dem Memory füllen</translation>
+    </message>
+    <message>
+        <source>Fill from Memory cancelled.</source>
+        <translation>Füllen aus dem Memory abgebrochen.</translation>
+    </message>
+    <message>
+        <source>Filled from memory: %1 at 100%, %2 below 100%.</source>
+        <translation>Aus dem Memory gefüllt: %1 mit 100 %, %2 unter 100 %.</translation>
+    </message>
+    <message>
+        <source> %1 row(s) had only matches that the code page cannot hold.</source>
+        <translation> %1 Zeile(n) hatten nur Treffer, die die Codepage nicht darstellen kann.</translation>
     </message>
 </context>
 <context>
@@ -1031,6 +1077,18 @@ In: <byte value="xd"/>
         <source>E&amp;xport TMX...</source>
         <translation>TMX &amp;exportieren …</translation>
     </message>
+    <message>
+        <source>&amp;From Memory</source>
+        <translation>Aus dem &amp;Memory</translation>
+    </message>
+    <message>
+        <source>&amp;Fill from Memory...</source>
+        <translation>Aus dem Memory &amp;füllen …</translation>
+    </message>
+    <message>
+        <source>, from memory: %1</source>
+        <translation>, aus dem Memory: %1</translation>
+    </message>
 </context>
 <context>
     <name>TF_binheader</name>
@@ -1159,6 +1217,10 @@ In: <byte value="xd"/>
     <message>
         <source>Restore Unsaved Changes</source>
         <translation>Ungespeicherte Änderungen wiederherstellen</translation>
+    </message>
+    <message>
+        <source>Fill from Memory</source>
+        <translation>Aus dem Memory füllen</translation>
     </message>
 </context>
 <context>

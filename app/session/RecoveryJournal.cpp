@@ -24,14 +24,16 @@ Journal::Record toRecord(const RecoveryJournal::Change& change)
             change.section,
             change.key,
             change.translation,
-            change.sourceChanged ? Journal::SourceChangedFlag : 0,
+            (change.sourceChanged ? Journal::SourceChangedFlag : 0) |
+                (change.fromMemory ? Journal::FromMemoryFlag : 0),
             change.oldSource};
 }
 
 RecoveryJournal::Change toChange(const Journal::Record& record)
 {
     return {record.row,         record.section,         record.key,
-            record.translation, record.sourceChanged(), record.oldSource};
+            record.translation, record.sourceChanged(), record.oldSource,
+            record.fromMemory()};
 }
 
 std::string nativePath(const QString& path)

@@ -29,6 +29,7 @@ public:
         std::string translation;
         bool sourceChanged = false; // the translation awaits review
         std::string oldSource;      // what a marked row's translation was made for
+        bool fromMemory = false;    // a fuzzy match filled it: it awaits review
 
         bool operator==(const Change&) const = default;
     };

@@ -1,5 +1,5 @@
 // One undoable change of translations: the bytes of each changed row before
-// and after, with its source-changed mark. Typing in a row during one visit
+// and after, with its marks. Typing in a row during one visit
 // merges into one step.
 #pragma once
 
@@ -16,6 +16,7 @@ public:
     {
         std::string translation;
         bool sourceChanged = false; // the translation awaits review
+        bool fromMemory = false;    // a fuzzy match filled it: it awaits review
         bool operator==(const RowText&) const = default;
     };
 

@@ -76,6 +76,9 @@ QVariant TranslationModel::rowStateBackground(int row) const
     case RowState::SourceChanged:
         // Amber: a translation to look at again, not one missing.
         return QBrush(tint(QColor(230, 140, 0), 0.3));
+    case RowState::FromMemory:
+        // Green: a translation offered, to be looked at before it counts.
+        return QBrush(tint(QColor(40, 170, 80), 0.3));
     default:
         return {};
     }

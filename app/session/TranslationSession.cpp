@@ -178,7 +178,7 @@ bool TranslationSession::mergeDestination(const std::string& path)
             accepted = m_document->OpenDestinationFile(path);
             // Other translations: the marks of an earlier update no longer apply.
             if (accepted)
-                m_rowStates.clearSourceChanged();
+                m_rowStates.clearMarks();
             reviewTable();
         });
     } catch (...) {
@@ -292,9 +292,9 @@ const TranslationSession::SimilarSource* TranslationSession::similarSourceOf(int
     return found == m_similarSources.end() ? nullptr : &found->second;
 }
 
-void TranslationSession::acceptSourceChange(int row)
+void TranslationSession::acceptTranslation(int row)
 {
-    if (m_rowStates.isSourceChanged(row))
+    if (m_rowStates.isSourceChanged(row) || m_rowStates.isFromMemory(row))
         pushEdit(tr("Accept Translation"),
                  {{row, std::string(table().cell(TranslationTable::TranslationColumn, row))}});
 }
@@ -482,6 +482,15 @@ int TranslationSession::fillIdenticalSources()
     return filled;
 }
 
+void TranslationSession::fillFromMemory(const std::vector<MemoryFill::Fill>& fills)
+{
+    std::vector<std::pair<int, TranslationEdit::RowText>> rows;
+    rows.reserve(fills.size());
+    for (const MemoryFill::Fill& fill : fills)
+        rows.push_back({fill.row, {fill.translation, false, fill.match.similarity < 100}});
+    pushRowTexts(tr("Fill from Memory"), std::move(rows));
+}
+
 std::pair<int, int>
 TranslationSession::replaceTranslations(const std::vector<std::pair<int, QString>>& texts,
                                         const QString& step)
@@ -520,7 +529,7 @@ void TranslationSession::pushRowTexts(const QString& step,
     for (auto& [row, after] : rows) {
         TranslationEdit::RowText before{
             std::string(table().cell(TranslationTable::TranslationColumn, row)),
-            m_rowStates.isSourceChanged(row)};
+            m_rowStates.isSourceChanged(row), m_rowStates.isFromMemory(row)};
         if (before != after)
             changes.push_back({row, std::move(before), std::move(after)});
     }
@@ -539,6 +548,7 @@ void TranslationSession::applyTranslations(const TranslationEdit::RowTexts& rows
     for (const auto& [row, text] : rows) {
         m_document->table().setCell(TranslationTable::TranslationColumn, row, text.translation);
         m_rowStates.setSourceChanged(table(), row, text.sourceChanged);
+        m_rowStates.setFromMemory(table(), row, text.fromMemory);
         translationsChanged(row);
     }
     if (rows.empty())
@@ -681,7 +691,8 @@ void TranslationSession::flushRecoveryJournal()
         changes.push_back({row, std::string(TableSections::of(table(), row).name),
                            std::string(table().rowKey(row)),
                            std::string(table().cell(TranslationTable::TranslationColumn, row)),
-                           m_rowStates.isSourceChanged(row), std::string(oldSource.value_or(""))});
+                           m_rowStates.isSourceChanged(row), std::string(oldSource.value_or("")),
+                           m_rowStates.isFromMemory(row)});
     }
     if (m_journal->append(changes)) {
         m_unjournaledRows.clear();
@@ -780,7 +791,7 @@ TranslationSession::RestoreReport TranslationSession::restoreRecoveryJournal()
                 {m_codePage.decode(change.section), m_codePage.decode(change.key)});
             continue;
         }
-        restored[row] = {change.translation, change.sourceChanged};
+        restored[row] = {change.translation, change.sourceChanged, change.fromMemory};
         if (change.sourceChanged)
             m_oldSources[row] = change.oldSource;
     }

@@ -9,6 +9,7 @@
 #include "DocumentUnits.h"
 #include "FileStamp.h"
 #include "ListedMessage.h"
+#include "MemoryFill.h"
 #include "PoImport.h"
 #include "RecoveryJournal.h"
 #include "RowStates.h"
@@ -127,9 +128,10 @@ public:
     // The source text a marked row's translation was made for, when known.
     std::optional<std::string_view> oldSourceOf(int row) const;
     const SimilarSource* similarSourceOf(int row) const;
-    // Takes a source-changed row's translation for its new source, as one
+    // Takes a marked row's translation as it is: a source-changed row's for
+    // its new source, a fuzzy match of the memory as the row's own. One
     // undoable step; any edit of the row does the same.
-    void acceptSourceChange(int row);
+    void acceptTranslation(int row);
 
     // The messages of the last open, update or PO command; those of the
     // language files decoded with the cells' code page.
@@ -159,6 +161,9 @@ public:
     void copySourceToTranslation(int row);
     // Another row's translation of the same source, as one undoable step.
     void useEarlierTranslation(int row, std::string_view translation);
+    // Puts the memory's fills into their rows as one undoable step; those
+    // below 100% are marked to be reviewed.
+    void fillFromMemory(const std::vector<MemoryFill::Fill>& fills);
     // Fills every untranslated row whose source text has exactly one
     // translation elsewhere, as one undoable step; returns how many.
     int fillIdenticalSources();
@@ -214,7 +219,7 @@ private:
     void showMessage(const DocumentMessage& message) override;
     MessageSink& messageSink() { return *this; }
 
-    // An edit clears the source-changed marks of the rows it touches.
+    // An edit clears the marks of the rows it touches.
     void pushEdit(const QString& step, std::vector<std::pair<int, std::string>> rows,
                   int visit = -1);
     void pushRowTexts(const QString& step,

@@ -118,7 +118,7 @@ void Navigation::goToWarning(bool forward)
 
 void Navigation::acceptAndNext()
 {
-    m_session.acceptSourceChange(currentTableRow());
+    m_session.acceptTranslation(currentTableRow());
     goToUnfinished(true);
 }
 
@@ -149,6 +149,10 @@ void Navigation::setRowFilter(RowFilter filter)
     case RowFilter::SourceChanged:
         m_rows.setFilter(
             [&states](int tableRow) { return states.state(tableRow) == RowState::SourceChanged; });
+        break;
+    case RowFilter::FromMemory:
+        m_rows.setFilter(
+            [&states](int tableRow) { return states.state(tableRow) == RowState::FromMemory; });
         break;
     case RowFilter::MatchingFind:
         m_rows.setFilter([this](int tableRow) { return m_findMatches->matches(tableRow); });

@@ -28,6 +28,7 @@ public:
         Unfinished,
         SameAsSource,
         SourceChanged,
+        FromMemory,
         MatchingFind,
         WithWarnings,
     };

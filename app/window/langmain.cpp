@@ -12,6 +12,7 @@
 #include "LineEditor.h"
 #include "MemoryCommands.h"
 #include "MemoryFileCommands.h"
+#include "MemoryFillCommand.h"
 #include "Navigation.h"
 #include "ReadingPane.h"
 #include "RowFilterModel.h"
@@ -82,6 +83,7 @@ TF_LangMain::TF_LangMain(QWidget* parent)
     m_memory = new MemoryCommands(*m_session, *m_commands, this);
     m_memory->openChosenMemory();
     m_memoryFiles = new MemoryFileCommands(*m_session, *m_commands, *m_files, *m_navigation, this);
+    m_memoryFill = new MemoryFillCommand(*m_session, *m_commands, *m_memory, this);
     FormCreate();
     showCodePage();
     m_settings = new WindowSettings(*this, *Header, *ReadingPaneShown1);
@@ -104,6 +106,7 @@ TF_LangMain::TF_LangMain(QWidget* parent)
     connect(m_tools, &ToolsCommands::statusMessage, this, showNote);
     connect(m_memory, &MemoryCommands::statusMessage, this, showNote);
     connect(m_memoryFiles, &MemoryFileCommands::statusMessage, this, showNote);
+    connect(m_memoryFill, &MemoryFillCommand::statusMessage, this, showNote);
     // The Language field may now name another language.
     connect(m_files, &FileCommands::destinationHeaderEdited, this, &TF_LangMain::showCodePage);
     connect(m_session, &TranslationSession::statsChanged, this, [this] {
@@ -514,6 +517,7 @@ void TF_LangMain::buildViewMenu()
         addFilter("SameAsSourceRows1", tr("Same as Source"), RowFilter::SameAsSource);
     SourceChangedRows1 =
         addFilter("SourceChangedRows1", tr("Source &Changed"), RowFilter::SourceChanged);
+    addFilter("FromMemoryRows1", tr("&From Memory"), RowFilter::FromMemory);
     MatchingRows1 =
         addFilter("MatchingRows1", tr("Rows &Matching the Find Text"), RowFilter::MatchingFind);
     WarningRows1 = addFilter("WarningRows1", tr("Rows with &Warnings"), RowFilter::WithWarnings);
@@ -559,6 +563,8 @@ void TF_LangMain::buildToolsMenu()
                [this] { m_memoryFiles->addFiles(); });
     addCommand(M_tools, "ImportTmx1", tr("Import &TMX..."), [this] { m_memoryFiles->importTmx(); });
     addCommand(M_tools, "ExportTmx1", tr("E&xport TMX..."), [this] { m_memoryFiles->exportTmx(); });
+    addCommand(M_tools, "FillFromMemory1", tr("&Fill from Memory..."),
+               [this] { m_memoryFill->fillFromMemory(); });
 }
 
 // The code page in use, and a way to the one the destination's language
@@ -631,6 +637,8 @@ QString TF_LangMain::progressText() const
         tr("Translated: %1 of %2 (%3%)").arg(states.translated()).arg(states.items()).arg(percent);
     if (states.sourceChanged() > 0)
         text += tr(", source changed: %1").arg(states.sourceChanged());
+    if (states.fromMemory() > 0)
+        text += tr(", from memory: %1").arg(states.fromMemory());
     return text;
 }
 

@@ -29,6 +29,7 @@ class RowFilterModel;
 class SectionListModel;
 class MemoryCommands;
 class MemoryFileCommands;
+class MemoryFillCommand;
 class ToolsCommands;
 class TranslationModel;
 class UserDialogs;
@@ -219,6 +220,7 @@ private:
     ToolsCommands* m_tools;
     MemoryCommands* m_memory;
     MemoryFileCommands* m_memoryFiles;
+    MemoryFillCommand* m_memoryFill;
     WindowSettings* m_settings;
     Navigation* m_navigation;
     FindReplace* m_findReplace;

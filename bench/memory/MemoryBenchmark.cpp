@@ -1,10 +1,15 @@
 // The translation memory at a million units: a TMX import by lgbtool beside
 // xmllint reading the same file, the memory's size beside the same units as
 // TSV, and lookups of UI-length texts with their latency and how often the
-// best match equals the best of a full scan.
+// best match equals the best of a full scan; Fill from Memory over a file of
+// 100,000 rows beside the time the document takes to load it.
 // Set LGB_MEMORY_UNITS for another count than 1,000,000.
+#include "CodePage.h"
+#include "LangFileBuilder.h"
+#include "MemoryFill.h"
 #include "MemoryText.h"
 #include "TemporaryFolder.h"
+#include "TranslationDocument.h"
 #include "TranslationMemory.h"
 
 #include <QString>
@@ -295,6 +300,82 @@ void BM_Lookup(benchmark::State& state)
     state.counters["identical_missed"] = identicalMissed;
 }
 BENCHMARK(BM_Lookup)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A new version's original: of its 100,000 rows half have a unit's source
+// as it is, a quarter one changed a little, and a quarter new texts; the
+// translation is still empty.
+struct NewVersion
+{
+    std::string original;
+    std::string destination;
+
+    explicit NewVersion(Corpus& corpus)
+        : original(corpus.folder.file("new-en.lgb")), destination(corpus.folder.file("new-de.lgb"))
+    {
+        constexpr int Rows = 100000;
+        constexpr int RowsPerSection = 200;
+        LangFileBuilder file("English");
+        file.reserve(std::size_t(Rows) * 40);
+        for (int row = 0; row < Rows; ++row) {
+            if (row % RowsPerSection == 0)
+                file.section("Form" + std::to_string(row / RowsPerSection));
+            const int kind = row % 4 < 2 ? 0 : row % 4 == 2 ? 1 + row / 4 % 2 : 3;
+            file.line("Control" + std::to_string(row) +
+                      ".\x01=" + Query(corpus, kind).toStdString());
+        }
+        std::move(file).writeTo(original);
+        LangFileBuilder("Deutsch").writeTo(destination);
+    }
+};
+
+class NoMessages : public MessageSink
+{
+public:
+    void showError(const std::string&) override {}
+};
+
+// The first fill of a new version's translation, at the window's default
+// minimum (100) and at the lowest (75), beside the load of the same pair.
+void BM_FillFromMemory(benchmark::State& state)
+{
+    Corpus& corpus = TheCorpus();
+    if (!std::filesystem::exists(corpus.memory)) {
+        state.SkipWithError("run BM_ImportTmx first");
+        return;
+    }
+    static const NewVersion files(corpus);
+    const int minimum = static_cast<int>(state.range(0));
+    const CodePage codePage("windows-1252");
+    for (auto _ : state) {
+        NoMessages messages;
+        TranslationDocument document(messages);
+        const auto loadStart = std::chrono::steady_clock::now();
+        if (const auto refused = document.OpenFilePair(files.original, files.destination)) {
+            state.SkipWithError(("not a language file: " + *refused).c_str());
+            return;
+        }
+        const auto fillStart = std::chrono::steady_clock::now();
+        const TranslationMemory memory(QString::fromStdString(corpus.memory));
+        const MemoryFill::Result result =
+            MemoryFill::fill(document.table(), memory, codePage, {u"en"_s, u"de"_s}, minimum);
+        const auto end = std::chrono::steady_clock::now();
+        const double load = std::chrono::duration<double>(fillStart - loadStart).count();
+        const double fill = std::chrono::duration<double>(end - fillStart).count();
+        state.counters["load_s"] = load;
+        state.counters["fill_s"] = fill;
+        state.counters["x_load"] = fill / load;
+        state.counters["rows"] = document.table().rowCount();
+        state.counters["filled_100"] = result.identical;
+        state.counters["filled_below"] = result.similar;
+    }
+    state.counters["units"] = static_cast<double>(corpus.sources.size());
+}
+BENCHMARK(BM_FillFromMemory)
+    ->Arg(100)
+    ->Arg(75)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
 
 } // namespace
 

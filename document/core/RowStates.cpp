@@ -12,7 +12,7 @@ constexpr int BitsPerWord = 64;
 bool isUnfinishedState(RowState state)
 {
     return state == RowState::Untranslated || state == RowState::SameAsSource ||
-           state == RowState::SourceChanged;
+           state == RowState::SourceChanged || state == RowState::FromMemory;
 }
 
 std::size_t wordsFor(int rows)
@@ -31,6 +31,8 @@ RowState RowStates::stateOf(const TranslationTable& table, int row) const
         return RowState::Untranslated;
     if (bit(m_sourceMarks, row))
         return RowState::SourceChanged;
+    if (bit(m_memoryMarks, row))
+        return RowState::FromMemory;
     if (translation == table.cell(TranslationTable::SourceColumn, row))
         return RowState::SameAsSource;
     return RowState::Translated;
@@ -39,14 +41,16 @@ RowState RowStates::stateOf(const TranslationTable& table, int row) const
 void RowStates::rebuild(const TranslationTable& table)
 {
     const int rows = table.rowCount();
-    if (rows != int(m_states.size()))
+    if (rows != int(m_states.size())) {
         m_sourceMarks.assign(wordsFor(rows), 0);
+        m_memoryMarks.assign(wordsFor(rows), 0);
+    }
     m_states.assign(std::size_t(rows), RowState::NoItem);
     m_unfinished.assign(wordsFor(rows), 0);
     m_sectionStarts = table.sectionRows();
     m_sections.assign(m_sectionStarts.size(), Progress{});
     m_total = {};
-    m_untranslated = m_sameAsSource = m_sourceChanged = 0;
+    m_untranslated = m_sameAsSource = m_sourceChanged = m_fromMemory = 0;
     for (int row = 0; row < rows; ++row) {
         const RowState state = stateOf(table, row);
         m_states[std::size_t(row)] = state;
@@ -84,6 +88,8 @@ void RowStates::count(int row, RowState state, int delta)
         m_sameAsSource += delta;
     if (state == RowState::SourceChanged)
         m_sourceChanged += delta;
+    if (state == RowState::FromMemory)
+        m_fromMemory += delta;
     if (isUnfinishedState(state))
         setBit(m_unfinished, row, delta > 0);
 }
@@ -108,13 +114,19 @@ bool RowStates::bit(const std::vector<std::uint64_t>& bits, int row)
     return row >= 0 && word < bits.size() && (bits[word] >> (row % BitsPerWord)) & 1;
 }
 
+void RowStates::setMark(std::vector<std::uint64_t>& marks, const TranslationTable& table, int row,
+                        bool set)
+{
+    // Every edit clears the marks: most find none to clear.
+    if (bit(marks, row) == set)
+        return;
+    setBit(marks, row, set);
+    update(table, row);
+}
+
 void RowStates::setSourceChanged(const TranslationTable& table, int row, bool changed)
 {
-    // Every edit clears the mark: most find none to clear.
-    if (isSourceChanged(row) == changed)
-        return;
-    setBit(m_sourceMarks, row, changed);
-    update(table, row);
+    setMark(m_sourceMarks, table, row, changed);
 }
 
 bool RowStates::isSourceChanged(int row) const
@@ -122,9 +134,20 @@ bool RowStates::isSourceChanged(int row) const
     return bit(m_sourceMarks, row);
 }
 
-void RowStates::clearSourceChanged()
+void RowStates::setFromMemory(const TranslationTable& table, int row, bool fromMemory)
+{
+    setMark(m_memoryMarks, table, row, fromMemory);
+}
+
+bool RowStates::isFromMemory(int row) const
+{
+    return bit(m_memoryMarks, row);
+}
+
+void RowStates::clearMarks()
 {
     std::fill(m_sourceMarks.begin(), m_sourceMarks.end(), 0);
+    std::fill(m_memoryMarks.begin(), m_memoryMarks.end(), 0);
 }
 
 RowState RowStates::state(int row) const

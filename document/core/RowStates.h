@@ -16,6 +16,8 @@ enum class RowState : std::uint8_t
     SameAsSource, // the translation's bytes equal the source's
     // Translated, but under a source text that changed since: to be reviewed.
     SourceChanged,
+    // Filled from the memory by a match below 100%: to be reviewed.
+    FromMemory,
     Translated,
 };
 
@@ -30,7 +32,7 @@ public:
     };
 
     // Reads every row once; after a load or any change to many rows. The
-    // source-changed marks stay when the table kept its number of rows.
+    // marks stay when the table kept its number of rows.
     void rebuild(const TranslationTable& table);
     // After the translation of `row` changed; returns whether its state did.
     bool update(const TranslationTable& table, int row);
@@ -40,8 +42,13 @@ public:
     // translation for the new source.
     void setSourceChanged(const TranslationTable& table, int row, bool changed);
     bool isSourceChanged(int row) const;
-    // Clears every mark; rebuild() then gives the states without them.
-    void clearSourceChanged();
+    // The mark of a translation that a fuzzy match of the memory filled in;
+    // it counts as the source-changed one does.
+    void setFromMemory(const TranslationTable& table, int row, bool fromMemory);
+    bool isFromMemory(int row) const;
+    // Clears every mark of both kinds; rebuild() then gives the states
+    // without them.
+    void clearMarks();
 
     RowState state(int row) const;
     bool isUnfinished(int row) const;
@@ -51,7 +58,11 @@ public:
     int untranslated() const { return m_untranslated; }
     int sameAsSource() const { return m_sameAsSource; }
     int sourceChanged() const { return m_sourceChanged; }
-    int unfinished() const { return m_untranslated + m_sameAsSource + m_sourceChanged; }
+    int fromMemory() const { return m_fromMemory; }
+    int unfinished() const
+    {
+        return m_untranslated + m_sameAsSource + m_sourceChanged + m_fromMemory;
+    }
 
     // Sections as the table's sectionRows() listed them at the last rebuild;
     // rows before the first section belong to none (TableSections::None).
@@ -67,6 +78,8 @@ public:
 private:
     RowState stateOf(const TranslationTable& table, int row) const;
     void count(int row, RowState state, int delta);
+    void setMark(std::vector<std::uint64_t>& marks, const TranslationTable& table, int row,
+                 bool set);
     static void setBit(std::vector<std::uint64_t>& bits, int row, bool set);
     static bool bit(const std::vector<std::uint64_t>& bits, int row);
     std::optional<int> scan(int first, int last, bool forward) const; // inclusive bounds
@@ -74,10 +87,12 @@ private:
     std::vector<RowState> m_states;
     std::vector<std::uint64_t> m_unfinished;  // one bit per row
     std::vector<std::uint64_t> m_sourceMarks; // one bit per row
+    std::vector<std::uint64_t> m_memoryMarks; // one bit per row
     std::vector<int> m_sectionStarts;
     std::vector<Progress> m_sections;
     Progress m_total;
     int m_untranslated = 0;
     int m_sameAsSource = 0;
     int m_sourceChanged = 0;
+    int m_fromMemory = 0;
 };

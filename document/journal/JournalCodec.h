@@ -15,6 +15,8 @@ namespace Journal {
 
 // The flag of a translation that awaits review because its source changed.
 constexpr std::uint32_t SourceChangedFlag = 1;
+// The flag of a translation that a fuzzy match of the memory filled in.
+constexpr std::uint32_t FromMemoryFlag = 2;
 
 struct Record
 {
@@ -28,6 +30,7 @@ struct Record
     std::string oldSource; // what a marked row's translation was made for
 
     bool sourceChanged() const { return flags && (*flags & SourceChangedFlag) != 0; }
+    bool fromMemory() const { return flags && (*flags & FromMemoryFlag) != 0; }
     bool operator==(const Record&) const = default;
 };
 

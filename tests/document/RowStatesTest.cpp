@@ -63,19 +63,43 @@ TEST(RowStatesTest, CountsFollowEachEdit)
     EXPECT_EQ(rebuilt.sectionProgress(0), f.states.sectionProgress(0));
 }
 
-// A translation kept under a changed source is unfinished until the mark is
-// cleared; the mark survives a rebuild of the same table but only counts
-// while the row has a translation.
-TEST(RowStatesTest, SourceChangedMarks)
+// The marks of a row to review: a translation kept under a changed source,
+// or one filled from a fuzzy match of the memory.
+struct MarkCase
 {
+    const char* name;
+    void (RowStates::*set)(const TranslationTable&, int, bool);
+    bool (RowStates::*isMarked)(int) const;
+    int (RowStates::*marked)() const;
+    RowState state;
+};
+
+void PrintTo(const MarkCase& mark, std::ostream* out)
+{
+    *out << mark.name;
+}
+
+class ReviewMarkTest : public testing::TestWithParam<MarkCase>
+{
+};
+
+// A marked translation is unfinished until the mark is cleared; the mark
+// survives a rebuild of the same table but only counts while the row has a
+// translation.
+TEST_P(ReviewMarkTest, MarkedTranslationsAreUnfinished)
+{
+    const MarkCase& mark = GetParam();
     StateFixture f(3, {0});
+    const auto setMark = [&](int row, bool on) { (f.states.*mark.set)(f.table, row, on); };
     f.translate(0, "Quelle");
     f.translate(1, "Ziel");
-    f.states.setSourceChanged(f.table, 0, true);
-    f.states.setSourceChanged(f.table, 2, true); // untranslated: stays so
-    EXPECT_EQ(f.states.state(0), RowState::SourceChanged);
+    setMark(0, true);
+    setMark(2, true); // untranslated: stays so
+    EXPECT_EQ(f.states.state(0), mark.state);
+    EXPECT_TRUE((f.states.*mark.isMarked)(0));
     EXPECT_EQ(f.states.state(2), RowState::Untranslated);
-    EXPECT_EQ(f.states.sourceChanged(), 1);
+    EXPECT_EQ((f.states.*mark.marked)(), 1);
+    EXPECT_EQ(f.states.sourceChanged() + f.states.fromMemory(), 1); // the other stays apart
     EXPECT_EQ(f.states.translated(), 1);
     EXPECT_EQ(f.states.unfinished(), 2);
     EXPECT_EQ(f.states.sectionProgress(0), (RowStates::Progress{3, 1}));
@@ -83,18 +107,27 @@ TEST(RowStatesTest, SourceChangedMarks)
     EXPECT_EQ(f.states.findUnfinished(2, true), 0);
 
     f.states.rebuild(f.table);
-    EXPECT_EQ(f.states.state(0), RowState::SourceChanged);
+    EXPECT_EQ(f.states.state(0), mark.state);
     f.translate(2, "Text");
-    EXPECT_EQ(f.states.state(2), RowState::SourceChanged);
-    EXPECT_EQ(f.states.sourceChanged(), 2);
+    EXPECT_EQ(f.states.state(2), mark.state);
+    EXPECT_EQ((f.states.*mark.marked)(), 2);
 
-    f.states.setSourceChanged(f.table, 0, false);
+    setMark(0, false);
     EXPECT_EQ(f.states.state(0), RowState::Translated);
-    f.states.clearSourceChanged();
+    f.states.clearMarks();
     f.states.rebuild(f.table);
-    EXPECT_EQ(f.states.sourceChanged(), 0);
+    EXPECT_EQ((f.states.*mark.marked)(), 0);
     EXPECT_EQ(f.states.translated(), 3);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Marks, ReviewMarkTest,
+    testing::Values(MarkCase{"SourceChanged", &RowStates::setSourceChanged,
+                             &RowStates::isSourceChanged, &RowStates::sourceChanged,
+                             RowState::SourceChanged},
+                    MarkCase{"FromMemory", &RowStates::setFromMemory, &RowStates::isFromMemory,
+                             &RowStates::fromMemory, RowState::FromMemory}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RowStatesTest, RowsWithoutKeyAndOutsideSections)
 {
