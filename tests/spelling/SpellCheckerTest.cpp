@@ -89,11 +89,18 @@ INSTANTIATE_TEST_SUITE_P(
         MisspelledCase{"AccessKeyFirst", u"de_DE"_s, u"&Datei speichern"_s, {}, {}},
         MisspelledCase{
             "AccessKeyInATypo", u"de_DE"_s, u"Ö&ffnenn"_s, {}, {{u"Ö&ffnenn"_s, u"Öffnenn"_s}}},
-        MisspelledCase{
-            "Placeholders", u"de_DE"_s, u"%d von %0:s Dateien, %s, %1 und %-5.2f"_s, {}, {}},
+        MisspelledCase{"Placeholders",
+                       u"de_DE"_s,
+                       u"%d von %0:s Dateien, %s, %1 und %-5.2f, Bild %dx%d Pixel"_s,
+                       {},
+                       {}},
         MisspelledCase{
             "TypoNextToAPlaceholder", u"de_DE"_s, u"%1 Datein"_s, {}, {{u"Datein"_s, u"Datein"_s}}},
-        MisspelledCase{"LiteralAmpersands", u"de_DE"_s, u"Ziehen&&Ablegen && Kopieren"_s, {}, {}},
+        MisspelledCase{"LiteralAmpersands",
+                       u"de_DE"_s,
+                       u"Ziehen&&Ablegn && Kopieren"_s,
+                       {},
+                       {{u"Ablegn"_s, u"Ablegn"_s}}},
         MisspelledCase{"Numbers", u"de_DE"_s, u"Version 2.1, 100 MP3-Dateien, 3D"_s, {}, {}},
         MisspelledCase{"WordsOfTheSource",
                        u"de_DE"_s,
