@@ -185,8 +185,9 @@ struct Arguments
     std::optional<std::string> headerFrom;
     std::optional<std::string> report;
     CheckSet checks = TranslationChecks::defaultChecks();
-    bool checkOptionGiven = false;            // --all or --ignore
-    std::optional<std::string> spellLanguage; // a dictionary tag, e.g. "de_DE"
+    bool checkOptionGiven = false; // --all or --ignore
+    // --spell's dictionary tag, e.g. "de_DE"
+    std::optional<std::string> spellLanguage;
 };
 
 // A wrong command line: what to say about it.
