@@ -33,12 +33,13 @@ const std::string SpellingFindings =
 class SpellingToolTest : public testing::Test
 {
 protected:
-    ProgramRun run(const std::string& arguments)
+    ProgramRun run(const std::string& arguments, const std::string& environment = {})
     {
         m_folder.write("en.lgb", Original);
         m_folder.write("de.lgb", Translation);
         const std::string dir = m_folder.path().string();
-        return RunProgram(LGBTOOL_PATH, arguments, dir, "XDG_CONFIG_HOME='" + dir + "/config'");
+        return RunProgram(LGBTOOL_PATH, arguments, dir,
+                          environment + " XDG_CONFIG_HOME='" + dir + "/config'");
     }
 
 private:
@@ -73,6 +74,12 @@ TEST_F(SpellingToolTest, ALanguageWithoutADictionaryIsAUsageError)
     EXPECT_EQ(unknown.out, "");
     EXPECT_THAT(unknown.err, StartsWith("lgbtool: no spelling dictionary for xx_YY (available: "));
     EXPECT_THAT(unknown.err, HasSubstr("de_DE"));
+
+    const ProgramRun german =
+        run("check %D/en.lgb %D/de.lgb --spell xx_YY", "LANGUAGE= LC_ALL=de_DE.UTF-8");
+    EXPECT_EQ(german.exitStatus, 64);
+    EXPECT_THAT(german.err,
+                StartsWith("lgbtool: kein Rechtschreibwörterbuch für xx_YY (vorhanden: "));
 
     const ProgramRun misplaced = run("dump %D/en.lgb --spell de_DE");
     EXPECT_EQ(misplaced.exitStatus, 64);
