@@ -78,6 +78,9 @@ done < <(grep -E '^/usr/bin/.' "$work/files")
 expected=$(printf 'FMain\t.Caption\tMail\tMail\t.Caption\n\tBtnOK.Caption\tOK\tOK\tBtnOK.\\x01')
 dump=$(inside lgbtool dump /tmp/sample.lgb) || fail "lgbtool dump exited with $?"
 [[ $dump == "$expected" ]] || fail "lgbtool dump printed:"$'\n'"$dump"
+# Enchant's package brings its Hunspell back end and a dictionary along.
+inside lgbtool check /tmp/sample.lgb --spell en_US --codepage 1252 ||
+    fail "lgbtool check --spell en_US exited with $?"
 # --version answers before the window system starts: open the window itself, on the sample,
 # and let it run until it is stopped.
 mkdir -m 700 "$root/tmp/runtime"

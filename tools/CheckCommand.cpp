@@ -2,10 +2,13 @@
 
 #include "CodePage.h"
 #include "OutputEscaper.h"
+#include "SpellingCheck.h"
 #include "TableSections.h"
 #include "TranslationChecks.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <string>
 
 namespace CheckCommand {
@@ -40,13 +43,29 @@ void printFinding(std::string& out, const TranslationTable& table, const CodePag
     std::fwrite(out.data(), 1, out.size(), stdout);
 }
 
+// The spelling findings of each row after its other ones.
+std::vector<CheckFinding> withSpelling(std::vector<CheckFinding> findings,
+                                       std::vector<CheckFinding> spelling)
+{
+    std::vector<CheckFinding> all;
+    all.reserve(findings.size() + spelling.size());
+    std::merge(std::make_move_iterator(findings.begin()), std::make_move_iterator(findings.end()),
+               std::make_move_iterator(spelling.begin()), std::make_move_iterator(spelling.end()),
+               std::back_inserter(all),
+               [](const CheckFinding& a, const CheckFinding& b) { return a.row < b.row; });
+    return all;
+}
+
 } // namespace
 
-int run(const TranslationTable& table, const QByteArray& codePageName, CheckSet checks)
+int run(const TranslationTable& table, const QByteArray& codePageName, CheckSet checks,
+        SpellChecker* spelling)
 {
     const CodePage codePage(codePageName);
-    const std::vector<CheckFinding> findings =
-        TranslationChecks(codePage, checks).checkTable(table);
+    std::vector<CheckFinding> findings = TranslationChecks(codePage, checks).checkTable(table);
+    if (spelling)
+        findings =
+            withSpelling(std::move(findings), SpellingCheck(codePage, *spelling).checkTable(table));
     std::string line;
     for (const CheckFinding& finding : findings)
         printFinding(line, table, codePage, finding);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "CheckFinding.h"
+#include "SpellChecker.h"
 #include "TranslationTable.h"
 
 #include <QByteArray>
@@ -10,8 +11,10 @@
 namespace CheckCommand {
 
 // Prints row number, section, item, check id and message of every finding,
-// TAB-separated and escaped like dump. Returns the exit status: 0 without
+// TAB-separated and escaped like dump; with `spelling`, a dictionary's, the
+// spelling check's findings too. Returns the exit status: 0 without
 // findings, 1 with.
-int run(const TranslationTable& table, const QByteArray& codePageName, CheckSet checks);
+int run(const TranslationTable& table, const QByteArray& codePageName, CheckSet checks,
+        SpellChecker* spelling);
 
 } // namespace CheckCommand

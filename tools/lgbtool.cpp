@@ -8,6 +8,7 @@
 #include "MemoryCommands.h"
 #include "OutputEscaper.h"
 #include "PoCommands.h"
+#include "SpellingBackend.h"
 #include "ToolText.h"
 #include "TranslationChecks.h"
 #include "TranslationDocument.h"
@@ -21,6 +22,7 @@
 #include <exception>
 #include <filesystem>
 #include <malloc.h>
+#include <memory>
 #include <new>
 #include <optional>
 #include <span>
@@ -44,6 +46,7 @@ constexpr const char* HelpText = QT_TRANSLATE_NOOP("lgbtool",
   or:  lgbtool merge ORIGINAL DESTINATION -o OUTPUT
   or:  lgbtool stats ORIGINAL [DESTINATION]
   or:  lgbtool check ORIGINAL [DESTINATION] [--codepage CP] [--all] [--ignore ID,...]
+                     [--spell LANG]
   or:  lgbtool export-po ORIGINAL [DESTINATION] -o OUT.po [--codepage CP]
   or:  lgbtool import-po ORIGINAL PO -o OUT.lgb [--header-from DESTINATION]
                          [--codepage CP]
@@ -72,7 +75,8 @@ Commands:
   check   print the findings of the translation checks, one line each: row
           number, section, item, check id and message, separated by TABs.
           Checks: accelerator, accelerator-clash, placeholder, whitespace,
-          punctuation; with --all also untranslated and same-as-source
+          punctuation; with --all also untranslated and same-as-source; with
+          --spell also spelling
   export-po  write the table as a UTF-8 PO file: one entry per item, its
              msgctxt "section|item", msgid the source, msgstr the translation;
              items holding byte 0x04, which PO cannot hold, are reported and
@@ -111,6 +115,8 @@ Options:
   --all              check: run every check, untranslated and same-as-source
                      included
   --ignore=ID,...    check: skip these checks
+  --spell=LANG       check: also check the spelling of the translations with
+                     the dictionary LANG, e.g. de_DE
   --header-from=FILE import-po takes the destination header from FILE
                      instead of ORIGINAL
   --report=FILE      update: write a TSV line per moved, source-changed and
@@ -180,6 +186,8 @@ struct Arguments
     std::optional<std::string> report;
     CheckSet checks = TranslationChecks::defaultChecks();
     bool checkOptionGiven = false; // --all or --ignore
+    // --spell's dictionary tag, e.g. "de_DE"
+    std::optional<std::string> spellLanguage;
 };
 
 // A wrong command line: what to say about it.
@@ -248,6 +256,8 @@ void CheckOptions(const Arguments& arguments)
     if (arguments.checkOptionGiven && command != "check")
         throw UsageError{
             Translated(QT_TRANSLATE_NOOP("lgbtool", "--all and --ignore belong to check"))};
+    if (arguments.spellLanguage && command != "check")
+        throw UsageError{Translated(QT_TRANSLATE_NOOP("lgbtool", "--spell belongs to check"))};
     if (arguments.headerFrom && command != "import-po")
         throw UsageError{
             Translated(QT_TRANSLATE_NOOP("lgbtool", "--header-from belongs to import-po"))};
@@ -370,6 +380,8 @@ Arguments ParseArguments(int argc, char** argv)
             arguments.headerFrom = *headerFrom;
         } else if (const auto report = valueOf("--report")) {
             arguments.report = *report;
+        } else if (const auto language = valueOf("--spell")) {
+            arguments.spellLanguage = *language;
         } else if (const auto ids = valueOf("--ignore")) {
             ignored.push_back(*ids);
             arguments.checkOptionGiven = true;
@@ -388,6 +400,23 @@ Arguments ParseArguments(int argc, char** argv)
     for (const std::string_view ids : ignored)
         IgnoreChecks(arguments.checks, ids);
     return arguments;
+}
+
+// The checker of --spell's dictionary, opened before any file is read: a
+// language without one is a wrong command line.
+std::unique_ptr<SpellChecker> OpenSpellChecker(const std::string& language)
+{
+    const SpellingBackend backend;
+    if (const QString error = backend.loadError(); !error.isEmpty())
+        throw UsageError{
+            Translated(QT_TRANSLATE_NOOP("lgbtool", "no spelling dictionary for %1: %2"),
+                       {language, error.toStdString()})};
+    std::unique_ptr<SpellChecker> checker = backend.checker(QString::fromStdString(language));
+    if (!checker)
+        throw UsageError{Translated(
+            QT_TRANSLATE_NOOP("lgbtool", "no spelling dictionary for %1 (available: %2)"),
+            {language, backend.availableLanguages().join(QStringLiteral(", ")).toStdString()})};
+    return checker;
 }
 
 // The open commands of the window: one file as original and destination, or
@@ -449,6 +478,9 @@ int RunUpdate(const Arguments& arguments, MessageSink& messages)
 
 int RunOnDocument(const Arguments& arguments, MessageSink& messages)
 {
+    std::unique_ptr<SpellChecker> spelling;
+    if (arguments.spellLanguage && arguments.checks.test(std::size_t(CheckId::Spelling)))
+        spelling = OpenSpellChecker(*arguments.spellLanguage);
     TranslationDocument document(messages);
     const bool importPo = arguments.command == "import-po";
     const std::optional<std::string> rejected =
@@ -462,8 +494,9 @@ int RunOnDocument(const Arguments& arguments, MessageSink& messages)
     if (arguments.command == "dump") {
         PrintTable(document.table());
     } else if (arguments.command == "check") {
-        status = CheckCommand::run(
-            document.table(), CodePageOption::Choose(arguments.codePage).name(), arguments.checks);
+        status =
+            CheckCommand::run(document.table(), CodePageOption::Choose(arguments.codePage).name(),
+                              arguments.checks, spelling.get());
     } else if (arguments.command == "stats") {
         PrintStatistics(DocumentStatistics::Count(document.table()));
     } else if (arguments.command == "export-po") {

@@ -148,6 +148,22 @@ In: <byte value="xd"/>
         <source>Cannot create file %1: in this folder, only the file&apos;s owner may replace it</source>
         <translation>Die Datei %1 kann nicht angelegt werden: In diesem Ordner darf nur der Eigentümer der Datei sie ersetzen</translation>
     </message>
+    <message>
+        <source>Enchant could not be started</source>
+        <translation>Enchant konnte nicht gestartet werden</translation>
+    </message>
+    <message>
+        <source>Enchant found no spelling back end to load</source>
+        <translation>Enchant fand kein Rechtschreib-Backend, das sich laden ließ</translation>
+    </message>
+    <message>
+        <source>misspelled &quot;%1&quot; (no suggestions)</source>
+        <translation>falsch geschrieben: „%1“ (keine Vorschläge)</translation>
+    </message>
+    <message>
+        <source>misspelled &quot;%1&quot; (suggestions: %2)</source>
+        <translation>falsch geschrieben: „%1“ (Vorschläge: %2)</translation>
+    </message>
 </context>
 <context>
     <name>FileCommands</name>
@@ -1362,6 +1378,7 @@ In: <byte value="xd"/>
   or:  lgbtool merge ORIGINAL DESTINATION -o OUTPUT
   or:  lgbtool stats ORIGINAL [DESTINATION]
   or:  lgbtool check ORIGINAL [DESTINATION] [--codepage CP] [--all] [--ignore ID,...]
+                     [--spell LANG]
   or:  lgbtool export-po ORIGINAL [DESTINATION] -o OUT.po [--codepage CP]
   or:  lgbtool import-po ORIGINAL PO -o OUT.lgb [--header-from DESTINATION]
                          [--codepage CP]
@@ -1390,7 +1407,8 @@ Commands:
   check   print the findings of the translation checks, one line each: row
           number, section, item, check id and message, separated by TABs.
           Checks: accelerator, accelerator-clash, placeholder, whitespace,
-          punctuation; with --all also untranslated and same-as-source
+          punctuation; with --all also untranslated and same-as-source; with
+          --spell also spelling
   export-po  write the table as a UTF-8 PO file: one entry per item, its
              msgctxt &quot;section|item&quot;, msgid the source, msgstr the translation;
              items holding byte 0x04, which PO cannot hold, are reported and
@@ -1429,6 +1447,8 @@ Options:
   --all              check: run every check, untranslated and same-as-source
                      included
   --ignore=ID,...    check: skip these checks
+  --spell=LANG       check: also check the spelling of the translations with
+                     the dictionary LANG, e.g. de_DE
   --header-from=FILE import-po takes the destination header from FILE
                      instead of ORIGINAL
   --report=FILE      update: write a TSV line per moved, source-changed and
@@ -1463,6 +1483,7 @@ Exit status:
   oder: lgbtool merge ORIGINAL DESTINATION -o OUTPUT
   oder: lgbtool stats ORIGINAL [DESTINATION]
   oder: lgbtool check ORIGINAL [DESTINATION] [--codepage CP] [--all] [--ignore ID,...]
+                     [--spell LANG]
   oder: lgbtool export-po ORIGINAL [DESTINATION] -o OUT.po [--codepage CP]
   oder: lgbtool import-po ORIGINAL PO -o OUT.lgb [--header-from DESTINATION]
                           [--codepage CP]
@@ -1493,7 +1514,7 @@ Befehle:
           Zeilennummer, Formular, Eintrag, Prüfungskennung und Meldung, durch
           TAB getrennt. Prüfungen: accelerator, accelerator-clash,
           placeholder, whitespace, punctuation; mit --all auch untranslated
-          und same-as-source
+          und same-as-source; mit --spell auch spelling
   export-po  schreibt die Tabelle als UTF-8-PO-Datei: ein Eintrag je Tabellen-
              eintrag mit msgctxt &quot;Formular|Eintrag&quot;, msgid dem Quelltext und
              msgstr der Übersetzung; Einträge mit dem Byte 0x04, das PO nicht
@@ -1537,6 +1558,8 @@ Optionen:
   --all              check: jede Prüfung ausführen, auch untranslated und
                      same-as-source
   --ignore=ID,...    check: diese Prüfungen auslassen
+  --spell=LANG       check: auch die Rechtschreibung der Übersetzungen prüfen,
+                     mit dem Wörterbuch LANG, z. B. de_DE
   --header-from=FILE import-po übernimmt die Kopfdaten des Ziels aus FILE
                      statt aus ORIGINAL
   --report=FILE      update: schreibt eine TSV-Zeile je verschobener, im
@@ -1571,6 +1594,18 @@ Rückgabewert:
   64  falscher Aufruf, oder eine Ausgabe würde eine andere Eingabe als das zu
       speichernde Ziel oder die andere Ausgabe überschreiben
 </translation>
+    </message>
+    <message>
+        <source>--spell belongs to check</source>
+        <translation>--spell gehört zu check</translation>
+    </message>
+    <message>
+        <source>no spelling dictionary for %1: %2</source>
+        <translation>kein Rechtschreibwörterbuch für %1: %2</translation>
+    </message>
+    <message>
+        <source>no spelling dictionary for %1 (available: %2)</source>
+        <translation>kein Rechtschreibwörterbuch für %1 (vorhanden: %2)</translation>
     </message>
 </context>
 <context>

@@ -15,9 +15,10 @@ enum class CheckId
     Whitespace,
     Punctuation,
     Untranslated,
-    SameAsSource
+    SameAsSource,
+    Spelling // run by SpellingCheck, which needs a dictionary
 };
-inline constexpr int CheckIdCount = 7;
+inline constexpr int CheckIdCount = 8;
 
 // The checks to run, indexed by CheckId.
 using CheckSet = std::bitset<CheckIdCount>;

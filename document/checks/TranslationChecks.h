@@ -24,7 +24,8 @@ public:
     explicit TranslationChecks(const CodePage& codePage, CheckSet enabled = defaultChecks());
 
     // All but untranslated and same-as-source, which the window already
-    // shows as row states.
+    // shows as row states. The spelling check is SpellingCheck's, which
+    // needs a dictionary; these objects leave it out whatever its bit says.
     static CheckSet defaultChecks();
     static CheckSet allChecks();
     // The id as the command line writes it, e.g. "accelerator-clash".
