@@ -3,8 +3,10 @@
 #include "CodePage.h"
 #include "OutputEscaper.h"
 #include "TableSections.h"
+#include "TerminologyCheck.h"
 #include "TranslationChecks.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -40,13 +42,31 @@ void printFinding(std::string& out, const TranslationTable& table, const CodePag
     std::fwrite(out.data(), 1, out.size(), stdout);
 }
 
+// The terminology findings merged into the others: in row order, and last
+// within a row, as their check id is.
+std::vector<CheckFinding> withTerminology(std::vector<CheckFinding> findings,
+                                          const TranslationTable& table, const CodePage& codePage,
+                                          const TermIndex& terms)
+{
+    const std::vector<CheckFinding> terminology =
+        TerminologyCheck(codePage, terms).checkTable(table);
+    std::vector<CheckFinding> merged;
+    merged.reserve(findings.size() + terminology.size());
+    std::merge(std::make_move_iterator(findings.begin()), std::make_move_iterator(findings.end()),
+               terminology.begin(), terminology.end(), std::back_inserter(merged),
+               [](const CheckFinding& a, const CheckFinding& b) { return a.row < b.row; });
+    return merged;
+}
+
 } // namespace
 
-int run(const TranslationTable& table, const QByteArray& codePageName, CheckSet checks)
+int run(const TranslationTable& table, const QByteArray& codePageName, CheckSet checks,
+        const TermIndex* terms)
 {
     const CodePage codePage(codePageName);
-    const std::vector<CheckFinding> findings =
-        TranslationChecks(codePage, checks).checkTable(table);
+    std::vector<CheckFinding> findings = TranslationChecks(codePage, checks).checkTable(table);
+    if (terms && checks.test(static_cast<std::size_t>(CheckId::Terminology)))
+        findings = withTerminology(std::move(findings), table, codePage, *terms);
     std::string line;
     for (const CheckFinding& finding : findings)
         printFinding(line, table, codePage, finding);

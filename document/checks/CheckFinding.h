@@ -15,9 +15,10 @@ enum class CheckId
     Whitespace,
     Punctuation,
     Untranslated,
-    SameAsSource
+    SameAsSource,
+    Terminology // run where a glossary is given (lgbglossary's TerminologyCheck)
 };
-inline constexpr int CheckIdCount = 7;
+inline constexpr int CheckIdCount = 8;
 
 // The checks to run, indexed by CheckId.
 using CheckSet = std::bitset<CheckIdCount>;

@@ -14,7 +14,7 @@ namespace {
 
 constexpr std::array<std::string_view, CheckIdCount> IdNames = {
     "accelerator", "accelerator-clash", "placeholder",    "whitespace",
-    "punctuation", "untranslated",      "same-as-source",
+    "punctuation", "untranslated",      "same-as-source", "terminology",
 };
 
 // A finding's message: its English text and what words it otherwise.
