@@ -52,10 +52,10 @@ TEST(TermIndexTest, FindsWholeWordsAndTheLongestTerm)
 
 TEST(TermIndexTest, TerminologyCheckAcceptsInflectedTranslations)
 {
-    const TermIndex index({Term("folder", {"Ordner"}), Term("message", {"Nachricht", "Mitteilung"}),
-                           Term("Delete", {"Löschen"}, true),
-                           Term("read receipt", {"Lesebestätigung"}),
-                           Term("new folder", {"neuer Ordner"})});
+    const TermIndex index(
+        {Term("folder pane", {"Ordnerbereich"}), Term("folder", {"Ordner"}),
+         Term("message", {"Nachricht", "Mitteilung"}), Term("Delete", {"Löschen"}, true),
+         Term("read receipt", {"Lesebestätigung"}), Term("new folder", {"neuer Ordner"})});
     const CodePage codePage("windows-1252");
     const TerminologyCheck check(codePage, index);
     const struct
@@ -72,6 +72,7 @@ TEST(TermIndexTest, TerminologyCheckAcceptsInflectedTranslations)
         {"New folder", "Neuer Ordner", {}},
         {"Copy folder", "Verzeichnis kopieren", {"folder"}},
         {"Folder", "Ordnerstruktur", {"folder"}},
+        {"Folder pane", "Ordnerbereich", {}},
         {"Delete message", "löschen der Nachricht", {"Delete"}},
         {"Send read receipt", "Lesebestätigungen senden", {}},
         {"Send read receipt and message", "Bestätigung senden", {"read receipt", "message"}},
