@@ -1,90 +1,151 @@
 #include "TermIndex.h"
 
-#include <QHashFunctions>
+#include <algorithm>
 
 namespace {
 
-std::vector<QString> wordsOf(const TextWords& text, bool caseSensitive)
+// FNV-1a over the UTF-16 units, then mixed so that the low bits, which pick
+// a slot, depend on every unit: words are short, and hashed inline.
+std::size_t hashOf(QStringView word)
 {
-    std::vector<QString> words;
-    for (qsizetype i = 0; i < text.count(); ++i)
-        words.push_back(text.word(i, caseSensitive).toString());
+    std::uint64_t hash = 0xcbf29ce484222325ULL;
+    for (const QChar c : word)
+        hash = (hash ^ c.unicode()) * 0x100000001b3ULL;
+    hash ^= hash >> 33;
+    hash *= 0xff51afd7ed558ccdULL;
+    hash ^= hash >> 33;
+    return hash;
+}
+
+// Appends the count of words and each word, its length first. Words longer
+// than a length can say are cut: no user interface holds one.
+void appendWords(std::vector<char16_t>& pool, const TextWords& text, bool caseSensitive)
+{
+    pool.push_back(static_cast<char16_t>(std::min<qsizetype>(text.count(), 0xffff)));
+    for (qsizetype i = 0; i < std::min<qsizetype>(text.count(), 0xffff); ++i) {
+        const QStringView word = text.word(i, caseSensitive);
+        const qsizetype length = std::min<qsizetype>(word.size(), 0xffff);
+        pool.push_back(static_cast<char16_t>(length));
+        pool.insert(pool.end(), word.utf16(), word.utf16() + length);
+    }
+}
+
+// Past the words at `words`.
+const char16_t* pastWords(const char16_t* words)
+{
+    const qsizetype count = *words++;
+    for (qsizetype i = 0; i < count; ++i)
+        words += 1 + *words;
     return words;
 }
 
-std::size_t hashOf(QStringView word)
+// Whether the text's words from `at` on are the pool's words at `words`, or
+// start with them and have at most `extraLetters` more.
+bool wordsMatch(const char16_t* words, const TextWords& text, qsizetype at, bool caseSensitive,
+                qsizetype extraLetters)
 {
-    return qHash(word);
+    const qsizetype count = *words++;
+    if (at + count > text.count())
+        return false;
+    for (qsizetype i = 0; i < count; ++i, words += 1 + *words) {
+        const QStringView written = text.word(at + i, caseSensitive);
+        const qsizetype length = *words;
+        if (written.size() < length || written.size() - length > extraLetters ||
+            !std::equal(words + 1, words + 1 + length, written.utf16()))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
 
+void TermIndex::FirstWords::build(std::vector<std::pair<std::size_t, int>> hashedEntries)
+{
+    std::sort(hashedEntries.begin(), hashedEntries.end());
+    std::size_t size = 16;
+    while (size < 2 * hashedEntries.size())
+        size *= 2;
+    m_slots.assign(size, {0, 0});
+    m_filter.assign(FilterBits / 64, 0);
+    for (auto run = hashedEntries.begin(); run != hashedEntries.end();) {
+        const std::size_t hash = run->first;
+        m_filter[filterBit(hash) / 64] |= std::uint64_t{1} << (filterBit(hash) % 64);
+        std::size_t slot = hash & (size - 1);
+        while (m_slots[slot].run != 0)
+            slot = (slot + 1) & (size - 1);
+        const auto begin = static_cast<std::uint32_t>(m_entries.size());
+        for (; run != hashedEntries.end() && run->first == hash; ++run)
+            m_entries.push_back(run->second);
+        m_runs.emplace_back(begin, static_cast<std::uint32_t>(m_entries.size()));
+        m_slots[slot] = {static_cast<std::uint32_t>(hash >> 32),
+                         static_cast<std::uint32_t>(m_runs.size())};
+    }
+}
+
+std::span<const int> TermIndex::FirstWords::entries(std::size_t hash) const
+{
+    if (!(m_filter[filterBit(hash) / 64] >> (filterBit(hash) % 64) & 1))
+        return {};
+    const std::size_t mask = m_slots.size() - 1;
+    const auto check = static_cast<std::uint32_t>(hash >> 32);
+    for (std::size_t slot = hash & mask; m_slots[slot].run != 0; slot = (slot + 1) & mask) {
+        if (m_slots[slot].check == check) {
+            const auto [begin, end] = m_runs[m_slots[slot].run - 1];
+            return std::span(m_entries).subspan(begin, end - begin);
+        }
+    }
+    return {};
+}
+
 TermIndex::TermIndex(std::vector<GlossaryTerm> terms) : m_terms(std::move(terms))
 {
+    std::vector<std::pair<std::size_t, int>> folded;
+    std::vector<std::pair<std::size_t, int>> written;
     TextWords text;
     for (const GlossaryTerm& term : m_terms) {
         const bool caseSensitive = term.caseSensitive;
+        Entry entry{static_cast<std::uint32_t>(m_pool.size()), 0, 0, caseSensitive};
         text.read(term.source);
-        Entry entry{wordsOf(text, caseSensitive), {}, caseSensitive};
+        // A term of no words, such as "...", is never found.
+        if (text.count() > 0)
+            (caseSensitive ? written : folded)
+                .emplace_back(hashOf(text.word(0, caseSensitive)),
+                              static_cast<int>(m_entries.size()));
+        appendWords(m_pool, text, caseSensitive);
+        entry.translations = static_cast<std::uint32_t>(m_pool.size());
         for (const QString& translation : term.translations) {
             text.read(translation);
-            if (text.count() > 0)
-                entry.translations.push_back(wordsOf(text, caseSensitive));
+            if (text.count() > 0 && entry.translationCount < 0xffff) {
+                appendWords(m_pool, text, caseSensitive);
+                ++entry.translationCount;
+            }
         }
-        // A term of no words, such as "...", is never found.
-        if (!entry.words.empty())
-            (caseSensitive ? m_byWrittenWord : m_byFoldedWord)
-                .emplace(hashOf(entry.words.front()), static_cast<int>(m_entries.size()));
-        m_entries.push_back(std::move(entry));
+        m_entries.push_back(entry);
+    }
+    m_byFoldedWord.build(std::move(folded));
+    m_byWrittenWord.build(std::move(written));
+}
+
+void TermIndex::addCandidates(const FirstWords& index, const TextWords& text, qsizetype at,
+                              bool caseSensitive, Found& longest) const
+{
+    for (const int candidate : index.entries(hashOf(text.word(at, caseSensitive)))) {
+        const Entry& entry = m_entries[static_cast<std::size_t>(candidate)];
+        const char16_t* const words = m_pool.data() + entry.words;
+        const qsizetype count = *words;
+        if (count > longest.wordCount && wordsMatch(words, text, at, caseSensitive, 0))
+            longest = {candidate, at, count};
     }
 }
 
-bool TermIndex::wordsAt(const Words& words, const TextWords& text, qsizetype at, bool caseSensitive)
+void TermIndex::find(const TextWords& text, std::vector<Found>& found) const
 {
-    if (at + std::ssize(words) > text.count())
-        return false;
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        if (text.word(at + static_cast<qsizetype>(i), caseSensitive) != words[i])
-            return false;
-    }
-    return true;
-}
-
-bool TermIndex::inflectedAt(const Words& words, const TextWords& text, qsizetype at,
-                            bool caseSensitive)
-{
-    if (at + std::ssize(words) > text.count())
-        return false;
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        const QStringView word = text.word(at + static_cast<qsizetype>(i), caseSensitive);
-        if (!word.startsWith(words[i]) || word.size() - words[i].size() > InflectionLetters)
-            return false;
-    }
-    return true;
-}
-
-void TermIndex::addCandidates(const std::unordered_multimap<std::size_t, int>& index,
-                              const TextWords& text, qsizetype at, bool caseSensitive,
-                              Found& longest) const
-{
-    if (index.empty())
-        return;
-    const auto [first, last] = index.equal_range(hashOf(text.word(at, caseSensitive)));
-    for (auto candidate = first; candidate != last; ++candidate) {
-        const Entry& entry = m_entries[static_cast<std::size_t>(candidate->second)];
-        const qsizetype count = std::ssize(entry.words);
-        if (count > longest.wordCount && wordsAt(entry.words, text, at, caseSensitive))
-            longest = {candidate->second, at, count};
-    }
-}
-
-std::vector<TermIndex::Found> TermIndex::find(const TextWords& text) const
-{
-    std::vector<Found> found;
+    found.clear();
     for (qsizetype at = 0; at < text.count();) {
         Found longest{-1, at, 0};
         addCandidates(m_byFoldedWord, text, at, false, longest);
-        addCandidates(m_byWrittenWord, text, at, true, longest);
+        if (!m_byWrittenWord.isEmpty())
+            addCandidates(m_byWrittenWord, text, at, true, longest);
         if (longest.term < 0) {
             ++at;
             continue;
@@ -92,6 +153,12 @@ std::vector<TermIndex::Found> TermIndex::find(const TextWords& text) const
         found.push_back(longest);
         at += longest.wordCount;
     }
+}
+
+std::vector<TermIndex::Found> TermIndex::find(const TextWords& text) const
+{
+    std::vector<Found> found;
+    find(text, found);
     return found;
 }
 
@@ -109,11 +176,15 @@ bool TermIndex::translatedIn(int term, const TextWords& text) const
 {
     const Entry& entry = m_entries[static_cast<std::size_t>(term)];
     // A translation of no words, such as "-", cannot be looked for.
-    if (entry.translations.empty())
+    if (entry.translationCount == 0)
         return true;
-    for (const Words& translation : entry.translations) {
+    const char16_t* translation = m_pool.data() + entry.translations;
+    for (int i = 0; i < entry.translationCount; ++i, translation = pastWords(translation)) {
+        const char16_t firstLetter = translation[2]; // past the count and the length
         for (qsizetype at = 0; at < text.count(); ++at) {
-            if (inflectedAt(translation, text, at, entry.caseSensitive))
+            // The first letter alone rules out most places.
+            if (text.word(at, entry.caseSensitive).front() == firstLetter &&
+                wordsMatch(translation, text, at, entry.caseSensitive, InflectionLetters))
                 return true;
         }
     }

@@ -7,7 +7,7 @@
 #include "TextWords.h"
 
 #include <QStringView>
-#include <unordered_map>
+#include <span>
 #include <vector>
 
 class TermIndex
@@ -32,6 +32,8 @@ public:
     // The terms in `text`, from left to right: whole words, the longest term
     // where several start at one word, none overlapping another.
     std::vector<Found> find(const TextWords& text) const;
+    // The same into `found`, whose memory is reused from text to text.
+    void find(const TextWords& text, std::vector<Found>& found) const;
     // The indexes of the distinct terms in `text`, in the order found.
     std::vector<int> termsIn(QStringView text) const;
 
@@ -40,25 +42,51 @@ public:
     bool translatedIn(int term, const TextWords& text) const;
 
 private:
-    using Words = std::vector<QString>;
+    // The words of terms and translations, as compared, sit in one pool of
+    // characters that a lookup reads from start to end: a count of words,
+    // then each word's length and the word.
+    using Pool = std::vector<char16_t>;
     struct Entry
     {
-        Words words;
-        std::vector<Words> translations;
+        std::uint32_t words;        // into m_pool
+        std::uint32_t translations; // into m_pool, after the words
+        std::uint16_t translationCount;
         bool caseSensitive;
     };
-    static bool wordsAt(const Words& words, const TextWords& text, qsizetype at,
-                        bool caseSensitive);
-    static bool inflectedAt(const Words& words, const TextWords& text, qsizetype at,
-                            bool caseSensitive);
-    void addCandidates(const std::unordered_multimap<std::size_t, int>& index,
-                       const TextWords& text, qsizetype at, bool caseSensitive,
-                       Found& longest) const;
+    // The entries by the hash of their first word, in a table of open
+    // addressing that stays in the processor's cache: a slot holds part of
+    // the hash to tell words apart, and where its entries are.
+    class FirstWords
+    {
+    public:
+        void build(std::vector<std::pair<std::size_t, int>> hashedEntries);
+        std::span<const int> entries(std::size_t hash) const;
+        bool isEmpty() const { return m_entries.empty(); }
+
+    private:
+        struct Slot
+        {
+            std::uint32_t check; // the hash's upper half
+            std::uint32_t run;   // into m_runs, from 1; 0 for a free slot
+        };
+        // One bit per value of 16 bits of the hash: most words of a text
+        // begin no term, and this tells so without a look at the slots.
+        static constexpr std::size_t FilterBits = 1 << 16;
+        static std::size_t filterBit(std::size_t hash) { return (hash >> 40) & (FilterBits - 1); }
+        std::vector<std::uint64_t> m_filter;
+        std::vector<Slot> m_slots;
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> m_runs; // in m_entries
+        std::vector<int> m_entries;
+    };
+
+    void addCandidates(const FirstWords& index, const TextWords& text, qsizetype at,
+                       bool caseSensitive, Found& longest) const;
 
     std::vector<GlossaryTerm> m_terms;
     std::vector<Entry> m_entries; // parallel to m_terms
-    // The entries by the hash of their first word: folded, and as written
-    // for the terms whose case matters.
-    std::unordered_multimap<std::size_t, int> m_byFoldedWord;
-    std::unordered_multimap<std::size_t, int> m_byWrittenWord;
+    Pool m_pool;
+    // By the first word folded, and as written for the terms whose case
+    // matters.
+    FirstWords m_byFoldedWord;
+    FirstWords m_byWrittenWord;
 };

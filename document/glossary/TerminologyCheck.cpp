@@ -46,11 +46,11 @@ void TerminologyCheck::checkRowInto(const TranslationTable& table, int row,
         return;
     m_decoder.decode(table.cell(TranslationTable::SourceColumn, row), m_source);
     m_sourceWords.read(m_source);
-    const std::vector<TermIndex::Found> found = m_terms.find(m_sourceWords);
-    if (found.empty())
+    m_terms.find(m_sourceWords, m_found);
+    if (m_found.empty())
         return;
     m_decoder.decode(translation, m_translation);
-    for (const int term : missingFrom(found, m_translation))
+    for (const int term : missingFrom(m_found, m_translation))
         findings.push_back(finding(row, m_terms.terms()[static_cast<std::size_t>(term)]));
 }
 

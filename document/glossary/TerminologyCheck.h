@@ -39,4 +39,5 @@ private:
     mutable QString m_translation;
     mutable TextWords m_sourceWords;
     mutable TextWords m_translationWords;
+    mutable std::vector<TermIndex::Found> m_found;
 };

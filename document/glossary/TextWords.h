@@ -17,22 +17,20 @@ public:
     void read(QStringView text);
 
     qsizetype count() const { return static_cast<qsizetype>(m_words.size()); }
+    // Written and folded words are as long: simple case folding keeps a
+    // character in its plane.
     QStringView word(qsizetype index, bool caseSensitive) const
     {
         const Word& w = m_words[static_cast<std::size_t>(index)];
-        return caseSensitive ? QStringView(m_plain).mid(w.plainStart, w.plainLength)
-                             : QStringView(m_folded).mid(w.foldedStart, w.foldedLength);
+        return QStringView(caseSensitive ? m_plain : m_folded).mid(w.start, w.length);
     }
 
 private:
     struct Word
     {
-        qsizetype plainStart;
-        qsizetype plainLength;
-        qsizetype foldedStart;
-        qsizetype foldedLength;
+        qsizetype start;
+        qsizetype length;
     };
-    void endWord(qsizetype plainStart, qsizetype foldedStart);
 
     QString m_plain;
     QString m_folded;
