@@ -59,48 +59,59 @@ bool wordsMatch(const char16_t* words, const TextWords& text, qsizetype at, bool
 
 } // namespace
 
-void TermIndex::FirstWords::build(std::vector<std::pair<std::size_t, int>> hashedEntries)
+void TermIndex::FirstWords::build(std::vector<std::pair<std::size_t, Candidate>> hashed)
 {
-    std::sort(hashedEntries.begin(), hashedEntries.end());
+    if (hashed.empty())
+        return;
+    // Of terms with the same words, the first in the glossary is found.
+    std::stable_sort(hashed.begin(), hashed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     std::size_t size = 16;
-    while (size < 2 * hashedEntries.size())
+    while (size < hashed.size() * 3 / 2)
         size *= 2;
-    m_slots.assign(size, {0, 0});
+    m_slots.assign(size, {0, 0, {0, 0}});
     m_filter.assign(FilterBits / 64, 0);
-    for (auto run = hashedEntries.begin(); run != hashedEntries.end();) {
+    for (auto run = hashed.begin(); run != hashed.end();) {
         const std::size_t hash = run->first;
+        const auto runEnd = std::find_if(
+            run, hashed.end(), [&](const auto& candidate) { return candidate.first != hash; });
         m_filter[filterBit(hash) / 64] |= std::uint64_t{1} << (filterBit(hash) % 64);
         std::size_t slot = hash & (size - 1);
-        while (m_slots[slot].run != 0)
+        while (m_slots[slot].count != 0)
             slot = (slot + 1) & (size - 1);
-        const auto begin = static_cast<std::uint32_t>(m_entries.size());
-        for (; run != hashedEntries.end() && run->first == hash; ++run)
-            m_entries.push_back(run->second);
-        m_runs.emplace_back(begin, static_cast<std::uint32_t>(m_entries.size()));
-        m_slots[slot] = {static_cast<std::uint32_t>(hash >> 32),
-                         static_cast<std::uint32_t>(m_runs.size())};
+        Slot& taken = m_slots[slot];
+        taken = {static_cast<std::uint32_t>(hash >> 32), static_cast<std::uint32_t>(runEnd - run),
+                 run->second};
+        if (taken.count > 1) {
+            taken.only.words = static_cast<std::uint32_t>(m_shared.size());
+            for (auto candidate = run; candidate != runEnd; ++candidate)
+                m_shared.push_back(candidate->second);
+        }
+        run = runEnd;
     }
 }
 
-std::span<const int> TermIndex::FirstWords::entries(std::size_t hash) const
+std::span<const TermIndex::Candidate> TermIndex::FirstWords::candidates(std::size_t hash) const
 {
     if (!(m_filter[filterBit(hash) / 64] >> (filterBit(hash) % 64) & 1))
         return {};
     const std::size_t mask = m_slots.size() - 1;
     const auto check = static_cast<std::uint32_t>(hash >> 32);
-    for (std::size_t slot = hash & mask; m_slots[slot].run != 0; slot = (slot + 1) & mask) {
-        if (m_slots[slot].check == check) {
-            const auto [begin, end] = m_runs[m_slots[slot].run - 1];
-            return std::span(m_entries).subspan(begin, end - begin);
-        }
+    for (std::size_t slot = hash & mask; m_slots[slot].count != 0; slot = (slot + 1) & mask) {
+        const Slot& found = m_slots[slot];
+        if (found.check != check)
+            continue;
+        if (found.count == 1)
+            return {&found.only, 1};
+        return std::span(m_shared).subspan(found.only.words, found.count);
     }
     return {};
 }
 
 TermIndex::TermIndex(std::vector<GlossaryTerm> terms) : m_terms(std::move(terms))
 {
-    std::vector<std::pair<std::size_t, int>> folded;
-    std::vector<std::pair<std::size_t, int>> written;
+    std::vector<std::pair<std::size_t, Candidate>> folded;
+    std::vector<std::pair<std::size_t, Candidate>> written;
     TextWords text;
     for (const GlossaryTerm& term : m_terms) {
         const bool caseSensitive = term.caseSensitive;
@@ -110,7 +121,7 @@ TermIndex::TermIndex(std::vector<GlossaryTerm> terms) : m_terms(std::move(terms)
         if (text.count() > 0)
             (caseSensitive ? written : folded)
                 .emplace_back(hashOf(text.word(0, caseSensitive)),
-                              static_cast<int>(m_entries.size()));
+                              Candidate{entry.words, static_cast<int>(m_entries.size())});
         appendWords(m_pool, text, caseSensitive);
         entry.translations = static_cast<std::uint32_t>(m_pool.size());
         for (const QString& translation : term.translations) {
@@ -129,12 +140,11 @@ TermIndex::TermIndex(std::vector<GlossaryTerm> terms) : m_terms(std::move(terms)
 void TermIndex::addCandidates(const FirstWords& index, const TextWords& text, qsizetype at,
                               bool caseSensitive, Found& longest) const
 {
-    for (const int candidate : index.entries(hashOf(text.word(at, caseSensitive)))) {
-        const Entry& entry = m_entries[static_cast<std::size_t>(candidate)];
-        const char16_t* const words = m_pool.data() + entry.words;
+    for (const Candidate& candidate : index.candidates(hashOf(text.word(at, caseSensitive)))) {
+        const char16_t* const words = m_pool.data() + candidate.words;
         const qsizetype count = *words;
         if (count > longest.wordCount && wordsMatch(words, text, at, caseSensitive, 0))
-            longest = {candidate, at, count};
+            longest = {candidate.term, at, count};
     }
 }
 
@@ -143,7 +153,8 @@ void TermIndex::find(const TextWords& text, std::vector<Found>& found) const
     found.clear();
     for (qsizetype at = 0; at < text.count();) {
         Found longest{-1, at, 0};
-        addCandidates(m_byFoldedWord, text, at, false, longest);
+        if (!m_byFoldedWord.isEmpty())
+            addCandidates(m_byFoldedWord, text, at, false, longest);
         if (!m_byWrittenWord.isEmpty())
             addCandidates(m_byWrittenWord, text, at, true, longest);
         if (longest.term < 0) {

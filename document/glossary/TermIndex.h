@@ -30,7 +30,8 @@ public:
         qsizetype wordCount;
     };
     // The terms in `text`, from left to right: whole words, the longest term
-    // where several start at one word, none overlapping another.
+    // where several start at one word, none overlapping another; of terms
+    // with the same words, the first.
     std::vector<Found> find(const TextWords& text) const;
     // The same into `found`, whose memory is reused from text to text.
     void find(const TextWords& text, std::vector<Found>& found) const;
@@ -53,21 +54,33 @@ private:
         std::uint16_t translationCount;
         bool caseSensitive;
     };
-    // The entries by the hash of their first word, in a table of open
-    // addressing that stays in the processor's cache: a slot holds part of
-    // the hash to tell words apart, and where its entries are.
+
+public:
+    // A term that a first word may begin: where its words are, and which.
+    struct Candidate
+    {
+        std::uint32_t words; // into m_pool
+        int term;
+    };
+
+private:
+    // The candidates by the hash of their first word, in a table of open
+    // addressing that mostly stays in the processor's cache: a slot holds
+    // part of the hash, to tell words apart, and its only candidate, or
+    // where its candidates are. A lookup then costs a slot and the words.
     class FirstWords
     {
     public:
-        void build(std::vector<std::pair<std::size_t, int>> hashedEntries);
-        std::span<const int> entries(std::size_t hash) const;
-        bool isEmpty() const { return m_entries.empty(); }
+        void build(std::vector<std::pair<std::size_t, Candidate>> hashed);
+        std::span<const Candidate> candidates(std::size_t hash) const;
+        bool isEmpty() const { return m_slots.empty(); }
 
     private:
         struct Slot
         {
             std::uint32_t check; // the hash's upper half
-            std::uint32_t run;   // into m_runs, from 1; 0 for a free slot
+            std::uint32_t count; // 0 for a free slot
+            Candidate only;      // with more: `words` is where in m_shared
         };
         // One bit per value of 16 bits of the hash: most words of a text
         // begin no term, and this tells so without a look at the slots.
@@ -75,8 +88,7 @@ private:
         static std::size_t filterBit(std::size_t hash) { return (hash >> 40) & (FilterBits - 1); }
         std::vector<std::uint64_t> m_filter;
         std::vector<Slot> m_slots;
-        std::vector<std::pair<std::uint32_t, std::uint32_t>> m_runs; // in m_entries
-        std::vector<int> m_entries;
+        std::vector<Candidate> m_shared; // of first words that begin several terms
     };
 
     void addCandidates(const FirstWords& index, const TextWords& text, qsizetype at,

@@ -37,6 +37,15 @@ void TextWords::read(QStringView text)
     };
     for (qsizetype i = 0; i < text.size(); ++i) {
         char32_t c = in[i];
+        if (c < 0x80 && c != u'&') { // the common case, without a call
+            if (!isWordCharacter(c)) {
+                endWord();
+                continue;
+            }
+            plain[length] = static_cast<char16_t>(c);
+            fold[length++] = static_cast<char16_t>(folded(c));
+            continue;
+        }
         if (c == u'&' && i + 1 < text.size() && in[i + 1] != u'&')
             continue; // an access key's marker, inside a word or before one
         if (c == u'&')
