@@ -17,7 +17,7 @@ namespace {
 const QString XmlNamespace = QStringLiteral("http://www.w3.org/XML/1998/namespace");
 const QString CaseSensitiveNote = QStringLiteral("x-case-sensitive");
 
-QString tr(const char* text)
+QString translated(const char* text)
 {
     return QCoreApplication::translate("DocumentMessages", text);
 }
@@ -50,9 +50,11 @@ public:
     void read(const TermVisitor& visit)
     {
         if (!m_xml.readNextStartElement())
-            refuse(tr(QT_TRANSLATE_NOOP("DocumentMessages", "not a TBX file: no XML element")));
+            refuse(translated(
+                QT_TRANSLATE_NOOP("DocumentMessages", "not a TBX file: no XML element")));
         if (m_xml.name() != u"martif" && m_xml.name() != u"tbx")
-            refuse(tr(QT_TRANSLATE_NOOP("DocumentMessages", "not a TBX file: the document is <%1>"))
+            refuse(translated(QT_TRANSLATE_NOOP("DocumentMessages",
+                                                "not a TBX file: the document is <%1>"))
                        .arg(m_xml.name()));
         m_fileLanguage =
             languageCode(m_xml.attributes().value(XmlNamespace, QLatin1String("lang")).toString());
@@ -112,7 +114,7 @@ private:
             m_xml.lineNumber(),
             {}};
         if (terms.language.isEmpty())
-            refuse(tr(QT_TRANSLATE_NOOP("DocumentMessages", "<%1> without xml:lang"))
+            refuse(translated(QT_TRANSLATE_NOOP("DocumentMessages", "<%1> without xml:lang"))
                        .arg(m_xml.name()));
         terms.language = languageCode(terms.language);
         while (m_xml.readNextStartElement())
@@ -171,8 +173,8 @@ private:
             } else {
                 GlossaryFile::refuse(
                     m_path, terms.line,
-                    tr(QT_TRANSLATE_NOOP("DocumentMessages",
-                                         "terms in %1, which is neither %2 nor %3"))
+                    translated(QT_TRANSLATE_NOOP("DocumentMessages",
+                                                 "terms in %1, which is neither %2 nor %3"))
                         .arg(terms.language, m_pair.source, m_pair.target));
             }
         }
@@ -203,7 +205,7 @@ public:
     {
         QString line;
         if (!readLine(line))
-            refuse(tr(QT_TRANSLATE_NOOP("DocumentMessages", "the file is empty")));
+            refuse(translated(QT_TRANSLATE_NOOP("DocumentMessages", "the file is empty")));
         m_separator = line.contains(u'\t') ? u'\t' : u',';
         readHeader(fields(line));
         while (readLine(line)) {
@@ -234,10 +236,11 @@ private:
         const QByteArray bytes = m_file.readLine();
         ++m_lineNumber;
         if (bytes.contains('\0'))
-            refuse(tr(QT_TRANSLATE_NOOP("DocumentMessages", "not a text file: a NUL byte")));
+            refuse(
+                translated(QT_TRANSLATE_NOOP("DocumentMessages", "not a text file: a NUL byte")));
         line = m_decoder.decode(bytes);
         if (m_decoder.hasError())
-            refuse(tr(QT_TRANSLATE_NOOP("DocumentMessages", "not UTF-8 text")));
+            refuse(translated(QT_TRANSLATE_NOOP("DocumentMessages", "not UTF-8 text")));
         while (line.endsWith(u'\n') || line.endsWith(u'\r'))
             line.chop(1);
         return true;
@@ -261,7 +264,8 @@ private:
                 fields.back().append(c);
         }
         if (quoted)
-            refuse(tr(QT_TRANSLATE_NOOP("DocumentMessages", "a quoted field is not closed")));
+            refuse(
+                translated(QT_TRANSLATE_NOOP("DocumentMessages", "a quoted field is not closed")));
         return fields;
     }
 
@@ -279,23 +283,23 @@ private:
             return std::count(m_columns.begin(), m_columns.end(), wanted);
         };
         if (count(Column::Source) != 1 || count(Column::Target) == 0)
-            refuse(tr(QT_TRANSLATE_NOOP("DocumentMessages",
-                                        "not a glossary: the first line does not name the "
-                                        "columns \"source\" and \"target\"")));
+            refuse(translated(QT_TRANSLATE_NOOP("DocumentMessages",
+                                                "not a glossary: the first line does not name the "
+                                                "columns \"source\" and \"target\"")));
     }
 
     void readRow(const QStringList& fields, const TermVisitor& visit)
     {
         if (fields.size() > std::ssize(m_columns))
-            refuse(
-                tr(QT_TRANSLATE_NOOP("DocumentMessages", "%1 fields where the first line names %2"))
-                    .arg(fields.size())
-                    .arg(m_columns.size()));
+            refuse(translated(QT_TRANSLATE_NOOP("DocumentMessages",
+                                                "%1 fields where the first line names %2"))
+                       .arg(fields.size())
+                       .arg(m_columns.size()));
         GlossaryTerm term;
         for (qsizetype i = 0; i < fields.size(); ++i) {
             const QString field = fields[i].trimmed();
             if (std::any_of(field.begin(), field.end(), [](QChar c) { return c.unicode() < 0x20; }))
-                refuse(tr(QT_TRANSLATE_NOOP("DocumentMessages", "a control character")));
+                refuse(translated(QT_TRANSLATE_NOOP("DocumentMessages", "a control character")));
             switch (m_columns[static_cast<std::size_t>(i)]) {
             case Column::Source:
                 term.source = field;
@@ -366,9 +370,9 @@ ImportCounts import(const QString& path, const LanguagePair& languages, Glossary
     read(path, languages, [&](const LanguagePair& pair, const GlossaryTerm& term) {
         if (pair.source.isEmpty() || pair.target.isEmpty())
             refuse(path, 1,
-                   tr(QT_TRANSLATE_NOOP("DocumentMessages",
-                                        "the file names no languages: give the source and the "
-                                        "target language")));
+                   translated(QT_TRANSLATE_NOOP(
+                       "DocumentMessages", "the file names no languages: give the source and the "
+                                           "target language")));
         ++counts.terms;
         if (transaction.add(pair, term))
             ++counts.added;

@@ -29,11 +29,9 @@ std::vector<int> TerminologyCheck::missingFrom(const std::vector<TermIndex::Foun
 
 CheckFinding TerminologyCheck::finding(int row, const GlossaryTerm& term) const
 {
-    QStringList quoted;
-    for (const QString& translation : term.translations)
-        quoted.append(u'"' + translation + u'"');
-    const char* format = QT_TRANSLATE_NOOP("DocumentMessages", "term \"%1\" not translated as %2");
-    QStringList arguments{term.source, quoted.join(QStringLiteral(", "))};
+    const char* format =
+        QT_TRANSLATE_NOOP("DocumentMessages", "term \"%1\" not translated as \"%2\"");
+    QStringList arguments{term.source, term.translations.join(QStringLiteral(" / "))};
     QString message = MessageWording::withArguments(QString::fromUtf8(format), arguments);
     return {row, CheckId::Terminology, std::move(message), {}, format, std::move(arguments)};
 }

@@ -103,6 +103,9 @@ TEST(GlossaryToolTest, CheckWithAGlossaryFileOrTheStoredOne)
     EXPECT_EQ(run.exitStatus, 4);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, dir + "/french.tbx:5: terms in fr, which is neither en nor de\n");
+    const std::string german = "LANGUAGE= LC_ALL=de_DE.UTF-8";
+    EXPECT_EQ(RunTool(check + "--glossary %D/french.tbx", dir, german).err,
+              dir + "/french.tbx:5: Begriffe in fr, das weder en noch de ist\n");
     EXPECT_EQ(RunTool("dump %D/en.lgb --glossary %D/terms.tbx", dir).exitStatus, 64);
 }
 
