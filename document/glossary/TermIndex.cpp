@@ -63,25 +63,27 @@ void TermIndex::FirstWords::build(std::vector<std::pair<std::size_t, Candidate>>
 {
     if (hashed.empty())
         return;
-    // Of terms with the same words, the first in the glossary is found.
+    // The table's key is the hash's upper half: words that share it share
+    // a run of candidates, each checked word by word. Of terms with the same
+    // words, the first in the glossary is found.
+    const auto keyOf = [](const auto& candidate) { return keyOfHash(candidate.first); };
     std::stable_sort(hashed.begin(), hashed.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+                     [&](const auto& a, const auto& b) { return keyOf(a) < keyOf(b); });
     std::size_t size = 16;
     while (size < hashed.size() * 3 / 2)
         size *= 2;
     m_slots.assign(size, {0, 0, {0, 0}});
     m_filter.assign(FilterBits / 64, 0);
     for (auto run = hashed.begin(); run != hashed.end();) {
-        const std::size_t hash = run->first;
+        const std::uint32_t key = keyOf(*run);
         const auto runEnd = std::find_if(
-            run, hashed.end(), [&](const auto& candidate) { return candidate.first != hash; });
-        m_filter[filterBit(hash) / 64] |= std::uint64_t{1} << (filterBit(hash) % 64);
-        std::size_t slot = hash & (size - 1);
+            run, hashed.end(), [&](const auto& candidate) { return keyOf(candidate) != key; });
+        m_filter[filterBit(key) / 64] |= std::uint64_t{1} << (filterBit(key) % 64);
+        std::size_t slot = key & (size - 1);
         while (m_slots[slot].count != 0)
             slot = (slot + 1) & (size - 1);
         Slot& taken = m_slots[slot];
-        taken = {static_cast<std::uint32_t>(hash >> 32), static_cast<std::uint32_t>(runEnd - run),
-                 run->second};
+        taken = {key, static_cast<std::uint32_t>(runEnd - run), run->second};
         if (taken.count > 1) {
             taken.only.words = static_cast<std::uint32_t>(m_shared.size());
             for (auto candidate = run; candidate != runEnd; ++candidate)
@@ -93,13 +95,13 @@ void TermIndex::FirstWords::build(std::vector<std::pair<std::size_t, Candidate>>
 
 std::span<const TermIndex::Candidate> TermIndex::FirstWords::candidates(std::size_t hash) const
 {
-    if (!(m_filter[filterBit(hash) / 64] >> (filterBit(hash) % 64) & 1))
+    const std::uint32_t key = keyOfHash(hash);
+    if (!(m_filter[filterBit(key) / 64] >> (filterBit(key) % 64) & 1))
         return {};
     const std::size_t mask = m_slots.size() - 1;
-    const auto check = static_cast<std::uint32_t>(hash >> 32);
-    for (std::size_t slot = hash & mask; m_slots[slot].count != 0; slot = (slot + 1) & mask) {
+    for (std::size_t slot = key & mask; m_slots[slot].count != 0; slot = (slot + 1) & mask) {
         const Slot& found = m_slots[slot];
-        if (found.check != check)
+        if (found.key != key)
             continue;
         if (found.count == 1)
             return {&found.only, 1};

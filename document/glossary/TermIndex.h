@@ -66,8 +66,8 @@ public:
 private:
     // The candidates by the hash of their first word, in a table of open
     // addressing that mostly stays in the processor's cache: a slot holds
-    // part of the hash, to tell words apart, and its only candidate, or
-    // where its candidates are. A lookup then costs a slot and the words.
+    // its key, half the hash, and its only candidate, or where its
+    // candidates are. A lookup then costs a slot and the words.
     class FirstWords
     {
     public:
@@ -76,16 +76,20 @@ private:
         bool isEmpty() const { return m_slots.empty(); }
 
     private:
+        static std::uint32_t keyOfHash(std::size_t hash)
+        {
+            return static_cast<std::uint32_t>(hash >> 32);
+        }
         struct Slot
         {
-            std::uint32_t check; // the hash's upper half
+            std::uint32_t key;
             std::uint32_t count; // 0 for a free slot
             Candidate only;      // with more: `words` is where in m_shared
         };
-        // One bit per value of 16 bits of the hash: most words of a text
+        // One bit per value of 16 bits of the key: most words of a text
         // begin no term, and this tells so without a look at the slots.
         static constexpr std::size_t FilterBits = 1 << 16;
-        static std::size_t filterBit(std::size_t hash) { return (hash >> 40) & (FilterBits - 1); }
+        static std::size_t filterBit(std::uint32_t key) { return (key >> 16) & (FilterBits - 1); }
         std::vector<std::uint64_t> m_filter;
         std::vector<Slot> m_slots;
         std::vector<Candidate> m_shared; // of first words that begin several terms
