@@ -4,6 +4,7 @@
 #include "OutputEscaper.h"
 #include "SpellingCheck.h"
 #include "TableSections.h"
+#include "TerminologyCheck.h"
 #include "TranslationChecks.h"
 
 #include <algorithm>
@@ -43,14 +44,15 @@ void printFinding(std::string& out, const TranslationTable& table, const CodePag
     std::fwrite(out.data(), 1, out.size(), stdout);
 }
 
-// The spelling findings of each row after its other ones.
-std::vector<CheckFinding> withSpelling(std::vector<CheckFinding> findings,
-                                       std::vector<CheckFinding> spelling)
+// A further check's findings merged into the others: in row order, and after
+// them within a row, as their check ids are.
+std::vector<CheckFinding> merged(std::vector<CheckFinding> findings,
+                                 std::vector<CheckFinding> further)
 {
     std::vector<CheckFinding> all;
-    all.reserve(findings.size() + spelling.size());
+    all.reserve(findings.size() + further.size());
     std::merge(std::make_move_iterator(findings.begin()), std::make_move_iterator(findings.end()),
-               std::make_move_iterator(spelling.begin()), std::make_move_iterator(spelling.end()),
+               std::make_move_iterator(further.begin()), std::make_move_iterator(further.end()),
                std::back_inserter(all),
                [](const CheckFinding& a, const CheckFinding& b) { return a.row < b.row; });
     return all;
@@ -59,13 +61,16 @@ std::vector<CheckFinding> withSpelling(std::vector<CheckFinding> findings,
 } // namespace
 
 int run(const TranslationTable& table, const QByteArray& codePageName, CheckSet checks,
-        SpellChecker* spelling)
+        SpellChecker* spelling, const TermIndex* terms)
 {
     const CodePage codePage(codePageName);
     std::vector<CheckFinding> findings = TranslationChecks(codePage, checks).checkTable(table);
     if (spelling)
         findings =
-            withSpelling(std::move(findings), SpellingCheck(codePage, *spelling).checkTable(table));
+            merged(std::move(findings), SpellingCheck(codePage, *spelling).checkTable(table));
+    if (terms && checks.test(static_cast<std::size_t>(CheckId::Terminology)))
+        findings =
+            merged(std::move(findings), TerminologyCheck(codePage, *terms).checkTable(table));
     std::string line;
     for (const CheckFinding& finding : findings)
         printFinding(line, table, codePage, finding);

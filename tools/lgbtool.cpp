@@ -4,11 +4,14 @@
 #include "CheckCommand.h"
 #include "CodePageOption.h"
 #include "DocumentStatistics.h"
+#include "GlossaryCommands.h"
+#include "GlossaryFile.h"
 #include "InterfaceTranslation.h"
 #include "MemoryCommands.h"
 #include "OutputEscaper.h"
 #include "PoCommands.h"
 #include "SpellingBackend.h"
+#include "TermIndex.h"
 #include "ToolText.h"
 #include "TranslationChecks.h"
 #include "TranslationDocument.h"
@@ -37,6 +40,7 @@ namespace fs = std::filesystem;
 constexpr int ExitStreamError = 1;
 constexpr int ExitNotLangFile = 2;
 constexpr int ExitDoneWithMessages = 3;
+constexpr int ExitNotGlossaryFile = 4;
 constexpr int ExitUsage = 64;
 
 using ToolText::Translated;
@@ -46,7 +50,7 @@ constexpr const char* HelpText = QT_TRANSLATE_NOOP("lgbtool",
   or:  lgbtool merge ORIGINAL DESTINATION -o OUTPUT
   or:  lgbtool stats ORIGINAL [DESTINATION]
   or:  lgbtool check ORIGINAL [DESTINATION] [--codepage CP] [--all] [--ignore ID,...]
-                     [--spell LANG]
+                     [--spell LANG] [--glossary FILE|memory]
   or:  lgbtool export-po ORIGINAL [DESTINATION] -o OUT.po [--codepage CP]
   or:  lgbtool import-po ORIGINAL PO -o OUT.lgb [--header-from DESTINATION]
                          [--codepage CP]
@@ -61,7 +65,10 @@ constexpr const char* HelpText = QT_TRANSLATE_NOOP("lgbtool",
   or:  lgbtool memory stats
   or:  lgbtool pretranslate ORIGINAL DESTINATION -o OUTPUT [--min N] [--report FILE]
                             [--source-lang L] [--target-lang L] [--codepage CP]
-  (every memory command and pretranslate take --memory FILE)
+  or:  lgbtool glossary import FILE [--source-lang L] [--target-lang L]
+  or:  lgbtool glossary export -o FILE.tbx [--source-lang L] [--target-lang L]
+  or:  lgbtool glossary list [--source-lang L] [--target-lang L]
+  (every memory and glossary command and pretranslate take --memory FILE)
 Opens .lgb language files the way the translation editor does: ORIGINAL alone
 as both original and destination, or ORIGINAL and then DESTINATION merged into
 it. The loaders' messages go to standard error, one line each.
@@ -76,7 +83,7 @@ Commands:
           number, section, item, check id and message, separated by TABs.
           Checks: accelerator, accelerator-clash, placeholder, whitespace,
           punctuation; with --all also untranslated and same-as-source; with
-          --spell also spelling
+          --spell also spelling; with --glossary also terminology
   export-po  write the table as a UTF-8 PO file: one entry per item, its
              msgctxt "section|item", msgid the source, msgstr the translation;
              items holding byte 0x04, which PO cannot hold, are reported and
@@ -103,6 +110,14 @@ Commands:
                   word (or the "quoted phrase"): source and target language,
                   source, translation and origin, separated by TABs
           stats   print the units per language pair
+  glossary  the agreed terms, kept in the memory's file (or glossary.sqlite
+          beside it when there is no memory):
+          import  add the terms of a TBX, CSV or TSV file, all or none; a CSV
+                  or TSV file needs --source-lang and --target-lang
+          export  write the terms (of a language pair) as TBX
+          list    print the terms, one line each: source and target
+                  language, term, translations separated by |, note, and
+                  "case" when case matters, separated by TABs
   pretranslate  fill the empty translations of the pair from the memory and
           write OUTPUT: by default from identical sources (100%) only, with
           --min N from the best match at or above N%
@@ -124,10 +139,14 @@ Options:
                      item, similarity, old translation; pretranslate: a line
                      per filled row: row, section, item, similarity, memory
                      source, translation, origin
-  --memory=FILE      the translation memory to use
+  --glossary=FILE    check: also check the terms of a TBX, CSV or TSV file, or
+                     with "memory" of the stored glossary, in the languages
+                     the headers name
+  --memory=FILE      the translation memory (and glossary) to use
   --source-lang=L, --target-lang=L  languages as codes (de, pt-BR): memory add
                      and pretranslate take them instead of the headers', lookup
-                     needs both, export keeps to them
+                     needs both, export and glossary list keep to them,
+                     glossary import takes them instead of the file's
   --min=N            the lowest similarity: lookup 75 by default, pretranslate
                      100
   -h, --help         show this help and exit
@@ -143,7 +162,9 @@ Exit status:
   3   done, but a load or merge gave messages, export-po left items out,
       import-po reported entries, or the memory file was set aside
   4   the PO file is not valid PO, holds a NUL, or its charset is unknown;
-      the TMX file is not TMX or not well-formed (nothing of it is added)
+      the TMX file is not TMX or not well-formed (nothing of it is added);
+      the glossary file is not one, is damaged or holds terms in other
+      languages (nothing of it is added or checked)
   64  wrong usage, or an output that would overwrite an input other than the
       destination being saved, or the other output
 )");
@@ -184,6 +205,7 @@ struct Arguments
     std::optional<QByteArray> codePage; // a converter name; the locale's when not given
     std::optional<std::string> headerFrom;
     std::optional<std::string> report;
+    std::optional<std::string> glossary; // check --glossary
     CheckSet checks = TranslationChecks::defaultChecks();
     bool checkOptionGiven = false; // --all or --ignore
     // --spell's dictionary tag, e.g. "de_DE"
@@ -261,6 +283,8 @@ void CheckOptions(const Arguments& arguments)
     if (arguments.headerFrom && command != "import-po")
         throw UsageError{
             Translated(QT_TRANSLATE_NOOP("lgbtool", "--header-from belongs to import-po"))};
+    if (arguments.glossary && command != "check")
+        throw UsageError{Translated(QT_TRANSLATE_NOOP("lgbtool", "--glossary belongs to check"))};
 }
 
 // Whether two names lead to one file: by device and inode where both exist,
@@ -382,6 +406,8 @@ Arguments ParseArguments(int argc, char** argv)
             arguments.report = *report;
         } else if (const auto language = valueOf("--spell")) {
             arguments.spellLanguage = *language;
+        } else if (const auto glossary = valueOf("--glossary")) {
+            arguments.glossary = *glossary;
         } else if (const auto ids = valueOf("--ignore")) {
             ignored.push_back(*ids);
             arguments.checkOptionGiven = true;
@@ -494,9 +520,13 @@ int RunOnDocument(const Arguments& arguments, MessageSink& messages)
     if (arguments.command == "dump") {
         PrintTable(document.table());
     } else if (arguments.command == "check") {
-        status =
-            CheckCommand::run(document.table(), CodePageOption::Choose(arguments.codePage).name(),
-                              arguments.checks, spelling.get());
+        const CodePage codePage = CodePageOption::Choose(arguments.codePage);
+        const std::optional<TermIndex> terms =
+            arguments.glossary ? std::optional(TermIndex(GlossaryCommands::TermsForCheck(
+                                     *arguments.glossary, document, codePage)))
+                               : std::nullopt;
+        status = CheckCommand::run(document.table(), codePage.name(), arguments.checks,
+                                   spelling.get(), terms ? &*terms : nullptr);
     } else if (arguments.command == "stats") {
         PrintStatistics(DocumentStatistics::Count(document.table()));
     } else if (arguments.command == "export-po") {
@@ -554,6 +584,8 @@ int main(int argc, char** argv)
     std::setlocale(LC_ALL, "C");
     if (MemoryCommands::Handles(argc, argv))
         return MemoryCommands::Main(argc, argv);
+    if (GlossaryCommands::Handles(argc, argv))
+        return GlossaryCommands::Main(argc, argv);
     try {
         return Run(ParseArguments(argc, argv));
     } catch (const UsageError& error) {
@@ -561,6 +593,9 @@ int main(int argc, char** argv)
             Translated(QT_TRANSLATE_NOOP("lgbtool", "Try 'lgbtool --help' for more information."));
         std::fprintf(stderr, "lgbtool: %s\n%s\n", error.text.c_str(), help.c_str());
         return ExitUsage;
+    } catch (const GlossaryFile::Refused& refused) {
+        StderrMessages().showError(refused.what());
+        return ExitNotGlossaryFile;
     } catch (const std::bad_alloc&) {
         // Nothing was written: the writer replaces a file only once it holds
         // the whole new content.

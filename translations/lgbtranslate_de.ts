@@ -164,6 +164,58 @@ In: <byte value="xd"/>
         <source>misspelled &quot;%1&quot; (suggestions: %2)</source>
         <translation>falsch geschrieben: „%1“ (Vorschläge: %2)</translation>
     </message>
+    <message>
+        <source>not a TBX file: no XML element</source>
+        <translation>keine TBX-Datei: kein XML-Element</translation>
+    </message>
+    <message>
+        <source>not a TBX file: the document is &lt;%1&gt;</source>
+        <translation>keine TBX-Datei: das Dokument ist &lt;%1&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;%1&gt; without xml:lang</source>
+        <translation>&lt;%1&gt; ohne xml:lang</translation>
+    </message>
+    <message>
+        <source>terms in %1, which is neither %2 nor %3</source>
+        <translation>Begriffe in %1, das weder %2 noch %3 ist</translation>
+    </message>
+    <message>
+        <source>the file is empty</source>
+        <translation>die Datei ist leer</translation>
+    </message>
+    <message>
+        <source>not a text file: a NUL byte</source>
+        <translation>keine Textdatei: ein NUL-Byte</translation>
+    </message>
+    <message>
+        <source>not UTF-8 text</source>
+        <translation>kein UTF-8-Text</translation>
+    </message>
+    <message>
+        <source>a quoted field is not closed</source>
+        <translation>ein Feld in Anführungszeichen ist nicht geschlossen</translation>
+    </message>
+    <message>
+        <source>not a glossary: the first line does not name the columns &quot;source&quot; and &quot;target&quot;</source>
+        <translation>kein Glossar: die erste Zeile nennt nicht die Spalten &quot;source&quot; und &quot;target&quot;</translation>
+    </message>
+    <message>
+        <source>%1 fields where the first line names %2</source>
+        <translation>%1 Felder, wo die erste Zeile %2 nennt</translation>
+    </message>
+    <message>
+        <source>a control character</source>
+        <translation>ein Steuerzeichen</translation>
+    </message>
+    <message>
+        <source>the file names no languages: give the source and the target language</source>
+        <translation>die Datei nennt keine Sprachen: Quell- und Zielsprache angeben</translation>
+    </message>
+    <message>
+        <source>term &quot;%1&quot; not translated as &quot;%2&quot;</source>
+        <translation>Begriff „%1“ nicht als „%2“ übersetzt</translation>
+    </message>
 </context>
 <context>
     <name>FileCommands</name>
@@ -1374,11 +1426,43 @@ In: <byte value="xd"/>
         <translation>Einheiten: %1</translation>
     </message>
     <message>
+        <source>--spell belongs to check</source>
+        <translation>--spell gehört zu check</translation>
+    </message>
+    <message>
+        <source>no spelling dictionary for %1: %2</source>
+        <translation>kein Rechtschreibwörterbuch für %1: %2</translation>
+    </message>
+    <message>
+        <source>no spelling dictionary for %1 (available: %2)</source>
+        <translation>kein Rechtschreibwörterbuch für %1 (vorhanden: %2)</translation>
+    </message>
+    <message>
+        <source>glossary needs a command: import, export or list</source>
+        <translation>glossary braucht einen Befehl: import, export oder list</translation>
+    </message>
+    <message>
+        <source>unknown glossary command %1</source>
+        <translation>unbekannter glossary-Befehl %1</translation>
+    </message>
+    <message>
+        <source>the glossary holds more than one language pair: give --source-lang and --target-lang</source>
+        <translation>das Glossar enthält mehr als ein Sprachpaar: --source-lang und --target-lang angeben</translation>
+    </message>
+    <message>
+        <source>terms: %1, new: %2</source>
+        <translation>Begriffe: %1, neu: %2</translation>
+    </message>
+    <message>
+        <source>terms: %1</source>
+        <translation>Begriffe: %1</translation>
+    </message>
+    <message>
         <source>Usage: lgbtool dump ORIGINAL [DESTINATION]
   or:  lgbtool merge ORIGINAL DESTINATION -o OUTPUT
   or:  lgbtool stats ORIGINAL [DESTINATION]
   or:  lgbtool check ORIGINAL [DESTINATION] [--codepage CP] [--all] [--ignore ID,...]
-                     [--spell LANG]
+                     [--spell LANG] [--glossary FILE|memory]
   or:  lgbtool export-po ORIGINAL [DESTINATION] -o OUT.po [--codepage CP]
   or:  lgbtool import-po ORIGINAL PO -o OUT.lgb [--header-from DESTINATION]
                          [--codepage CP]
@@ -1393,7 +1477,10 @@ In: <byte value="xd"/>
   or:  lgbtool memory stats
   or:  lgbtool pretranslate ORIGINAL DESTINATION -o OUTPUT [--min N] [--report FILE]
                             [--source-lang L] [--target-lang L] [--codepage CP]
-  (every memory command and pretranslate take --memory FILE)
+  or:  lgbtool glossary import FILE [--source-lang L] [--target-lang L]
+  or:  lgbtool glossary export -o FILE.tbx [--source-lang L] [--target-lang L]
+  or:  lgbtool glossary list [--source-lang L] [--target-lang L]
+  (every memory and glossary command and pretranslate take --memory FILE)
 Opens .lgb language files the way the translation editor does: ORIGINAL alone
 as both original and destination, or ORIGINAL and then DESTINATION merged into
 it. The loaders&apos; messages go to standard error, one line each.
@@ -1408,7 +1495,7 @@ Commands:
           number, section, item, check id and message, separated by TABs.
           Checks: accelerator, accelerator-clash, placeholder, whitespace,
           punctuation; with --all also untranslated and same-as-source; with
-          --spell also spelling
+          --spell also spelling; with --glossary also terminology
   export-po  write the table as a UTF-8 PO file: one entry per item, its
              msgctxt &quot;section|item&quot;, msgid the source, msgstr the translation;
              items holding byte 0x04, which PO cannot hold, are reported and
@@ -1435,6 +1522,14 @@ Commands:
                   word (or the &quot;quoted phrase&quot;): source and target language,
                   source, translation and origin, separated by TABs
           stats   print the units per language pair
+  glossary  the agreed terms, kept in the memory&apos;s file (or glossary.sqlite
+          beside it when there is no memory):
+          import  add the terms of a TBX, CSV or TSV file, all or none; a CSV
+                  or TSV file needs --source-lang and --target-lang
+          export  write the terms (of a language pair) as TBX
+          list    print the terms, one line each: source and target
+                  language, term, translations separated by |, note, and
+                  &quot;case&quot; when case matters, separated by TABs
   pretranslate  fill the empty translations of the pair from the memory and
           write OUTPUT: by default from identical sources (100%) only, with
           --min N from the best match at or above N%
@@ -1456,10 +1551,14 @@ Options:
                      item, similarity, old translation; pretranslate: a line
                      per filled row: row, section, item, similarity, memory
                      source, translation, origin
-  --memory=FILE      the translation memory to use
+  --glossary=FILE    check: also check the terms of a TBX, CSV or TSV file, or
+                     with &quot;memory&quot; of the stored glossary, in the languages
+                     the headers name
+  --memory=FILE      the translation memory (and glossary) to use
   --source-lang=L, --target-lang=L  languages as codes (de, pt-BR): memory add
                      and pretranslate take them instead of the headers&apos;, lookup
-                     needs both, export keeps to them
+                     needs both, export and glossary list keep to them,
+                     glossary import takes them instead of the file&apos;s
   --min=N            the lowest similarity: lookup 75 by default, pretranslate
                      100
   -h, --help         show this help and exit
@@ -1475,7 +1574,9 @@ Exit status:
   3   done, but a load or merge gave messages, export-po left items out,
       import-po reported entries, or the memory file was set aside
   4   the PO file is not valid PO, holds a NUL, or its charset is unknown;
-      the TMX file is not TMX or not well-formed (nothing of it is added)
+      the TMX file is not TMX or not well-formed (nothing of it is added);
+      the glossary file is not one, is damaged or holds terms in other
+      languages (nothing of it is added or checked)
   64  wrong usage, or an output that would overwrite an input other than the
       destination being saved, or the other output
 </source>
@@ -1483,7 +1584,7 @@ Exit status:
   oder: lgbtool merge ORIGINAL DESTINATION -o OUTPUT
   oder: lgbtool stats ORIGINAL [DESTINATION]
   oder: lgbtool check ORIGINAL [DESTINATION] [--codepage CP] [--all] [--ignore ID,...]
-                     [--spell LANG]
+                     [--spell LANG] [--glossary FILE|memory]
   oder: lgbtool export-po ORIGINAL [DESTINATION] -o OUT.po [--codepage CP]
   oder: lgbtool import-po ORIGINAL PO -o OUT.lgb [--header-from DESTINATION]
                           [--codepage CP]
@@ -1498,7 +1599,10 @@ Exit status:
   oder: lgbtool memory stats
   oder: lgbtool pretranslate ORIGINAL DESTINATION -o OUTPUT [--min N] [--report FILE]
                             [--source-lang L] [--target-lang L] [--codepage CP]
-  (alle memory-Befehle und pretranslate nehmen --memory FILE)
+  oder: lgbtool glossary import FILE [--source-lang L] [--target-lang L]
+  oder: lgbtool glossary export -o FILE.tbx [--source-lang L] [--target-lang L]
+  oder: lgbtool glossary list [--source-lang L] [--target-lang L]
+  (alle memory- und glossary-Befehle und pretranslate nehmen --memory FILE)
 Öffnet .lgb-Sprachdateien wie der Übersetzungseditor: ORIGINAL allein als
 Original und Ziel zugleich, oder ORIGINAL und dann DESTINATION darin
 eingefügt. Die Meldungen der Ladevorgänge gehen auf die Standardfehlerausgabe,
@@ -1514,7 +1618,8 @@ Befehle:
           Zeilennummer, Formular, Eintrag, Prüfungskennung und Meldung, durch
           TAB getrennt. Prüfungen: accelerator, accelerator-clash,
           placeholder, whitespace, punctuation; mit --all auch untranslated
-          und same-as-source; mit --spell auch spelling
+          und same-as-source; mit --spell auch spelling; mit --glossary
+          auch terminology
   export-po  schreibt die Tabelle als UTF-8-PO-Datei: ein Eintrag je Tabellen-
              eintrag mit msgctxt &quot;Formular|Eintrag&quot;, msgid dem Quelltext und
              msgstr der Übersetzung; Einträge mit dem Byte 0x04, das PO nicht
@@ -1545,6 +1650,16 @@ Befehle:
                   und Zielsprache, Quelltext, Übersetzung und Herkunft, durch
                   TAB getrennt
           stats   gibt die Einheiten je Sprachpaar aus
+  glossary  die vereinbarten Begriffe, in der Datei des Gedächtnisses (oder in
+          glossary.sqlite daneben, wenn es kein Gedächtnis gibt):
+          import  fügt die Begriffe einer TBX-, CSV- oder TSV-Datei hinzu, alle
+                  oder keine; eine CSV- oder TSV-Datei braucht --source-lang
+                  und --target-lang
+          export  schreibt die Begriffe (eines Sprachpaars) als TBX
+          list    gibt die Begriffe aus, je einen pro Zeile: Quell- und
+                  Zielsprache, Begriff, Übersetzungen durch | getrennt,
+                  Anmerkung und &quot;case&quot;, wenn die Groß- und Kleinschreibung
+                  zählt, durch TAB getrennt
   pretranslate  füllt die leeren Übersetzungen des Paars aus dem Gedächtnis
           und schreibt OUTPUT: vorgegeben nur aus gleichen Quelltexten (100 %),
           mit --min N aus dem besten Treffer ab N %
@@ -1568,10 +1683,15 @@ Optionen:
                      Ähnlichkeit, alte Übersetzung; pretranslate: eine Zeile
                      je gefüllter Zeile: Zeile, Formular, Eintrag, Ähnlichkeit,
                      Quelltext im Gedächtnis, Übersetzung, Herkunft
-  --memory=FILE      das zu verwendende Übersetzungsgedächtnis
+  --glossary=FILE    check: auch die Begriffe einer TBX-, CSV- oder TSV-Datei
+                     prüfen, oder mit &quot;memory&quot; die des gespeicherten Glossars,
+                     in den Sprachen, die die Kopfdaten nennen
+  --memory=FILE      das zu verwendende Übersetzungsgedächtnis (und Glossar)
   --source-lang=L, --target-lang=L  Sprachen als Codes (de, pt-BR): memory add
                      und pretranslate nehmen sie statt der aus den Kopfdaten,
-                     lookup braucht beide, export beschränkt sich auf sie
+                     lookup braucht beide, export und glossary list
+                     beschränken sich auf sie, glossary import nimmt sie statt
+                     der aus der Datei
   --min=N            die kleinste Ähnlichkeit: lookup vorgegeben 75,
                      pretranslate 100
   -h, --help         diese Hilfe anzeigen und beenden
@@ -1590,22 +1710,16 @@ Rückgabewert:
       Gedächtnisdatei wurde beiseitegelegt
   4   die PO-Datei ist kein gültiges PO, enthält ein NUL, oder ihr Zeichensatz
       ist unbekannt; die TMX-Datei ist kein TMX oder nicht wohlgeformt (nichts
-      davon wird hinzugefügt)
+      davon wird hinzugefügt); die Glossardatei ist keine, ist beschädigt oder
+      enthält Begriffe in anderen Sprachen (nichts davon wird hinzugefügt oder
+      geprüft)
   64  falscher Aufruf, oder eine Ausgabe würde eine andere Eingabe als das zu
       speichernde Ziel oder die andere Ausgabe überschreiben
 </translation>
     </message>
     <message>
-        <source>--spell belongs to check</source>
-        <translation>--spell gehört zu check</translation>
-    </message>
-    <message>
-        <source>no spelling dictionary for %1: %2</source>
-        <translation>kein Rechtschreibwörterbuch für %1: %2</translation>
-    </message>
-    <message>
-        <source>no spelling dictionary for %1 (available: %2)</source>
-        <translation>kein Rechtschreibwörterbuch für %1 (vorhanden: %2)</translation>
+        <source>--glossary belongs to check</source>
+        <translation>--glossary gehört zu check</translation>
     </message>
 </context>
 <context>

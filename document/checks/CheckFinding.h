@@ -16,9 +16,10 @@ enum class CheckId
     Punctuation,
     Untranslated,
     SameAsSource,
-    Spelling // run by SpellingCheck, which needs a dictionary
+    Spelling,   // run by SpellingCheck, which needs a dictionary
+    Terminology // run where a glossary is given (lgbglossary's TerminologyCheck)
 };
-inline constexpr int CheckIdCount = 8;
+inline constexpr int CheckIdCount = 9;
 
 // The checks to run, indexed by CheckId.
 using CheckSet = std::bitset<CheckIdCount>;

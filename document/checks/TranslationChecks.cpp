@@ -13,8 +13,8 @@
 namespace {
 
 constexpr std::array<std::string_view, CheckIdCount> IdNames = {
-    "accelerator", "accelerator-clash", "placeholder",    "whitespace",
-    "punctuation", "untranslated",      "same-as-source", "spelling",
+    "accelerator",  "accelerator-clash", "placeholder", "whitespace",  "punctuation",
+    "untranslated", "same-as-source",    "spelling",    "terminology",
 };
 
 // A finding's message: its English text and what words it otherwise.

@@ -8,8 +8,13 @@ std::optional<QLocale::Language> ByName(const QString& name)
 {
     for (int value = QLocale::C + 1; value <= QLocale::LastLanguage; ++value) {
         const auto language = static_cast<QLocale::Language>(value);
-        if (QLocale::languageToString(language).compare(name, Qt::CaseInsensitive) == 0 ||
-            QLocale(language).nativeLanguageName().compare(name, Qt::CaseInsensitive) == 0)
+        if (QLocale::languageToString(language).compare(name, Qt::CaseInsensitive) == 0)
+            return language;
+        // A language without locale data gets the default locale, whose
+        // native name is the user's language's: "Deutsch" is no Akkadian.
+        const QLocale locale(language);
+        if (locale.language() == language &&
+            locale.nativeLanguageName().compare(name, Qt::CaseInsensitive) == 0)
             return language;
     }
     return std::nullopt;

@@ -41,4 +41,13 @@ const LanguageCase LanguageCases[] = {
 INSTANTIATE_TEST_SUITE_P(Fields, HeaderLanguageTest, testing::ValuesIn(LanguageCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Languages without locale data borrow the default locale's names.
+TEST(HeaderLanguageInLocaleTest, OwnNameOfTheUsersLanguage)
+{
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const std::optional<QLocale::Language> named = HeaderLanguage::Named(QStringLiteral("Deutsch"));
+    QLocale::setDefault(QLocale::c());
+    EXPECT_EQ(named, QLocale::German);
+}
+
 } // namespace
