@@ -641,8 +641,12 @@ int TranslationMemory::findByPieces(Matches& matches,
         if (matches.allSettled(bound) || edits > MostPieceEdits || wanted.size() / (edits + 2) < 3)
             return bound;
         std::vector<QByteArray> grams;
-        for (const QStringView piece : piecesOf(wanted, edits + 2))
-            grams.push_back(rarest(MemoryText::trigrams(piece), counts));
+        for (const QStringView piece : piecesOf(wanted, edits + 2)) {
+            const std::vector<QByteArray> pieceGrams = MemoryText::trigrams(piece);
+            if (pieceGrams.empty()) // fewer than three characters of surrogate pairs
+                return bound;
+            grams.push_back(rarest(pieceGrams, counts));
+        }
         for (auto first = grams.begin(); first != grams.end(); ++first) {
             for (auto second = first + 1; second != grams.end(); ++second) {
                 if (!counts.contains(*first) || !counts.contains(*second))

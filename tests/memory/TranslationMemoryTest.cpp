@@ -149,6 +149,19 @@ TEST(TranslationMemoryTest, BestMatchWhereTheChangedLettersAreRarest)
     EXPECT_EQ(matches[0].similarity, 93);
 }
 
+// Characters outside the BMP are two UTF-16 units: a lookup cuts the text
+// into pieces by characters, never between the two.
+TEST(TranslationMemoryTest, TextOfSurrogatePairs)
+{
+    TemporaryFolder folder;
+    TranslationMemory memory(Path(folder.file("memory.sqlite")));
+    memory.add(std::vector{Unit("\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600y", "z")});
+    const auto matches = memory.lookup(
+        QString::fromUtf8("\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600x"), u"en"_s, u"de"_s);
+    ASSERT_EQ(matches.size(), 1u);
+    EXPECT_EQ(matches[0].similarity, 90);
+}
+
 TEST(TranslationMemoryTest, ConcordanceOfWordsAndPhrases)
 {
     TemporaryFolder folder;
