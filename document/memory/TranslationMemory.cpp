@@ -30,9 +30,10 @@ constexpr std::int64_t PostingBudget = 12000;
 constexpr int FewestTrigrams = 3;
 constexpr int MostCompared = 300;
 // How many units holding a pair of pieces of a text a lookup compares at
-// most, and for how many edits it looks at pieces.
+// most, and for how many edits it looks at pieces: a second round finds a
+// little more for half as much time again.
 constexpr int PairBudget = 100;
-constexpr qsizetype MostPieceEdits = 2;
+constexpr qsizetype MostPieceEdits = 1;
 
 const char* const Schema = R"(
 CREATE TABLE unit(
