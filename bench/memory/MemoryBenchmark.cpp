@@ -1,9 +1,13 @@
 // The translation memory at a million units: a TMX import by lgbtool beside
 // xmllint reading the same file, the memory's size beside the same units as
-// TSV, and lookups of UI-length texts with their latency and how often the
-// best match equals the best of a full scan; Fill from Memory over a file of
-// 100,000 rows beside the time the document takes to load it.
-// Set LGB_MEMORY_UNITS for another count than 1,000,000.
+// TSV, lookups of UI-length texts with their latency and how often the best
+// match equals the best of a full scan, lgbtool's lookups beside those of
+// translate-toolkit's tmdb on the same units, and Fill from Memory over a file
+// of 100,000 rows beside the time the document takes to load it.
+// Set LGB_MEMORY_UNITS for another count than 1,000,000. tmdb compares each
+// unit its full-text search finds in Python, seconds a query: it holds 10,000
+// units (LGB_TMDB_UNITS) and answers the first 50 queries (LGB_TMDB_QUERIES);
+// lgbtool holds the same units and answers all 1,000.
 #include "CodePage.h"
 #include "LangFileBuilder.h"
 #include "MemoryFill.h"
@@ -17,6 +21,7 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -34,6 +39,19 @@ int UnitCount()
 {
     const char* count = std::getenv("LGB_MEMORY_UNITS");
     return count ? std::atoi(count) : 1000000;
+}
+
+// The first units of the corpus, the same in both memories compared.
+int ComparedUnitCount()
+{
+    const char* count = std::getenv("LGB_TMDB_UNITS");
+    return std::min(count ? std::atoi(count) : 10000, UnitCount());
+}
+
+int TmdbQueryCount()
+{
+    const char* count = std::getenv("LGB_TMDB_QUERIES");
+    return std::min(count ? std::atoi(count) : 50, 1000);
 }
 
 // Made-up languages of UI texts: a vocabulary used as real texts use words,
@@ -117,12 +135,35 @@ std::string Escaped(const std::string& text)
     return out;
 }
 
+void WriteTmxHeader(std::ostream& tmx)
+{
+    tmx << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tmx version=\"1.4\">\n"
+           "<header srclang=\"en\" segtype=\"sentence\" datatype=\"plaintext\" "
+           "adminlang=\"en\" creationtool=\"bench\" creationtoolversion=\"1\" "
+           "o-tmf=\"none\"/>\n<body>\n";
+}
+
+void WriteTmxUnit(std::ostream& tmx, const std::string& source, const std::string& translation,
+                  const std::string& section, const std::string& item)
+{
+    tmx << "<tu creationdate=\"20261201T120000Z\" changedate=\"20261201T120000Z\" "
+           "usagecount=\"1\"><prop type=\"x-origin-file\">Deutsch.lgb</prop>"
+           "<prop type=\"x-origin-section\">"
+        << section << "</prop><prop type=\"x-origin-item\">" << item
+        << "</prop>\n<tuv xml:lang=\"en\"><seg>" << Escaped(source)
+        << "</seg></tuv><tuv xml:lang=\"de\"><seg>" << Escaped(translation)
+        << "</seg></tuv></tu>\n";
+}
+
 struct Corpus
 {
     LangFixtures::TemporaryFolder folder;
     std::string tmx = folder.file("units.tmx");
     std::string tsv = folder.file("units.tsv");
     std::string memory = folder.file("memory.sqlite");
+    // The first units alone, for the comparison with tmdb.
+    std::string comparedTmx = folder.file("compared.tmx");
+    std::string comparedTsv = folder.file("compared.tsv");
     std::vector<QString> sources;
     std::vector<QString> comparableSources; // for the full scans
     TextMaker maker;
@@ -131,30 +172,29 @@ struct Corpus
     {
         std::ofstream tmxOut(tmx);
         std::ofstream tsvOut(tsv);
-        tmxOut << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tmx version=\"1.4\">\n"
-                  "<header srclang=\"en\" segtype=\"sentence\" datatype=\"plaintext\" "
-                  "adminlang=\"en\" creationtool=\"bench\" creationtoolversion=\"1\" "
-                  "o-tmf=\"none\"/>\n<body>\n";
+        std::ofstream comparedTmxOut(comparedTmx);
+        std::ofstream comparedTsvOut(comparedTsv);
+        WriteTmxHeader(tmxOut);
+        WriteTmxHeader(comparedTmxOut);
         const int count = UnitCount();
         sources.reserve(static_cast<std::size_t>(count));
         for (int i = 0; i < count; ++i) {
             const auto [source, translation] = maker.unit();
             const std::string section = "Section" + std::to_string(i % 500);
             const std::string item = "Item" + std::to_string(i);
-            tmxOut << "<tu creationdate=\"20261201T120000Z\" changedate=\"20261201T120000Z\" "
-                      "usagecount=\"1\"><prop type=\"x-origin-file\">Deutsch.lgb</prop>"
-                      "<prop type=\"x-origin-section\">"
-                   << section << "</prop><prop type=\"x-origin-item\">" << item
-                   << "</prop>\n<tuv xml:lang=\"en\"><seg>" << Escaped(source)
-                   << "</seg></tuv><tuv xml:lang=\"de\"><seg>" << Escaped(translation)
-                   << "</seg></tuv></tu>\n";
+            WriteTmxUnit(tmxOut, source, translation, section, item);
             // The same fields a unit holds.
             tsvOut << source << '\t' << translation << "\ten\tde\tDeutsch.lgb\t" << section << '\t'
                    << item << "\t1764590400\t1764590400\t1\n";
+            if (i < ComparedUnitCount()) {
+                WriteTmxUnit(comparedTmxOut, source, translation, section, item);
+                comparedTsvOut << source << '\t' << translation << '\n';
+            }
             sources.push_back(QString::fromStdString(source));
             comparableSources.push_back(MemoryText::comparable(sources.back()));
         }
         tmxOut << "</body>\n</tmx>\n";
+        comparedTmxOut << "</body>\n</tmx>\n";
     }
 };
 
@@ -171,15 +211,26 @@ struct ChildRun
     double peakMegabytes;
 };
 
-ChildRun Run(std::vector<std::string> arguments)
+// Runs a program to its end; its input is read from `input` when given.
+ChildRun Run(std::vector<std::string> arguments, const std::string& input = {})
 {
+    const std::string peakFile = TheCorpus().folder.file("peak-kilobytes.txt");
+    arguments.insert(arguments.begin(), {TIME_PATH, "--format=%M", "--output=" + peakFile});
     std::vector<char*> argv;
     for (std::string& argument : arguments)
         argv.push_back(argument.data());
     argv.push_back(nullptr);
+    posix_spawn_file_actions_t files;
+    ::posix_spawn_file_actions_init(&files);
+    if (!input.empty()) {
+        ::posix_spawn_file_actions_addopen(&files, 0, input.c_str(), O_RDONLY, 0);
+        ::posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
+    }
     const auto start = std::chrono::steady_clock::now();
     pid_t child = 0;
-    if (::posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+    const int spawned = ::posix_spawn(&child, argv[0], &files, nullptr, argv.data(), environ);
+    ::posix_spawn_file_actions_destroy(&files);
+    if (spawned != 0)
         return {-1, -1, -1};
     int status = 0;
     struct rusage usage
@@ -190,8 +241,10 @@ ChildRun Run(std::vector<std::string> arguments)
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const double cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
                        static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    double peakKilobytes = -1;
+    std::ifstream(peakFile) >> peakKilobytes;
     return {WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1, cpu,
-            static_cast<double>(usage.ru_maxrss) / 1024.0};
+            peakKilobytes / 1024.0};
 }
 
 // lgbtool memory import beside xmllint --stream --noout, and the memory's
@@ -224,10 +277,11 @@ BENCHMARK(BM_ImportTmx)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 // A query made of a unit's source: the same, one letter changed, one word
 // replaced, or a text of new words.
-QString Query(Corpus& corpus, int kind)
+// The unit is one of the first `within`, all of them when 0.
+QString Query(Corpus& corpus, int kind, std::size_t within = 0)
 {
     std::mt19937& random = corpus.maker.random();
-    QString text = corpus.sources[random() % corpus.sources.size()];
+    QString text = corpus.sources[random() % (within ? within : corpus.sources.size())];
     if (kind == 1) {
         text[static_cast<qsizetype>(random() % static_cast<unsigned>(text.size()))] =
             QChar(u'a' + static_cast<char16_t>(random() % 26));
@@ -376,6 +430,54 @@ BENCHMARK(BM_FillFromMemory)
     ->Iterations(1)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();
+
+// 1,000 queries to one `lgbtool memory lookup` (start and opening included)
+// beside the first of them to translate-toolkit's tmdb (its lookups alone),
+// both holding the first units of the corpus and asked for at least 75%.
+void BM_LookupBesideTmdb(benchmark::State& state)
+{
+    Corpus& corpus = TheCorpus();
+    const std::string queries = corpus.folder.file("queries.txt");
+    const std::string tmdbQueries = corpus.folder.file("tmdb-queries.txt");
+    {
+        std::ofstream out(queries);
+        std::ofstream tmdbOut(tmdbQueries);
+        for (int i = 0; i < 1000; ++i) {
+            const std::string query =
+                Query(corpus, i % 4, static_cast<std::size_t>(ComparedUnitCount())).toStdString();
+            out << query << '\n';
+            if (i < TmdbQueryCount())
+                tmdbOut << query << '\n';
+        }
+    }
+    const std::string memory = corpus.folder.file("compared.sqlite");
+    const std::string tmdb = corpus.folder.file("tmdb.sqlite");
+    const std::string tmdbSeconds = corpus.folder.file("tmdb-seconds.txt");
+    for (auto _ : state) {
+        std::filesystem::remove(memory);
+        std::filesystem::remove(tmdb);
+        Run({LGBTOOL_PATH, "memory", "import", corpus.comparedTmx, "--memory", memory});
+        const ChildRun lookups = Run({LGBTOOL_PATH, "memory", "lookup", "--memory", memory,
+                                      "--source-lang", "en", "--target-lang", "de"},
+                                     queries);
+        const ChildRun filled = Run(
+            {PYTHON_PATH, TMDB_SCRIPT_PATH, tmdb, corpus.comparedTsv, tmdbQueries, tmdbSeconds});
+        double tmdbLookups = -1;
+        std::ifstream(tmdbSeconds) >> tmdbLookups;
+        if (lookups.seconds < 0 || filled.seconds < 0 || tmdbLookups < 0) {
+            state.SkipWithError("a lookup run failed");
+            return;
+        }
+        const double lgbtoolPerQuery = lookups.seconds / 1000;
+        const double tmdbPerQuery = tmdbLookups / TmdbQueryCount();
+        state.counters["units"] = ComparedUnitCount();
+        state.counters["tmdb_queries"] = TmdbQueryCount();
+        state.counters["lgbtool_ms_per_query"] = 1000 * lgbtoolPerQuery;
+        state.counters["tmdb_ms_per_query"] = 1000 * tmdbPerQuery;
+        state.counters["x_faster_than_tmdb"] = tmdbPerQuery / lgbtoolPerQuery;
+    }
+}
+BENCHMARK(BM_LookupBesideTmdb)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 } // namespace
 

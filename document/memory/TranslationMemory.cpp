@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <limits>
 #include <sqlite3.h>
 #include <thread>
 #include <tuple>
@@ -29,7 +28,11 @@ constexpr int SchemaVersion = 1;
 constexpr std::int64_t PostingBudget = 12000;
 constexpr int FewestTrigrams = 3;
 constexpr int MostCompared = 300;
-constexpr double IdenticalWeight = 1e300;
+// How many units holding a pair of pieces of a text a lookup compares at
+// most, and for how many edits it looks at pieces: a second round finds a
+// little more for half as much time again.
+constexpr int PairBudget = 100;
+constexpr qsizetype MostPieceEdits = 1;
 
 const char* const Schema = R"(
 CREATE TABLE unit(
@@ -164,61 +167,140 @@ QByteArray quotedForMatch(const QByteArray& text)
     return '"' + quoted + '"';
 }
 
-struct Found
+// The most similar a unit can be to a text of `length` when it needs at
+// least `edits` edits: a longer unit needs as many more edits as it is longer.
+int similarityBound(qsizetype length, qsizetype edits)
 {
-    MemoryMatch match;
-    bool onlyMarks;
-    bool identical;
-};
+    return length + edits == 0 ? 100 : static_cast<int>(100 * length / (length + edits));
+}
 
-// Best first: at one similarity, those that differ in marks only, then the
-// same text, then the most used and the latest.
-std::vector<MemoryMatch> bestMatches(std::vector<Found> found, int limit)
+// The trigram of `grams` that the fewest units hold: a query for it costs
+// least and still finds every unit that holds all of them.
+QByteArray rarest(const std::vector<QByteArray>& grams,
+                  const QHash<QByteArray, std::int64_t>& counts)
 {
-    std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
-        const auto order = [](const Found& f) {
-            return std::tuple(f.match.similarity, f.onlyMarks, f.identical, f.match.unit.useCount,
-                              f.match.unit.changed);
-        };
-        return order(a) > order(b);
-    });
-    std::vector<MemoryMatch> matches;
-    for (Found& f : found) {
-        if (static_cast<int>(matches.size()) == limit)
-            break;
-        matches.push_back(std::move(f.match));
+    return *std::min_element(grams.begin(), grams.end(),
+                             [&counts](const QByteArray& a, const QByteArray& b) {
+                                 return counts.value(a) < counts.value(b);
+                             });
+}
+
+// `text` cut into `count` pieces of about the same length, never inside a
+// surrogate pair.
+std::vector<QStringView> piecesOf(QStringView text, qsizetype count)
+{
+    std::vector<QStringView> pieces;
+    qsizetype from = 0;
+    for (qsizetype i = 1; i <= count; ++i) {
+        qsizetype to = text.size() * i / count;
+        if (to < text.size() && text[to].isLowSurrogate())
+            ++to;
+        pieces.push_back(text.mid(from, to - from));
+        from = to;
     }
-    return matches;
+    return pieces;
 }
 
 } // namespace
 
-// The units worth comparing with a query, most promising first.
-struct TranslationMemory::Candidates
+// The matches of one lookup: each unit is compared once, and what a unit not
+// compared yet would need to change the answer is known.
+class TranslationMemory::Matches
 {
-    static constexpr int Identical = std::numeric_limits<int>::max();
+public:
+    Matches(const QString& source, const QString& sourceLanguage, const QString& targetLanguage,
+            int minimum, int limit, Statement& unitSource, Statement& unitById)
+        : m_source(source), m_wanted(MemoryText::comparable(source)),
+          m_sourceLanguage(sourceLanguage), m_targetLanguage(targetLanguage), m_minimum(minimum),
+          m_limit(limit), m_unitSource(unitSource), m_unitById(unitById)
+    {}
 
-    struct Candidate
-    {
-        double weight; // the rarer the trigrams shared, the more they say
-        int hits;      // the number of them
-        std::int64_t id;
-        bool operator>(const Candidate& other) const { return weight > other.weight; }
-    };
-    std::vector<Candidate> ranked;
-    int trigramCount = 0; // the query's distinct trigrams
-    bool allRead = false; // every trigram that any unit has was read
+    const QString& wanted() const { return m_wanted; }
 
-    // The highest similarity a unit sharing `hits` of the query's trigrams
-    // can reach: an edit takes at most three trigrams away, and a longer
-    // unit needs as many more edits as it is longer.
-    int similarityBound(int hits, qsizetype length) const
+    void compare(std::int64_t id)
     {
-        if (hits == Identical || !allRead)
-            return 100;
-        const qsizetype edits = (trigramCount - hits + 2) / 3;
-        return length + edits == 0 ? 100 : static_cast<int>(100 * length / (length + edits));
+        if (m_compared.contains(id))
+            return;
+        m_compared.insert(id);
+        m_unitSource.bind(1, id);
+        if (!m_unitSource.step())
+            return;
+        const bool samePair =
+            m_unitSource.text(1) == m_sourceLanguage && m_unitSource.text(2) == m_targetLanguage;
+        const QString unitSource = m_unitSource.text(0);
+        m_unitSource.reset();
+        const std::optional<int> similarity =
+            samePair
+                ? MemoryText::similarity(m_wanted, MemoryText::comparable(unitSource), m_minimum)
+                : std::nullopt;
+        if (!similarity)
+            return;
+        m_similarities.insert(std::upper_bound(m_similarities.begin(), m_similarities.end(),
+                                               *similarity, std::greater<>()),
+                              *similarity);
+        if (std::ssize(m_similarities) > m_limit)
+            m_similarities.pop_back();
+        m_unitById.bind(1, id);
+        m_unitById.step();
+        MemoryUnit unit = unitFrom(m_unitById, 0);
+        m_unitById.reset();
+        const bool onlyMarks = MemoryText::differOnlyInMarks(m_source, unit.source);
+        const bool identical = unit.source == m_source;
+        m_found.push_back({{*similarity, std::move(unit)}, onlyMarks, identical});
     }
+
+    // Whether a unit at most `bound` similar could not be one of the matches
+    // returned, or at most tie with them.
+    bool allSettled(int bound) const
+    {
+        return bound < m_minimum || (std::ssize(m_similarities) == m_limit && m_limit > 0 &&
+                                     bound <= m_similarities.back());
+    }
+    // Whether such a unit could not be better than the best match.
+    bool bestSettled(int bound) const
+    {
+        return bound < m_minimum || (!m_similarities.empty() && bound <= m_similarities.front());
+    }
+
+    // Best first: at one similarity, those that differ in marks only, then
+    // the same text, then the most used and the latest.
+    std::vector<MemoryMatch> best() &&
+    {
+        std::sort(m_found.begin(), m_found.end(), [](const Found& a, const Found& b) {
+            const auto order = [](const Found& f) {
+                return std::tuple(f.match.similarity, f.onlyMarks, f.identical,
+                                  f.match.unit.useCount, f.match.unit.changed);
+            };
+            return order(a) > order(b);
+        });
+        std::vector<MemoryMatch> matches;
+        for (Found& f : m_found) {
+            if (std::ssize(matches) == m_limit)
+                break;
+            matches.push_back(std::move(f.match));
+        }
+        return matches;
+    }
+
+private:
+    struct Found
+    {
+        MemoryMatch match;
+        bool onlyMarks;
+        bool identical;
+    };
+
+    const QString& m_source;
+    const QString m_wanted;
+    const QString& m_sourceLanguage;
+    const QString& m_targetLanguage;
+    const int m_minimum;
+    const int m_limit;
+    Statement& m_unitSource;
+    Statement& m_unitById;
+    QSet<std::int64_t> m_compared;
+    std::vector<int> m_similarities; // best first, at most the limit
+    std::vector<Found> m_found;
 };
 
 class TranslationMemory::Statements
@@ -490,117 +572,150 @@ std::vector<MemoryMatch> TranslationMemory::lookup(const QString& source,
                                                    const QString& targetLanguage, int minimum,
                                                    int limit) const
 {
-    const QString wanted = MemoryText::comparable(source);
+    Statements& s = *m_statements;
+    Matches matches(source, sourceLanguage, targetLanguage, minimum, limit, s.unitSource,
+                    s.unitById);
     // One snapshot for all statements of the lookup.
-    m_statements->beginRead.run();
+    s.beginRead.run();
     const struct EndRead
     {
         sqlite3* db;
         ~EndRead() { sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr); }
     } endRead{m_db};
-    const Candidates candidates =
-        findCandidates(wanted, sourceLanguage, targetLanguage, minimum >= 100);
-    Statements& s = *m_statements;
-    std::vector<Found> found;
-    std::vector<int> best; // the similarities found, best first, at most `limit`
-    int compared = 0;
-    for (const auto& [weight, hits, id] : candidates.ranked) {
-        const int bound = candidates.similarityBound(hits, wanted.size());
-        if (bound < minimum ||
-            (static_cast<int>(best.size()) == limit && limit > 0 && bound < best.back()))
-            continue;
-        if (++compared > MostCompared)
-            break;
-        s.unitSource.bind(1, id);
-        if (!s.unitSource.step())
-            continue;
-        const bool samePair =
-            s.unitSource.text(1) == sourceLanguage && s.unitSource.text(2) == targetLanguage;
-        const QString unitSource = s.unitSource.text(0);
-        s.unitSource.reset();
-        const std::optional<int> similarity =
-            samePair ? MemoryText::similarity(wanted, MemoryText::comparable(unitSource), minimum)
-                     : std::nullopt;
-        if (!similarity)
-            continue;
-        best.insert(std::upper_bound(best.begin(), best.end(), *similarity, std::greater<>()),
-                    *similarity);
-        if (static_cast<int>(best.size()) > limit)
-            best.pop_back();
-        s.unitById.bind(1, id);
-        s.unitById.step();
-        MemoryUnit unit = unitFrom(s.unitById, 0);
-        s.unitById.reset();
-        const bool onlyMarks = MemoryText::differOnlyInMarks(source, unit.source);
-        const bool identical = unit.source == source;
-        found.push_back({{*similarity, std::move(unit)}, onlyMarks, identical});
+    // Identical sources are found by their key, whatever the trigrams say.
+    std::vector<std::int64_t> identical;
+    s.sameSource.bind(1, MemoryText::sourceKey(sourceLanguage, targetLanguage, matches.wanted()));
+    while (s.sameSource.step())
+        identical.push_back(s.sameSource.integer(0));
+    for (const std::int64_t id : identical)
+        matches.compare(id);
+    // Only the same comparable text reaches 100.
+    if (minimum < 100) {
+        const QHash<QByteArray, std::int64_t> counts = trigramCounts(matches.wanted());
+        const int passedOver = findByPieces(matches, counts);
+        // Once the best match is certain, the rarest trigrams only fill the
+        // list: a smaller share of the budget does.
+        if (!matches.allSettled(passedOver))
+            findByRareTrigrams(matches, counts, matches.bestSettled(passedOver) ? 4 : 1);
     }
-    return bestMatches(std::move(found), limit);
+    return std::move(matches).best();
 }
 
-TranslationMemory::Candidates TranslationMemory::findCandidates(const QString& wanted,
-                                                                const QString& sourceLanguage,
-                                                                const QString& targetLanguage,
-                                                                bool identicalOnly) const
+QHash<QByteArray, std::int64_t> TranslationMemory::trigramCounts(const QString& text) const
 {
-    Statements& s = *m_statements;
-    struct Shared
-    {
-        double weight = 0;
-        int hits = 0;
-    };
-    QHash<std::int64_t, Shared> shared;
-    // Identical sources are found by their key, whatever the trigrams say.
-    s.sameSource.bind(1, MemoryText::sourceKey(sourceLanguage, targetLanguage, wanted));
-    while (s.sameSource.step())
-        shared.insert(s.sameSource.integer(0), {IdenticalWeight, Candidates::Identical});
-    // Only the same comparable text reaches 100.
-    const std::vector<QByteArray> trigrams =
-        identicalOnly ? std::vector<QByteArray>() : MemoryText::trigrams(wanted);
-
-    // The rarest trigrams say most and cost least to read.
-    std::vector<std::pair<std::int64_t, QByteArray>> known;
-    for (const QByteArray& gram : trigrams) {
-        s.trigramUnits.bind(1, gram);
-        if (s.trigramUnits.step()) {
-            known.emplace_back(s.trigramUnits.integer(0), gram);
-            s.trigramUnits.reset();
+    Statement& trigramUnits = m_statements->trigramUnits;
+    QHash<QByteArray, std::int64_t> counts;
+    for (const QByteArray& gram : MemoryText::trigrams(text)) {
+        trigramUnits.bind(1, gram);
+        if (trigramUnits.step()) {
+            counts.insert(gram, trigramUnits.integer(0));
+            trigramUnits.reset();
         }
     }
+    return counts;
+}
+
+// A unit at most `edits` edits away holds two of `edits + 2` pieces of the
+// text unchanged, and so the rarest trigram of each of the two: rounds of
+// growing edits compare the units holding such a pair. Returns the highest
+// similarity a unit not compared can have: lower with each round, until a
+// pair is held by too many units to compare them all.
+int TranslationMemory::findByPieces(Matches& matches,
+                                    const QHash<QByteArray, std::int64_t>& counts) const
+{
+    const QString& wanted = matches.wanted();
+    Statement& matching = m_statements->matching;
+    std::optional<int> passedOver;
+    for (qsizetype edits = 1;; ++edits) {
+        // Every unit fewer edits away has been compared, unless passed over.
+        const int bound = passedOver.value_or(similarityBound(wanted.size(), edits));
+        if (matches.allSettled(bound) || edits > MostPieceEdits || wanted.size() / (edits + 2) < 3)
+            return bound;
+        std::vector<QByteArray> grams;
+        for (const QStringView piece : piecesOf(wanted, edits + 2)) {
+            const std::vector<QByteArray> pieceGrams = MemoryText::trigrams(piece);
+            if (pieceGrams.empty()) // fewer than three characters of surrogate pairs
+                return bound;
+            grams.push_back(rarest(pieceGrams, counts));
+        }
+        for (auto first = grams.begin(); first != grams.end(); ++first) {
+            for (auto second = first + 1; second != grams.end(); ++second) {
+                if (!counts.contains(*first) || !counts.contains(*second))
+                    continue; // no unit holds this pair
+                matching.bind(1, quotedForMatch(*first) + " AND " + quotedForMatch(*second));
+                for (int rows = 0; matching.step(); ++rows) {
+                    if (rows == PairBudget) {
+                        matching.reset();
+                        passedOver = passedOver.value_or(bound);
+                        break;
+                    }
+                    matches.compare(matching.integer(0));
+                }
+            }
+        }
+    }
+}
+
+// Past the pieces: the units that share the rarest of the text's trigrams,
+// those sharing the rarest first, as far as the budget goes.
+void TranslationMemory::findByRareTrigrams(Matches& matches,
+                                           const QHash<QByteArray, std::int64_t>& counts,
+                                           int budgetShare) const
+{
+    Statements& s = *m_statements;
+    const QString& wanted = matches.wanted();
+    // The rarest trigrams say most and cost least to read.
+    std::vector<std::pair<std::int64_t, QByteArray>> known;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        known.emplace_back(it.value(), it.key());
     std::sort(known.begin(), known.end());
     s.unitCount.step();
     const auto units = static_cast<double>(s.unitCount.integer(0)) + 1;
     s.unitCount.reset();
-    Candidates candidates;
-    candidates.trigramCount = static_cast<int>(trigrams.size());
+    struct Shared
+    {
+        double weight = 0; // the rarer the trigrams shared, the more they say
+        int hits = 0;      // the number of them
+    };
+    QHash<std::int64_t, Shared> shared;
     std::int64_t postings = 0;
     std::size_t read = 0;
     for (; read < known.size(); ++read) {
         postings += known[read].first;
-        if (static_cast<int>(read) >= FewestTrigrams && postings > PostingBudget)
+        if (static_cast<int>(read) >= FewestTrigrams && postings > PostingBudget / budgetShare)
             break;
         const double weight = std::log(units / static_cast<double>(known[read].first));
         s.matching.bind(1, quotedForMatch(known[read].second));
         while (s.matching.step()) {
             Shared& unit = shared[s.matching.integer(0)];
-            if (unit.hits != Candidates::Identical) {
-                unit.weight += weight;
-                ++unit.hits;
-            }
+            unit.weight += weight;
+            ++unit.hits;
         }
     }
-    candidates.allRead = read == known.size();
-
-    candidates.ranked.reserve(static_cast<std::size_t>(shared.size()));
+    // Once every trigram that any unit has was read, the trigrams a unit
+    // lacks show how many edits it needs at least: an edit takes at most
+    // three away.
+    const bool allRead = read == known.size();
+    const auto trigramCount = static_cast<int>(MemoryText::trigrams(wanted).size());
+    std::vector<std::tuple<double, int, std::int64_t>> ranked;
+    ranked.reserve(static_cast<std::size_t>(shared.size()));
     for (auto it = shared.cbegin(); it != shared.cend(); ++it)
-        candidates.ranked.push_back({it->weight, it->hits, it.key()});
+        ranked.emplace_back(it->weight, it->hits, it.key());
     // Some are passed over unread when their hits show they cannot match.
-    const auto kept = std::min<std::size_t>(candidates.ranked.size(), 4 * MostCompared);
-    std::partial_sort(candidates.ranked.begin(),
-                      candidates.ranked.begin() + static_cast<std::ptrdiff_t>(kept),
-                      candidates.ranked.end(), std::greater<>());
-    candidates.ranked.resize(kept);
-    return candidates;
+    const auto kept = std::min<std::size_t>(ranked.size(), 4 * MostCompared / budgetShare);
+    std::partial_sort(ranked.begin(), ranked.begin() + static_cast<std::ptrdiff_t>(kept),
+                      ranked.end(), std::greater<>());
+    ranked.resize(kept);
+    int compared = 0;
+    for (const auto& [weight, hits, id] : ranked) {
+        const int bound =
+            allRead ? similarityBound(wanted.size(), (trigramCount - hits + 2) / 3) : 100;
+        if (matches.allSettled(bound))
+            continue;
+        if (++compared > MostCompared / budgetShare)
+            break;
+        matches.compare(id);
+    }
 }
 
 // The units whose source or translation holds every trigram of each term;

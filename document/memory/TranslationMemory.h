@@ -3,6 +3,7 @@
 // once (WAL), found again by similarity of the source.
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -128,10 +129,14 @@ public:
 
 private:
     class Statements;
-    struct Candidates;
+    class Matches;
     std::optional<std::vector<std::int64_t>> unitsHolding(const QStringList& terms) const;
-    Candidates findCandidates(const QString& comparableSource, const QString& sourceLanguage,
-                              const QString& targetLanguage, bool identicalOnly) const;
+    // The units of each trigram of a comparable text that any unit holds.
+    QHash<QByteArray, std::int64_t> trigramCounts(const QString& comparableText) const;
+    int findByPieces(Matches& matches, const QHash<QByteArray, std::int64_t>& counts) const;
+    // `budgetShare`: 1 for the whole budget of postings and comparisons, 2 for half.
+    void findByRareTrigrams(Matches& matches, const QHash<QByteArray, std::int64_t>& counts,
+                            int budgetShare) const;
     void open();
     void openWaiting();
     void createSchema();

@@ -114,6 +114,54 @@ TEST(TranslationMemoryTest, BestMatchAsAFullScanFindsIt)
     }
 }
 
+// The query's rarest trigrams are those of its changed letters, held by
+// thousands of other units, and every other trigram is more common still:
+// only the words taken together single out the unit one letter away.
+TEST(TranslationMemoryTest, BestMatchWhereTheChangedLettersAreRarest)
+{
+    std::uint32_t seed = 5;
+    const auto letters = [&seed](int count) {
+        std::string text;
+        while (std::ssize(text) < count) {
+            seed = seed * 1103515245u + 12345u;
+            const char letter = static_cast<char>('a' + (seed >> 16) % 26);
+            if (letter != 'y') // "yodel x" must not run into "xylo"
+                text += letter;
+        }
+        return text;
+    };
+    std::vector<MemoryUnit> units;
+    const auto addUnits = [&](int count, const auto& source) {
+        for (int i = 0; i < count; ++i)
+            units.push_back(Unit(source().c_str(), "x"));
+    };
+    addUnits(6000, [&] { return "yodel x" + letters(4); });
+    addUnits(6000, [&] { return letters(4) + " xylo"; });
+    addUnits(6000, [&] { return letters(3) + "lo zebr" + letters(2); });
+    addUnits(4500, [&] { return letters(4) + "zeqra"; }); // the changed letters' trigrams
+    units.push_back(Unit("yodel xylo zebra", "Jodler Xylo Zebra"));
+    TemporaryFolder folder;
+    TranslationMemory memory(Path(folder.file("memory.sqlite")));
+    memory.add(units);
+    const auto matches = memory.lookup(u"yodel xylo zeqra"_s, u"en"_s, u"de"_s, 75, 1);
+    ASSERT_EQ(matches.size(), 1u);
+    EXPECT_EQ(matches[0].unit.source, u"yodel xylo zebra"_s);
+    EXPECT_EQ(matches[0].similarity, 93);
+}
+
+// Characters outside the BMP are two UTF-16 units: a lookup cuts the text
+// into pieces by characters, never between the two.
+TEST(TranslationMemoryTest, TextOfSurrogatePairs)
+{
+    TemporaryFolder folder;
+    TranslationMemory memory(Path(folder.file("memory.sqlite")));
+    memory.add(std::vector{Unit("\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600y", "z")});
+    const auto matches = memory.lookup(
+        QString::fromUtf8("\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600x"), u"en"_s, u"de"_s);
+    ASSERT_EQ(matches.size(), 1u);
+    EXPECT_EQ(matches[0].similarity, 90);
+}
+
 TEST(TranslationMemoryTest, ConcordanceOfWordsAndPhrases)
 {
     TemporaryFolder folder;
