@@ -415,14 +415,14 @@ void TranslationMemory::open()
     // Two windows and lgbtool share the file: a writer waits for another.
     sqlite3_busy_timeout(m_db, BusyTimeout);
     try {
-        Statement identity(m_db, "PRAGMA application_id");
+        // One statement, one snapshot: read apart, another program making
+        // the memory meanwhile would show tables without their mark.
+        Statement identity(m_db, "SELECT (SELECT application_id FROM pragma_application_id), "
+                                 "(SELECT count(*) FROM sqlite_master)");
         identity.step();
         const std::int64_t id = identity.integer(0);
+        const std::int64_t count = identity.integer(1);
         identity.reset();
-        Statement tables(m_db, "SELECT count(*) FROM sqlite_master");
-        tables.step();
-        const std::int64_t count = tables.integer(0);
-        tables.reset();
         if (id == 0 && count == 0) {
             exec("PRAGMA journal_mode = WAL");
             createSchema();
