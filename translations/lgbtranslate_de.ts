@@ -822,6 +822,10 @@ In: <byte value="xd"/>
         <source>(not usable: the code page cannot hold it)</source>
         <translation>(nicht verwendbar: Die Codepage kann sie nicht darstellen)</translation>
     </message>
+    <message>
+        <source>Filled from the memory by a match below 100%; Ctrl+Enter accepts it.</source>
+        <translation>Aus dem Memory mit einem Treffer unter 100 % gefüllt; Strg+Eingabe übernimmt die Übersetzung.</translation>
+    </message>
 </context>
 <context>
     <name>RecoveryJournal</name>
@@ -1633,7 +1637,7 @@ Befehle:
           Schlüssel, dann ihrem unveränderten Quelltext zu umbenannten
           Einträgen; gibt eine Zusammenfassung aus (behalten, verschoben,
           Quelltext geändert, Vorschläge, entfallen)
-  memory  das Übersetzungsgedächtnis, vorgegeben memory.sqlite im
+  memory  das Translation-Memory, vorgegeben memory.sqlite im
           Datenordner des Programms (~/.local/share/lgbtranslate/lgbtranslate):
           add     fügt die übersetzten Zeilen eines Dateipaars hinzu; die
                   Sprachen kommen aus den Language-Feldern der Kopfdaten, wenn
@@ -1650,8 +1654,8 @@ Befehle:
                   und Zielsprache, Quelltext, Übersetzung und Herkunft, durch
                   TAB getrennt
           stats   gibt die Einheiten je Sprachpaar aus
-  glossary  die vereinbarten Begriffe, in der Datei des Gedächtnisses (oder in
-          glossary.sqlite daneben, wenn es kein Gedächtnis gibt):
+  glossary  die vereinbarten Begriffe, in der Datei des Memorys (oder in
+          glossary.sqlite daneben, wenn es kein Memory gibt):
           import  fügt die Begriffe einer TBX-, CSV- oder TSV-Datei hinzu, alle
                   oder keine; eine CSV- oder TSV-Datei braucht --source-lang
                   und --target-lang
@@ -1660,7 +1664,7 @@ Befehle:
                   Zielsprache, Begriff, Übersetzungen durch | getrennt,
                   Anmerkung und &quot;case&quot;, wenn die Groß- und Kleinschreibung
                   zählt, durch TAB getrennt
-  pretranslate  füllt die leeren Übersetzungen des Paars aus dem Gedächtnis
+  pretranslate  füllt die leeren Übersetzungen des Paars aus dem Memory
           und schreibt OUTPUT: vorgegeben nur aus gleichen Quelltexten (100 %),
           mit --min N aus dem besten Treffer ab N %
 
@@ -1682,11 +1686,11 @@ Optionen:
                      Formular, Eintrag, Art, altes Formular, alter Eintrag,
                      Ähnlichkeit, alte Übersetzung; pretranslate: eine Zeile
                      je gefüllter Zeile: Zeile, Formular, Eintrag, Ähnlichkeit,
-                     Quelltext im Gedächtnis, Übersetzung, Herkunft
+                     Quelltext im Memory, Übersetzung, Herkunft
   --glossary=FILE    check: auch die Begriffe einer TBX-, CSV- oder TSV-Datei
                      prüfen, oder mit &quot;memory&quot; die des gespeicherten Glossars,
                      in den Sprachen, die die Kopfdaten nennen
-  --memory=FILE      das zu verwendende Übersetzungsgedächtnis (und Glossar)
+  --memory=FILE      das zu verwendende Translation-Memory (und Glossar)
   --source-lang=L, --target-lang=L  Sprachen als Codes (de, pt-BR): memory add
                      und pretranslate nehmen sie statt der aus den Kopfdaten,
                      lookup braucht beide, export und glossary list
@@ -1707,7 +1711,7 @@ Rückgabewert:
   2   eine Datei ist keine Sprachdatei
   3   erledigt, aber Laden oder Zusammenführen gab Meldungen, export-po hat
       Einträge ausgelassen, import-po hat Einträge gemeldet, oder die
-      Gedächtnisdatei wurde beiseitegelegt
+      Datei des Memorys wurde beiseitegelegt
   4   die PO-Datei ist kein gültiges PO, enthält ein NUL, oder ihr Zeichensatz
       ist unbekannt; die TMX-Datei ist kein TMX oder nicht wohlgeformt (nichts
       davon wird hinzugefügt); die Glossardatei ist keine, ist beschädigt oder

@@ -32,6 +32,7 @@ MemoryLanguageDialog::MemoryLanguageDialog(const DocumentUnits::Languages& propo
                       "these files as codes such as en, de or pt-BR."),
                    this);
     explanation->setWordWrap(true);
+    setMinimumWidth(fontMetrics().averageCharWidth() * 60);
     auto* layout = new QFormLayout(this);
     layout->addRow(explanation);
     layout->addRow(tr("&Source language:"), m_source);

@@ -76,10 +76,16 @@ std::optional<DocumentUnits::Languages> MemoryCommands::askLanguages()
     QSettings settings;
     const QStringList last = settings.value(QLatin1String(LastLanguagesSetting)).toStringList();
     DocumentUnits::Languages proposed;
-    if (const auto known = m_session.memoryLanguages())
+    if (const auto known = m_session.memoryLanguages()) {
         proposed = *known;
-    else if (last.size() == 2)
-        proposed = {last[0], last[1]};
+    } else {
+        if (last.size() == 2)
+            proposed = {last[0], last[1]};
+        // What the original's header names is surely its language.
+        if (const auto source = DocumentUnits::headerLanguage(m_session.document().FOrigHeader(),
+                                                              m_session.codePage()))
+            proposed.source = *source;
+    }
     MemoryLanguageDialog dialog(proposed, m_window);
     if (m_commands.dialogs().showModal(dialog) != QDialog::Accepted)
         return std::nullopt;

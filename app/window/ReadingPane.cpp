@@ -166,11 +166,17 @@ QString ReadingPane::sourceOf(int row) const
 void ReadingPane::showSourceChange(int row)
 {
     const std::optional<std::string_view> oldSource = m_session.oldSourceOf(row);
-    m_sourceChange->setVisible(oldSource.has_value());
     if (!oldSource) {
-        m_sourceChange->clear();
+        // A fill below 100% is the other mark that waits for the translator.
+        const bool fromMemory = m_session.rowStates().isFromMemory(row);
+        m_sourceChange->setVisible(fromMemory);
+        m_sourceChange->setText(
+            fromMemory ? tr("Filled from the memory by a match below 100%; Ctrl+Enter accepts it.")
+                             .toHtmlEscaped()
+                       : QString());
         return;
     }
+    m_sourceChange->show();
     const QString before = shown(*oldSource);
     const QString now = sourceOf(row);
     m_sourceChange->setText(

@@ -4,6 +4,7 @@
 #include "FillFromMemoryDialog.h"
 #include "LangFileBuilder.h"
 #include "LineEditor.h"
+#include "ReadingPane.h"
 #include "StringGrid.h"
 #include "TranslationMemory.h"
 #include "TranslationModel.h"
@@ -183,6 +184,9 @@ void FillFromMemoryTest::acceptingOrEditingClearsTheMark()
     f.fill(80);
     f.window().grid()->setCurrentRow(FillFixture::Save);
     f.window().grid()->cellEditor()->setFocus();
+    // The reading pane says how to accept it.
+    QVERIFY(
+        windowPart<ReadingPane>(f.window())->sourceChangeText().contains("Ctrl+Enter accepts it"));
 
     // Ctrl+Enter takes the translation as it is and goes on to the next unfinished row.
     f.key(Qt::Key_Return);

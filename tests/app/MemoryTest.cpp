@@ -99,8 +99,14 @@ void MemoryTest::languagesTheHeadersDoNotNameAreAskedAndKept()
     fixture.activate();
     fixture.typeTranslation(QStringLiteral("Courrier"));
 
-    fixture.dialogs.onModal = typeLanguages("en", "FR_ca");
+    QString proposedSource;
+    fixture.dialogs.onModal = [&](QDialog& dialog) {
+        // The original's header names its language.
+        proposedSource = dialog.findChild<QLineEdit*>(QStringLiteral("SourceLanguage"))->text();
+        typeLanguages("en", "FR_ca")(dialog);
+    };
     windowPart<QAction>(window, "MemoryLanguages1")->trigger();
+    QCOMPARE(proposedSource, QStringLiteral("en"));
     QCOMPARE(window.session().memoryLanguages()->target, QStringLiteral("fr-CA"));
     const QString saved = fixture.path("fr.lgb");
     fixture.dialogs.fileNames = {saved};
