@@ -1,5 +1,6 @@
 #include "MemorySearchDialog.h"
 
+#include "MarkedText.h"
 #include "MemoryText.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -56,14 +57,7 @@ public:
 // `text` as rich text, with the runs where the terms occur in bold.
 QString marked(const QString& text, const QStringList& terms)
 {
-    QString html;
-    qsizetype done = 0;
-    for (const MemoryText::Span& hit : MemoryText::occurrences(text, terms)) {
-        html += text.mid(done, hit.start - done).toHtmlEscaped() + QStringLiteral("<b>") +
-                text.mid(hit.start, hit.length).toHtmlEscaped() + QStringLiteral("</b>");
-        done = hit.start + hit.length;
-    }
-    return html + text.mid(done).toHtmlEscaped();
+    return MarkedText::withBold(text, MemoryText::occurrences(text, terms));
 }
 
 QString origin(const MemoryUnit& unit)

@@ -1,6 +1,7 @@
 #include "ReadingPane.h"
 
 #include "CellText.h"
+#include "MarkedText.h"
 #include "MemoryLookup.h"
 #include "TranslationModel.h"
 #include "TranslationSession.h"
@@ -19,14 +20,7 @@ namespace {
 // `text` as rich text, the words that `other` lacks in bold.
 QString markedDifferences(const QString& text, const QString& other)
 {
-    QString html;
-    qsizetype done = 0;
-    for (const WordDiff::Range& word : WordDiff::unmatchedWords(text, other)) {
-        html += text.sliced(done, word.start - done).toHtmlEscaped() + QStringLiteral("<b>") +
-                text.sliced(word.start, word.length).toHtmlEscaped() + QStringLiteral("</b>");
-        done = word.start + word.length;
-    }
-    return html + text.sliced(done).toHtmlEscaped();
+    return MarkedText::withBold(text, WordDiff::unmatchedWords(text, other));
 }
 
 // Lines of rich text that keep their runs of spaces, as the plain ones do.

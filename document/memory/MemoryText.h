@@ -35,10 +35,12 @@ std::vector<QByteArray> trigrams(QStringView comparableText);
 QStringList searchTerms(QStringView words);
 
 // A run of characters in a text.
+// A run of characters in a text.
 struct Span
 {
-    qsizetype start;
-    qsizetype length;
+    qsizetype start = 0;
+    qsizetype length = 0;
+    bool operator==(const Span&) const = default;
 };
 
 // Where `terms` (as searchTerms() gives them) occur in `text`, compared as

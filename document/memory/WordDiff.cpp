@@ -12,7 +12,7 @@ namespace {
 
 struct Word
 {
-    Range range;
+    MemoryText::Span range;
     QString key; // as the memory compares it
 };
 
@@ -77,7 +77,7 @@ std::vector<bool> matchedInMiddle(const Word* a, std::size_t n, const Word* b, s
 
 } // namespace
 
-std::vector<Range> unmatchedWords(QStringView a, QStringView b)
+std::vector<MemoryText::Span> unmatchedWords(QStringView a, QStringView b)
 {
     const std::vector<Word> wordsA = wordsOf(a);
     const std::vector<Word> wordsB = wordsOf(b);
@@ -95,11 +95,11 @@ std::vector<Range> unmatchedWords(QStringView a, QStringView b)
     const std::vector<bool> matched =
         matchedInMiddle(wordsA.data() + prefix, middleA, wordsB.data() + prefix, middleB);
 
-    std::vector<Range> ranges;
+    std::vector<MemoryText::Span> ranges;
     for (std::size_t i = 0; i < middleA; ++i) {
         if (matched[i])
             continue;
-        const Range word = wordsA[prefix + i].range;
+        const MemoryText::Span word = wordsA[prefix + i].range;
         // A word right after an unmatched one joins its range.
         if (i > 0 && !matched[i - 1])
             ranges.back().length = word.start + word.length - ranges.back().start;

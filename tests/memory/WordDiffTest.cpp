@@ -7,7 +7,7 @@
 
 namespace {
 
-QString bracketed(const QString& text, const std::vector<WordDiff::Range>& ranges)
+QString bracketed(const QString& text, const std::vector<MemoryText::Span>& ranges)
 {
     QString marked = text;
     for (auto range = ranges.rbegin(); range != ranges.rend(); ++range) {
@@ -62,7 +62,7 @@ TEST(WordDiffTest, LongTextsMarkTheirDifferingMiddle)
     }
     a += QStringLiteral(" end");
     b += QStringLiteral(" end");
-    const std::vector<WordDiff::Range> ranges = WordDiff::unmatchedWords(a, b);
+    const std::vector<MemoryText::Span> ranges = WordDiff::unmatchedWords(a, b);
     ASSERT_EQ(ranges.size(), std::size_t(1));
     EXPECT_EQ(a.sliced(ranges[0].start, ranges[0].length), a.sliced(6, a.size() - 10));
 }
