@@ -47,7 +47,7 @@ constexpr std::string_view ValueOptions[] = {
     "--memory", "--source-lang", "--target-lang", "--min",
     "-o",       "--output",      "--report",      "--codepage"};
 
-// Its command is "memory" or "pretranslate".
+// The command line of memory or pretranslate.
 struct Options : ValueOptionParser::Words
 {
     std::set<std::string> given; // the options named, as "--min" or "--output"
