@@ -7,6 +7,8 @@
 #include "ToolText.h"
 #include "TranslationDocument.h"
 #include "TranslationMemory.h"
+#include "UsageError.h"
+#include "ValueOptionParser.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -14,6 +16,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -29,18 +32,11 @@ constexpr int ExitFailed = 1;
 constexpr int ExitNotGlossaryFile = 4;
 constexpr int ExitUsage = 64;
 
-struct UsageError
-{
-    std::string text;
-};
-
 constexpr std::string_view ValueOptions[] = {"--memory", "--source-lang", "--target-lang", "-o",
                                              "--output"};
 
-struct Options
+struct Options : ValueOptionParser::Words
 {
-    std::string action;
-    std::vector<std::string> operands;
     std::set<std::string> given; // the options named, as "--output"
     std::optional<std::string> memory;
     std::optional<std::string> output;
@@ -107,7 +103,7 @@ void checkUsage(const Options& options)
                                                "glossary needs a command: import, export or list"))
                 : Translated(QT_TRANSLATE_NOOP("lgbtool", "unknown glossary command %1"),
                              {options.action})};
-    const std::string name = "glossary " + options.action;
+    const std::string name = options.command + ' ' + options.action;
     if (options.operands.size() != usage->operands)
         throw UsageError{
             Translated(QT_TRANSLATE_NOOP("lgbtool", "wrong number of arguments for %1"), {name})};
@@ -121,40 +117,8 @@ void checkUsage(const Options& options)
 Options parse(int argc, char** argv)
 {
     Options options;
-    bool commandSeen = false;
-    bool optionsEnded = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view argument = argv[i];
-        if (!optionsEnded && argument == "--") {
-            optionsEnded = true;
-            continue;
-        }
-        if (optionsEnded || argument.size() < 2 || argument.front() != '-') {
-            if (!commandSeen)
-                commandSeen = true; // "glossary"
-            else if (options.action.empty())
-                options.action = argument;
-            else
-                options.operands.emplace_back(argument);
-            continue;
-        }
-        const auto option = std::find_if(
-            std::begin(ValueOptions), std::end(ValueOptions), [&](std::string_view name) {
-                return argument == name || (argument.starts_with(name) &&
-                                            argument.substr(name.size()).starts_with('='));
-            });
-        if (option == std::end(ValueOptions))
-            throw UsageError{
-                Translated(QT_TRANSLATE_NOOP("lgbtool", "unknown option %1"), {argument})};
-        if (argument.size() > option->size()) {
-            setOption(options, *option, argument.substr(option->size() + 1));
-        } else {
-            if (++i == argc)
-                throw UsageError{
-                    Translated(QT_TRANSLATE_NOOP("lgbtool", "%1 needs a value"), {argument})};
-            setOption(options, *option, argv[i]);
-        }
-    }
+    ValueOptionParser::Parse(argc, argv, ValueOptions, "glossary", options,
+                             std::bind_front(setOption, std::ref(options)));
     checkUsage(options);
     return options;
 }
@@ -233,21 +197,7 @@ int run(const Options& options)
 
 bool Handles(int argc, char** argv)
 {
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view argument = argv[i];
-        if (argument == "--")
-            return i + 1 < argc && std::string_view(argv[i + 1]) == "glossary";
-        if (argument == "-h" || argument == "--help" || argument == "-V" || argument == "--version")
-            return false;
-        if (argument.size() > 1 && argument.front() == '-') {
-            if (std::find(std::begin(ValueOptions), std::end(ValueOptions), argument) !=
-                std::end(ValueOptions))
-                ++i;
-            continue;
-        }
-        return argument == "glossary";
-    }
-    return false;
+    return ValueOptionParser::NamesCommand(argc, argv, ValueOptions, {"glossary"});
 }
 
 int Main(int argc, char** argv)
@@ -256,9 +206,7 @@ int Main(int argc, char** argv)
     try {
         return run(parse(argc, argv));
     } catch (const UsageError& error) {
-        const std::string help =
-            Translated(QT_TRANSLATE_NOOP("lgbtool", "Try 'lgbtool --help' for more information."));
-        std::fprintf(stderr, "lgbtool: %s\n%s\n", error.text.c_str(), help.c_str());
+        ReportUsageError(error);
         return ExitUsage;
     } catch (const GlossaryFile::Refused& refused) {
         print(stderr, OutputEscaper::Escaped(refused.what()));

@@ -11,6 +11,8 @@
 #include "ToolText.h"
 #include "TranslationDocument.h"
 #include "TranslationMemory.h"
+#include "UsageError.h"
+#include "ValueOptionParser.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -20,6 +22,7 @@
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -40,20 +43,13 @@ constexpr int ExitDoneWithMessages = 3;
 constexpr int ExitNotTmx = 4;
 constexpr int ExitUsage = 64;
 
-struct UsageError
-{
-    std::string text;
-};
-
 constexpr std::string_view ValueOptions[] = {
     "--memory", "--source-lang", "--target-lang", "--min",
     "-o",       "--output",      "--report",      "--codepage"};
 
-struct Options
+// The command line of memory or pretranslate.
+struct Options : ValueOptionParser::Words
 {
-    std::string command; // "memory" or "pretranslate"
-    std::string action;  // memory's sub-command
-    std::vector<std::string> operands;
     std::set<std::string> given; // the options named, as "--min" or "--output"
     std::optional<std::string> memory;
     std::optional<std::string> output;
@@ -210,39 +206,8 @@ void checkNothingIsLost(const Options& options)
 Options parse(int argc, char** argv)
 {
     Options options;
-    bool optionsEnded = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view argument = argv[i];
-        if (!optionsEnded && argument == "--") {
-            optionsEnded = true;
-            continue;
-        }
-        if (optionsEnded || argument.size() < 2 || argument.front() != '-') {
-            if (options.command.empty())
-                options.command = argument;
-            else if (options.command == "memory" && options.action.empty())
-                options.action = argument;
-            else
-                options.operands.emplace_back(argument);
-            continue;
-        }
-        const auto option = std::find_if(
-            std::begin(ValueOptions), std::end(ValueOptions), [&](std::string_view name) {
-                return argument == name || (argument.starts_with(name) &&
-                                            argument.substr(name.size()).starts_with('='));
-            });
-        if (option == std::end(ValueOptions))
-            throw UsageError{
-                Translated(QT_TRANSLATE_NOOP("lgbtool", "unknown option %1"), {argument})};
-        if (argument.size() > option->size()) {
-            setOption(options, *option, argument.substr(option->size() + 1));
-        } else {
-            if (++i == argc)
-                throw UsageError{
-                    Translated(QT_TRANSLATE_NOOP("lgbtool", "%1 needs a value"), {argument})};
-            setOption(options, *option, argv[i]);
-        }
-    }
+    ValueOptionParser::Parse(argc, argv, ValueOptions, "memory", options,
+                             std::bind_front(setOption, std::ref(options)));
     checkUsage(options);
     checkNothingIsLost(options);
     return options;
@@ -512,22 +477,7 @@ void reportDamage(const MemoryDamaged& damage, MessageSink& messages)
 
 bool Handles(int argc, char** argv)
 {
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view argument = argv[i];
-        if (argument == "--")
-            return i + 1 < argc && (std::string_view(argv[i + 1]) == "memory" ||
-                                    std::string_view(argv[i + 1]) == "pretranslate");
-        if (argument == "-h" || argument == "--help" || argument == "-V" || argument == "--version")
-            return false;
-        if (argument.size() > 1 && argument.front() == '-') {
-            if (std::find(std::begin(ValueOptions), std::end(ValueOptions), argument) !=
-                std::end(ValueOptions))
-                ++i;
-            continue;
-        }
-        return argument == "memory" || argument == "pretranslate";
-    }
-    return false;
+    return ValueOptionParser::NamesCommand(argc, argv, ValueOptions, {"memory", "pretranslate"});
 }
 
 int Main(int argc, char** argv)
@@ -542,9 +492,7 @@ int Main(int argc, char** argv)
             throw MemoryError("Stream write error");
         return status != 0 ? status : messages.count() > 0 ? ExitDoneWithMessages : 0;
     } catch (const UsageError& error) {
-        const std::string help =
-            Translated(QT_TRANSLATE_NOOP("lgbtool", "Try 'lgbtool --help' for more information."));
-        std::fprintf(stderr, "lgbtool: %s\n%s\n", error.text.c_str(), help.c_str());
+        ReportUsageError(error);
         return ExitUsage;
     } catch (const TmxFile::Refused& refused) {
         messages.showError(refused.what());

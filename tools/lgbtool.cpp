@@ -16,6 +16,7 @@
 #include "TranslationChecks.h"
 #include "TranslationDocument.h"
 #include "UpdateCommand.h"
+#include "UsageError.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -210,12 +211,6 @@ struct Arguments
     bool checkOptionGiven = false; // --all or --ignore
     // --spell's dictionary tag, e.g. "de_DE"
     std::optional<std::string> spellLanguage;
-};
-
-// A wrong command line: what to say about it.
-struct UsageError
-{
-    std::string text;
 };
 
 QByteArray CodePageName(std::string_view value)
@@ -589,9 +584,7 @@ int main(int argc, char** argv)
     try {
         return Run(ParseArguments(argc, argv));
     } catch (const UsageError& error) {
-        const std::string help =
-            Translated(QT_TRANSLATE_NOOP("lgbtool", "Try 'lgbtool --help' for more information."));
-        std::fprintf(stderr, "lgbtool: %s\n%s\n", error.text.c_str(), help.c_str());
+        ReportUsageError(error);
         return ExitUsage;
     } catch (const GlossaryFile::Refused& refused) {
         StderrMessages().showError(refused.what());

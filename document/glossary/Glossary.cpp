@@ -1,5 +1,6 @@
 #include "Glossary.h"
 
+#include "SqliteStatement.h"
 #include "TranslationMemory.h"
 
 #include <QFile>
@@ -34,67 +35,19 @@ CREATE TABLE IF NOT EXISTS glossary_translation(
 ) WITHOUT ROWID;
 )";
 
-class Statement
+// Every SQLite error is a GlossaryError that names the file.
+[[noreturn]] void throwError(sqlite3* db, int)
+{
+    throw GlossaryError(QStringLiteral("%1: %2")
+                            .arg(QString::fromUtf8(sqlite3_db_filename(db, "main")),
+                                 QString::fromUtf8(sqlite3_errmsg(db)))
+                            .toStdString());
+}
+
+class Statement : public SqliteStatement
 {
 public:
-    Statement(sqlite3* db, const char* sql) : m_db(db)
-    {
-        if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &m_statement, nullptr) !=
-            SQLITE_OK)
-            throwError();
-    }
-    ~Statement() { sqlite3_finalize(m_statement); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-
-    Statement& bind(int index, const QString& text)
-    {
-        const QByteArray utf8 = text.toUtf8();
-        sqlite3_bind_text(m_statement, index, utf8.constData(), static_cast<int>(utf8.size()),
-                          SQLITE_TRANSIENT);
-        return *this;
-    }
-    Statement& bind(int index, std::int64_t value)
-    {
-        sqlite3_bind_int64(m_statement, index, value);
-        return *this;
-    }
-    // Whether a row came; the statement is reset once none is left.
-    bool step()
-    {
-        const int code = sqlite3_step(m_statement);
-        if (code == SQLITE_ROW)
-            return true;
-        sqlite3_reset(m_statement);
-        if (code != SQLITE_DONE)
-            throwError();
-        return false;
-    }
-    void run()
-    {
-        while (step()) {
-        }
-    }
-    void reset() { sqlite3_reset(m_statement); }
-    QString text(int column) const
-    {
-        return QString::fromUtf8(
-            reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column)),
-            sqlite3_column_bytes(m_statement, column));
-    }
-    std::int64_t integer(int column) const { return sqlite3_column_int64(m_statement, column); }
-
-private:
-    [[noreturn]] void throwError() const
-    {
-        throw GlossaryError(QStringLiteral("%1: %2")
-                                .arg(QString::fromUtf8(sqlite3_db_filename(m_db, "main")),
-                                     QString::fromUtf8(sqlite3_errmsg(m_db)))
-                                .toStdString());
-    }
-
-    sqlite3* m_db;
-    sqlite3_stmt* m_statement = nullptr;
+    Statement(sqlite3* db, const char* sql) : SqliteStatement(db, sql, throwError) {}
 };
 
 std::int64_t singleInteger(sqlite3* db, const char* sql)

@@ -1,6 +1,7 @@
 #include "TranslationMemory.h"
 
 #include "MemoryText.h"
+#include "SqliteStatement.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -78,77 +79,24 @@ bool isDamage(int code)
     return (code & 0xff) == SQLITE_CORRUPT || (code & 0xff) == SQLITE_NOTADB;
 }
 
-class Statement
+// SQLite's errors as the memory reports them: a damaged file is set aside,
+// a busy one tried again.
+[[noreturn]] void throwError(sqlite3* db, int code)
+{
+    const QString path = QString::fromUtf8(sqlite3_db_filename(db, "main"));
+    const QString message = QString::fromUtf8(sqlite3_errmsg(db));
+    if (isDamage(code))
+        throw MemoryDamaged(path, message);
+    const std::string text = (path + QStringLiteral(": ") + message).toStdString();
+    if (isBusy(code))
+        throw MemoryBusy(text);
+    throw MemoryError(text);
+}
+
+class Statement : public SqliteStatement
 {
 public:
-    Statement(sqlite3* db, const char* sql)
-    {
-        const int code =
-            sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &m_statement, nullptr);
-        if (code != SQLITE_OK)
-            throwError(db, code);
-    }
-    ~Statement() { sqlite3_finalize(m_statement); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-
-    Statement& bind(int index, const QString& text)
-    {
-        const QByteArray utf8 = text.toUtf8();
-        sqlite3_bind_text(m_statement, index, utf8.constData(), static_cast<int>(utf8.size()),
-                          SQLITE_TRANSIENT);
-        return *this;
-    }
-    Statement& bind(int index, const QByteArray& utf8)
-    {
-        sqlite3_bind_text(m_statement, index, utf8.constData(), static_cast<int>(utf8.size()),
-                          SQLITE_TRANSIENT);
-        return *this;
-    }
-    Statement& bind(int index, std::int64_t value)
-    {
-        sqlite3_bind_int64(m_statement, index, value);
-        return *this;
-    }
-    // Whether a row came; the statement is reset once none is left.
-    bool step()
-    {
-        const int code = sqlite3_step(m_statement);
-        if (code == SQLITE_ROW)
-            return true;
-        sqlite3_reset(m_statement);
-        if (code != SQLITE_DONE)
-            throwError(sqlite3_db_handle(m_statement), code);
-        return false;
-    }
-    void run()
-    {
-        while (step()) {
-        }
-    }
-    void reset() { sqlite3_reset(m_statement); }
-    QString text(int column) const
-    {
-        return QString::fromUtf8(
-            reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column)),
-            sqlite3_column_bytes(m_statement, column));
-    }
-    std::int64_t integer(int column) const { return sqlite3_column_int64(m_statement, column); }
-
-    [[noreturn]] static void throwError(sqlite3* db, int code)
-    {
-        const QString path = QString::fromUtf8(sqlite3_db_filename(db, "main"));
-        const QString message = QString::fromUtf8(sqlite3_errmsg(db));
-        if (isDamage(code))
-            throw MemoryDamaged(path, message);
-        const std::string text = (path + QStringLiteral(": ") + message).toStdString();
-        if (isBusy(code))
-            throw MemoryBusy(text);
-        throw MemoryError(text);
-    }
-
-private:
-    sqlite3_stmt* m_statement = nullptr;
+    Statement(sqlite3* db, const char* sql) : SqliteStatement(db, sql, throwError) {}
 };
 
 MemoryUnit unitFrom(const Statement& row, int first)
