@@ -382,10 +382,6 @@ In: <byte value="xd"/>
         <translation>&amp;Quelltext</translation>
     </message>
     <message>
-        <source>&amp;Translation</source>
-        <translation>Übe&amp;rsetzung</translation>
-    </message>
-    <message>
         <source>&amp;Item</source>
         <translation>Ei&amp;ntrag</translation>
     </message>
@@ -416,6 +412,10 @@ In: <byte value="xd"/>
     <message>
         <source>Replace &amp;All</source>
         <translation>A&amp;lle ersetzen</translation>
+    </message>
+    <message>
+        <source>Trans&amp;lation</source>
+        <translation>Übe&amp;rsetzung</translation>
     </message>
 </context>
 <context>

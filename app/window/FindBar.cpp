@@ -10,7 +10,7 @@
 
 FindBar::FindBar(QWidget* parent)
     : QWidget(parent), m_find(new QLineEdit(this)), m_source(addOption(tr("&Source"), true)),
-      m_translation(addOption(tr("&Translation"), true)), m_item(addOption(tr("&Item"), false)),
+      m_translation(addOption(tr("Trans&lation"), true)), m_item(addOption(tr("&Item"), false)),
       m_section(addOption(tr("Section &name"), false)),
       m_matchCase(addOption(tr("Match &case"), false)), m_count(new QLabel(this)),
       m_replaceRow(new QWidget(this)), m_replace(new QLineEdit(m_replaceRow))

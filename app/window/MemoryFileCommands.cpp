@@ -1,5 +1,6 @@
 #include "MemoryFileCommands.h"
 
+#include "ActivationKeeper.h"
 #include "CellText.h"
 #include "CommandRunner.h"
 #include "FileCommands.h"
@@ -74,6 +75,8 @@ template <typename Work> auto runWithProgress(const QString& label, QWidget* win
             return std::nullopt;
         }
     }));
+    // Declared first, it acts once the dialog is gone.
+    const ActivationKeeper activation(window);
     BusyDialog busy(label, window);
     busy.show();
     if (!watcher.isFinished())

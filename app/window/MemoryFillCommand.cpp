@@ -1,5 +1,6 @@
 #include "MemoryFillCommand.h"
 
+#include "ActivationKeeper.h"
 #include "CodePage.h"
 #include "CommandRunner.h"
 #include "FillFromMemoryDialog.h"
@@ -74,6 +75,8 @@ MemoryFillCommand::lookUp(const DocumentUnits::Languages& languages, int minimum
     m_session.memory().waitForWrites();
     const TranslationTable& table = m_session.table();
     QFutureWatcher<Outcome> watcher;
+    // Declared first, it acts once the progress dialog is gone.
+    const ActivationKeeper activation(m_window);
     QProgressDialog progress(tr("Looking up the untranslated rows in the memory..."), tr("Cancel"),
                              0, table.rowCount(), m_window);
     progress.setWindowTitle(tr("Fill from Memory"));

@@ -93,7 +93,8 @@ struct FillFixture
         QTRY_VERIFY(windowPart<QMenu>(window(), "M_tools")->isVisible());
         QTest::keyClick(windowPart<QMenu>(window(), "M_tools"), Qt::Key_F);
         QTRY_VERIFY(!windowPart<QMenu>(window(), "M_tools")->isVisible());
-        fixture.activate(); // again, once the dialogs are gone
+        // Once the dialogs are gone, the window has the activation again.
+        QTRY_VERIFY(window().isActiveWindow());
     }
 
     void key(int key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier)
@@ -120,6 +121,7 @@ private slots:
     void fuzzyFillsAreMarkedAndOneUndoStep();
     void acceptingOrEditingClearsTheMark();
     void marksComeBackWithTheUnsavedChanges();
+    void menuKeysWorkRightAfterTheFill();
 };
 
 void FillFromMemoryTest::identicalMatchesFillByDefault()
@@ -218,6 +220,18 @@ void FillFromMemoryTest::marksComeBackWithTheUnsavedChanges()
     const RowStates& states = again.window().session().rowStates();
     QCOMPARE(states.state(FillFixture::Save), RowState::FromMemory);
     QCOMPARE(states.state(FillFixture::Open), RowState::Translated);
+}
+
+// The progress dialog may close before the window manager ever focused it;
+// the window must not be left without the activation, its menu keys typed
+// into the cell instead.
+void FillFromMemoryTest::menuKeysWorkRightAfterTheFill()
+{
+    FillFixture f;
+    f.fill(std::nullopt);
+    f.key(Qt::Key_T, Qt::AltModifier);
+    QTRY_VERIFY(windowPart<QMenu>(f.window(), "M_tools")->isVisible());
+    QCOMPARE(f.window().grid()->cellEditor()->text(), "Post");
 }
 
 QTEST_MAIN(FillFromMemoryTest)

@@ -3,6 +3,8 @@
 // the title that names the file and shows the unsaved mark, the menu keys
 // while typing, the messages of a load in one dialog, the command line, and
 // running out of memory inside a command.
+#include "FindBar.h"
+#include "FindReplace.h"
 #include "LangFileBuilder.h"
 #include "LineEditor.h"
 #include "MessageListDialog.h"
@@ -14,6 +16,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -74,6 +77,7 @@ private slots:
     void titleNamesTheFilesAndShowsTheUnsavedMark();
     void menuKeysWorkWhileTyping_data();
     void menuKeysWorkWhileTyping();
+    void menuKeysOpenTheirMenusBesideTheFindBar();
     void loadMessagesComeInOneDialog();
     void messagesUseTheCellsCodePage();
     void messageDialogListsEveryText();
@@ -235,6 +239,23 @@ void WorkSafetyTest::menuKeysWorkWhileTyping()
     field->setFocus();
     QTest::keyClicks(field, "e");
     QCOMPARE(sample.fixture.cell(3, 0), QStringLiteral("Briefe"));
+}
+
+// The find bar's options stay in the window while it is open: an access key
+// of theirs that a menu also has would take the menu's key away.
+void WorkSafetyTest::menuKeysOpenTheirMenusBesideTheFindBar()
+{
+    OpenedSample sample(false);
+    TF_LangMain& window = sample.window();
+    window.findReplace().openFindBar(true);
+    QWidget* findField = windowPart<FindBar>(window)->findField();
+    for (QAction* entry : window.menuBar()->actions()) {
+        const QKeyCombination key = QKeySequence::mnemonic(entry->text())[0];
+        QTest::keyClick(findField, key.key(), key.keyboardModifiers());
+        QTRY_VERIFY2(entry->menu()->isVisible(), qPrintable(entry->text()));
+        QTest::keyClick(entry->menu(), Qt::Key_Escape);
+        QTRY_VERIFY(!entry->menu()->isVisible());
+    }
 }
 
 void WorkSafetyTest::loadMessagesComeInOneDialog()
