@@ -199,12 +199,11 @@ void ReadingPane::showSuggestions(int row)
     }
     if (similar) {
         m_suggestions.push_back({similar->translation, {}});
+        // One arg() for all: a "%1" in a translation is text, not a place.
         lines << tr("Ctrl+%1   %2   (%3% similar: %4 / %5 of the older version)")
-                     .arg(m_suggestions.size())
-                     .arg(shown(similar->translation))
-                     .arg(int(similar->similarity * 100))
-                     .arg(shown(similar->oldSection))
-                     .arg(shown(similar->oldItem));
+                     .arg(QString::number(m_suggestions.size()), shown(similar->translation),
+                          QString::number(int(similar->similarity * 100)),
+                          shown(similar->oldSection), shown(similar->oldItem));
     }
     m_reuse->setText(lines.isEmpty() ? tr("No other row has this source text.")
                                      : lines.join(u'\n'));

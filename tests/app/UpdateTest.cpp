@@ -37,7 +37,7 @@ struct Versions
             .line("BtnOK.\x01=Einverstanden")
             .line("LblName.\x01=Ihr Name")
             .line("LblMail.\x01=Post")
-            .line("LblWelcome.\x01=Willkommen im Postprogramm");
+            .line("LblWelcome.\x01=Willkommen im Postprogramm %1");
         LangFileBuilder newOriginal("English");
         newOriginal.section("FMain")
             .line("ButtonOK.\x01=OK")
@@ -206,13 +206,14 @@ void UpdateTest::similarSourceIsSuggested()
     versions.update();
     versions.goTo("LblGreeting.Caption");
     const QString suggestions = windowPart<ReadingPane>(versions.window())->suggestionsText();
-    QVERIFY2(suggestions.startsWith("Ctrl+1   Willkommen im Postprogramm   (9"),
+    // A placeholder of the translation stays as it is.
+    QVERIFY2(suggestions.startsWith("Ctrl+1   Willkommen im Postprogramm %1   (9"),
              qPrintable(suggestions));
     QVERIFY(suggestions.endsWith("% similar: FMain / LblWelcome.Caption of the older version)"));
 
     versions.key(Qt::Key_1);
     QCOMPARE(versions.fixture.cell(3, versions.rowOf("LblGreeting.Caption")),
-             "Willkommen im Postprogramm");
+             "Willkommen im Postprogramm %1");
 }
 
 void UpdateTest::marksComeBackAfterAKill()
