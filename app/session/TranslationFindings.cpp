@@ -7,25 +7,40 @@
 #include <algorithm>
 #include <iterator>
 
-void TranslationFindings::rebuild(const TranslationChecks& checks, const TranslationTable& table)
+void TranslationFindings::rebuild(const TranslationChecks& checks, const TranslationTable& table,
+                                  const RowChecks& further)
 {
     m_byRow.clear();
     m_count = 0;
     for (const CheckFinding& finding : checks.checkTable(table))
         add(finding);
+    if (!further.empty()) {
+        for (int row = 0; row < table.rowCount(); ++row)
+            addFurther(further, table, row);
+    }
 }
 
 void TranslationFindings::updateRow(const TranslationChecks& checks, const TranslationTable& table,
-                                    int row)
+                                    int row, const RowChecks& further)
 {
     removeIf(row, row + 1, false);
     for (const CheckFinding& finding : checks.checkRow(table, row))
         add(finding);
+    addFurther(further, table, row);
     // A clash is listed on its first row, which may be another row of the section.
     const TableSection section = TableSections::of(table, row);
     removeIf(section.first, section.end, true);
     for (const CheckFinding& finding : checks.checkSectionClashes(table, row))
         add(finding);
+}
+
+void TranslationFindings::addFurther(const RowChecks& further, const TranslationTable& table,
+                                     int row)
+{
+    for (const RowCheck& check : further) {
+        for (const CheckFinding& finding : check(table, row))
+            add(finding);
+    }
 }
 
 void TranslationFindings::add(const CheckFinding& finding)

@@ -1,11 +1,13 @@
 // What the translation checks found in the table, by row, kept up to date
 // per edit: a changed translation reruns its row's checks and the access-key
-// clash check of its section.
+// clash check of its section. Further checks that look at one row at a time
+// (the glossary's, say) run beside them.
 #pragma once
 
 #include "CheckFinding.h"
 
 #include <QStringList>
+#include <functional>
 #include <map>
 #include <optional>
 #include <vector>
@@ -16,8 +18,14 @@ class TranslationTable;
 class TranslationFindings
 {
 public:
-    void rebuild(const TranslationChecks& checks, const TranslationTable& table);
-    void updateRow(const TranslationChecks& checks, const TranslationTable& table, int row);
+    // A further check: the findings of one row.
+    using RowCheck = std::function<std::vector<CheckFinding>(const TranslationTable&, int row)>;
+    using RowChecks = std::vector<RowCheck>;
+
+    void rebuild(const TranslationChecks& checks, const TranslationTable& table,
+                 const RowChecks& further = {});
+    void updateRow(const TranslationChecks& checks, const TranslationTable& table, int row,
+                   const RowChecks& further = {});
 
     int count() const { return m_count; }
     bool hasFindings(int row) const { return m_byRow.contains(row); }
@@ -31,6 +39,7 @@ public:
 
 private:
     void add(const CheckFinding& finding);
+    void addFurther(const RowChecks& further, const TranslationTable& table, int row);
     void removeIf(int first, int end, bool clashes);
 
     std::map<int, std::vector<CheckFinding>> m_byRow;

@@ -209,7 +209,7 @@ void TranslationSession::replaceDocument(std::unique_ptr<TranslationDocument> fr
     RowStates states;
     states.rebuild(fresh->table());
     TranslationFindings findings;
-    findings.rebuild(m_checks, fresh->table());
+    findings.rebuild(m_checks, fresh->table(), m_furtherChecks);
     SourceIndex sources;
     sources.rebuild(fresh->table());
     m_model->changeTable([&] {
@@ -584,7 +584,7 @@ void TranslationSession::recordTableChange(const QString& step, Change change)
 void TranslationSession::translationsChanged(int row)
 {
     m_rowStates.update(table(), row);
-    m_findings.updateRow(m_checks, table(), row);
+    m_findings.updateRow(m_checks, table(), row, m_furtherChecks);
     m_model->rowChanged(row);
     m_unjournaledRows.insert(row);
     if (!m_allRowsForMemory)
@@ -610,7 +610,7 @@ void TranslationSession::loadColumn(int column, const std::string& fileName)
 void TranslationSession::reviewTable()
 {
     m_rowStates.rebuild(table());
-    m_findings.rebuild(m_checks, table());
+    m_findings.rebuild(m_checks, table(), m_furtherChecks);
     m_sources.rebuild(table());
 }
 
@@ -635,10 +635,30 @@ void TranslationSession::useCodePage(const QByteArray& name)
     m_model->changeTable([&] {
         m_codePage = CodePage(name);
         m_checks = TranslationChecks(m_codePage);
-        m_findings.rebuild(m_checks, table());
+        makeFurtherChecks();
+        m_findings.rebuild(m_checks, table(), m_furtherChecks);
     });
     emit codePageChanged();
     emit statsChanged();
+}
+
+void TranslationSession::setFurtherCheck(CheckId id, RowCheckMaker make)
+{
+    if (make)
+        m_furtherCheckMakers[id] = std::move(make);
+    else
+        m_furtherCheckMakers.erase(id);
+    makeFurtherChecks();
+    m_findings.rebuild(m_checks, table(), m_furtherChecks);
+    m_model->columnReplaced(TranslationTable::TranslationColumn); // the rows' warning marks
+    emit statsChanged();
+}
+
+void TranslationSession::makeFurtherChecks()
+{
+    m_furtherChecks.clear();
+    for (const auto& idAndMaker : m_furtherCheckMakers)
+        m_furtherChecks.push_back(idAndMaker.second(m_codePage));
 }
 
 void TranslationSession::exportPo(const std::string& fileName)

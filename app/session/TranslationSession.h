@@ -25,6 +25,8 @@
 #include <QStringList>
 #include <QTimer>
 #include <QUndoStack>
+#include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -96,6 +98,12 @@ public:
     std::optional<DocumentUnits::Languages> memoryLanguages() const;
     // Remembered for the files open, as their code page is.
     void setMemoryLanguages(const DocumentUnits::Languages& languages);
+
+    // Makes a further check of the findings for the code page in use.
+    using RowCheckMaker = std::function<TranslationFindings::RowCheck(const CodePage&)>;
+    // From now on the check that `make` makes runs under `id`, in place of
+    // the one before; an empty `make` drops it. The findings are made anew.
+    void setFurtherCheck(CheckId id, RowCheckMaker make);
 
     // Whether the table differs from what was last opened or saved; follows
     // the undo stack, so undoing back to the saved state clears it.
@@ -242,6 +250,7 @@ private:
     // After a change to many rows: the states and findings read it all again.
     void reviewTable();
     void useCodePage(const QByteArray& name);
+    void makeFurtherChecks();
     QString codePageKey() const;
     QString memoryLanguagesKey() const;
     // The rows translated since the last save, for the memory.
@@ -261,6 +270,8 @@ private:
     QByteArray m_defaultCodePage;
     CodePage m_codePage;
     TranslationChecks m_checks;
+    std::map<CheckId, RowCheckMaker> m_furtherCheckMakers;
+    TranslationFindings::RowChecks m_furtherChecks; // made by those, for m_codePage
     std::unique_ptr<TranslationDocument> m_document;
     TranslationModel* m_model;
     RowStates m_rowStates;

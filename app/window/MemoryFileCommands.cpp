@@ -1,6 +1,6 @@
 #include "MemoryFileCommands.h"
 
-#include "ActivationKeeper.h"
+#include "BusyWork.h"
 #include "CellText.h"
 #include "CommandRunner.h"
 #include "FileCommands.h"
@@ -12,16 +12,13 @@
 #include "TranslationSession.h"
 #include "UserDialogs.h"
 
-#include <QCloseEvent>
 #include <QDir>
-#include <QEventLoop>
 #include <QFileInfo>
-#include <QFutureWatcher>
-#include <QProgressDialog>
-#include <QtConcurrent>
 #include <exception>
 
 namespace {
+
+using BusyWork::runWithProgress;
 
 // The most units one search lists.
 constexpr int MostSearchResults = 500;
@@ -37,55 +34,6 @@ class IgnoredRemarks : public MessageSink
 public:
     void showError(const std::string&) override {}
 };
-
-// Stands over the window while work that cannot be stopped halfway runs:
-// Esc and closing leave it up.
-class BusyDialog : public QProgressDialog
-{
-public:
-    BusyDialog(const QString& label, QWidget* window)
-        : QProgressDialog(label, QString(), 0, 0, window)
-    {
-        setObjectName(QStringLiteral("MemoryBusyDialog"));
-        setWindowModality(Qt::ApplicationModal);
-        setMinimumDuration(0);
-    }
-    void reject() override {}
-
-protected:
-    void closeEvent(QCloseEvent* event) override { event->ignore(); }
-};
-
-// Runs `work` on another thread behind a modal progress dialog, so that the
-// window repaints and takes no commands meanwhile; returns what it returns
-// and throws what it throws. The work must not touch the window's objects:
-// it opens a memory connection of its own.
-template <typename Work> auto runWithProgress(const QString& label, QWidget* window, Work work)
-{
-    using Result = decltype(work());
-    std::exception_ptr failure;
-    QFutureWatcher<std::optional<Result>> watcher;
-    QEventLoop waiting;
-    QObject::connect(&watcher, &QFutureWatcherBase::finished, &waiting, &QEventLoop::quit);
-    watcher.setFuture(QtConcurrent::run([&work, &failure]() -> std::optional<Result> {
-        try {
-            return work();
-        } catch (...) {
-            failure = std::current_exception();
-            return std::nullopt;
-        }
-    }));
-    // Declared first, it acts once the dialog is gone.
-    const ActivationKeeper activation(window);
-    BusyDialog busy(label, window);
-    busy.show();
-    if (!watcher.isFinished())
-        waiting.exec();
-    watcher.waitForFinished();
-    if (failure)
-        std::rethrow_exception(failure);
-    return *watcher.result();
-}
 
 QString fileNameOf(const QString& path)
 {

@@ -3,6 +3,7 @@
 #include "CellText.h"
 #include "MarkedText.h"
 #include "MemoryLookup.h"
+#include "SessionGlossary.h"
 #include "TranslationModel.h"
 #include "TranslationSession.h"
 #include "WordDiff.h"
@@ -32,26 +33,37 @@ QString richLines(const QStringList& lines)
 
 } // namespace
 
-ReadingPane::ReadingPane(const TranslationSession& session, SessionMemory& memory, QWidget* parent)
-    : QWidget(parent), m_session(session), m_lookup(new MemoryLookup(memory, this)),
-      m_place(new QLabel(this)), m_sourceArea(new QScrollArea(this)), m_source(new QLabel(this)),
+ReadingPane::ReadingPane(const TranslationSession& session, SessionMemory& memory,
+                         const SessionGlossary& glossary, QWidget* parent)
+    : QWidget(parent), m_session(session), m_glossary(glossary),
+      m_lookup(new MemoryLookup(memory, this)), m_place(new QLabel(this)),
+      m_sourceArea(new QScrollArea(this)), m_source(new QLabel(this)),
       m_notesArea(new QScrollArea(this)), m_findings(new QLabel(this)),
-      m_sourceChange(new QLabel(this)), m_reuse(new QLabel(this)), m_matches(new QLabel(this))
+      m_sourceChange(new QLabel(this)), m_terms(new QLabel(this)), m_reuse(new QLabel(this)),
+      m_matches(new QLabel(this))
 {
     setObjectName(QStringLiteral("ReadingPane"));
     QFont bold = m_place->font();
     bold.setBold(true);
     m_place->setFont(bold);
-    for (QLabel* label : {m_place, m_source, m_findings, m_sourceChange, m_reuse, m_matches}) {
+    for (QLabel* label :
+         {m_place, m_source, m_findings, m_sourceChange, m_terms, m_reuse, m_matches}) {
         // Where words that differ are marked, every text is escaped.
         const bool marked = label == m_sourceChange || label == m_matches;
         label->setTextFormat(marked ? Qt::RichText : Qt::PlainText);
         label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     }
-    for (QLabel* label : {m_source, m_findings, m_sourceChange, m_matches})
+    for (QLabel* label : {m_source, m_findings, m_sourceChange, m_terms, m_matches})
         label->setWordWrap(true);
     m_matches->setObjectName(QStringLiteral("MemoryMatches"));
+    m_terms->setObjectName(QStringLiteral("GlossaryTerms"));
+    m_source->setObjectName(QStringLiteral("SourceText"));
+    m_terms->hide();
     m_source->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // Words selected in the source stay selected beside those of the
+    // translation field, which keeps the focus, for Add Term.
+    m_source->setFocusPolicy(Qt::NoFocus);
+    m_sourceArea->setFocusPolicy(Qt::NoFocus);
     m_findings->hide();
     m_sourceChange->hide();
 
@@ -61,6 +73,7 @@ ReadingPane::ReadingPane(const TranslationSession& session, SessionMemory& memor
     notesLayout->setSpacing(2);
     notesLayout->addWidget(m_findings);
     notesLayout->addWidget(m_sourceChange);
+    notesLayout->addWidget(m_terms);
     notesLayout->addWidget(m_reuse);
     notesLayout->addWidget(m_matches);
     notesLayout->addStretch(1);
@@ -85,6 +98,7 @@ ReadingPane::ReadingPane(const TranslationSession& session, SessionMemory& memor
     connect(&memory, &SessionMemory::turnedOff, this, &ReadingPane::askMemoryAgain);
     connect(&session, &TranslationSession::memoryLanguagesChanged, this,
             &ReadingPane::askMemoryAgain);
+    connect(&glossary, &SessionGlossary::changed, this, [this] { showTerms(m_row); });
 }
 
 void ReadingPane::changeEvent(QEvent* event)
@@ -116,6 +130,7 @@ void ReadingPane::showRow(int row)
         m_source->clear();
         m_findings->hide();
         m_sourceChange->hide();
+        showTerms(row);
         m_reuse->clear();
         lookUpMemory(row);
         return;
@@ -134,6 +149,7 @@ void ReadingPane::showRow(int row)
 
     showFindings(row);
     showSourceChange(row);
+    showTerms(row);
     showSuggestions(row);
     lookUpMemory(row);
 }
@@ -179,6 +195,29 @@ void ReadingPane::showSourceChange(int row)
                        .arg(markedDifferences(before, now)),
                    tr("The source is now: %1").toHtmlEscaped().arg(markedDifferences(now, before)),
                    tr("Ctrl+Enter accepts it for the new source.").toHtmlEscaped()}));
+}
+
+void ReadingPane::showTerms(int row)
+{
+    m_termTranslations.clear();
+    const TermIndex& index = m_glossary.terms();
+    QStringList lines;
+    if (row >= 0 && m_session.table().hasRowKey(row) && !index.isEmpty()) {
+        for (const int found : index.termsIn(sourceOf(row))) {
+            if (m_termTranslations.size() == MaxSuggestions)
+                break;
+            const GlossaryTerm& term = index.terms()[std::size_t(found)];
+            m_termTranslations << term.translations.value(0);
+            const QString key = QString::number(m_termTranslations.size());
+            const QString translations = term.translations.join(QStringLiteral(" / "));
+            lines << (term.note.isEmpty()
+                          ? tr("Ctrl+Alt+%1   %2 = %3").arg(key, term.source, translations)
+                          : tr("Ctrl+Alt+%1   %2 = %3   (%4)")
+                                .arg(key, term.source, translations, term.note));
+        }
+    }
+    m_terms->setVisible(!lines.isEmpty());
+    m_terms->setText(lines.join(u'\n'));
 }
 
 void ReadingPane::showSuggestions(int row)
@@ -318,6 +357,11 @@ ReadingPane::Suggestion ReadingPane::suggestion(int index) const
                                                            : Suggestion();
 }
 
+QString ReadingPane::termTranslation(int index) const
+{
+    return m_termTranslations.value(index);
+}
+
 QString ReadingPane::placeText() const
 {
     return m_place->text();
@@ -328,6 +372,11 @@ QString ReadingPane::sourceText() const
     return m_source->text();
 }
 
+QString ReadingPane::selectedSourceText() const
+{
+    return m_source->selectedText();
+}
+
 QString ReadingPane::findingsText() const
 {
     return m_findings->isHidden() ? QString() : m_findings->text();
@@ -336,6 +385,11 @@ QString ReadingPane::findingsText() const
 QString ReadingPane::sourceChangeText() const
 {
     return m_sourceChange->isHidden() ? QString() : m_sourceChange->text();
+}
+
+QString ReadingPane::termsText() const
+{
+    return m_terms->isHidden() ? QString() : m_terms->text();
 }
 
 QString ReadingPane::memoryMatchesText() const

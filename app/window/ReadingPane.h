@@ -1,17 +1,20 @@
 // The reading pane above the edit line: the current row's section and item,
 // its whole source text wrapped, what the translation checks found in the
 // row, the source its translation was made for when that changed (the words
-// that differ marked), and the translations that other rows with the same
-// source text have, each once, the most used first, then the one an update
-// found for a similar source, then the translation memory's matches once the
-// memory answers, with the keys that take them over (Ctrl+1 ... Ctrl+9).
-// The pane keeps one height whatever the row holds, so that the grid above
-// it stays still; a long source and many notes scroll inside it.
+// that differ marked), the glossary's terms in the source with the keys that
+// insert their translation (Ctrl+Alt+1 ... Ctrl+Alt+9), and the translations
+// that other rows with the same source text have, each once, the most used
+// first, then the one an update found for a similar source, then the
+// translation memory's matches once the memory answers, with the keys that
+// take them over (Ctrl+1 ... Ctrl+9). The pane keeps one height whatever the
+// row holds, so that the grid above it stays still; a long source and many
+// notes scroll inside it.
 #pragma once
 
 #include "DocumentUnits.h"
 #include "TranslationMemory.h"
 
+#include <QStringList>
 #include <QWidget>
 #include <optional>
 #include <string>
@@ -21,6 +24,7 @@
 class MemoryLookup;
 class QLabel;
 class QScrollArea;
+class SessionGlossary;
 class SessionMemory;
 class TranslationSession;
 
@@ -39,20 +43,27 @@ public:
         QString refusal;         // why it cannot be taken, for the status bar
     };
 
-    // Looks up the memory's matches in `memory`, the session's.
+    // Looks up the memory's matches in `memory`, the session's, and the
+    // terms in `glossary`.
     ReadingPane(const TranslationSession& session, SessionMemory& memory,
-                QWidget* parent = nullptr);
+                const SessionGlossary& glossary, QWidget* parent = nullptr);
 
     // Shows a table row; -1 shows nothing.
     void showRow(int row);
     int row() const { return m_row; }
     // Suggestion `index` (0 for Ctrl+1).
     Suggestion suggestion(int index) const;
+    // The first translation of term `index` (0 for Ctrl+Alt+1); empty when
+    // there is none.
+    QString termTranslation(int index) const;
 
     QString placeText() const;
     QString sourceText() const;
+    // The part of the source the user selected in the pane.
+    QString selectedSourceText() const;
     QString findingsText() const;
     QString sourceChangeText() const;
+    QString termsText() const;
     QString suggestionsText() const;
     // Rich text: the words of a match's source that differ are in bold.
     QString memoryMatchesText() const;
@@ -64,6 +75,7 @@ private:
     void keepSteadyHeight();
     void showFindings(int row);
     void showSourceChange(int row);
+    void showTerms(int row);
     void showSuggestions(int row);
     void lookUpMemory(int row);
     void memoryFound(int row, const std::vector<MemoryMatch>& matches);
@@ -84,18 +96,21 @@ private:
     };
 
     const TranslationSession& m_session;
+    const SessionGlossary& m_glossary;
     MemoryLookup* m_lookup;
     int m_row = -1;
     std::vector<Suggestion> m_suggestions;
     std::size_t m_sameFileSuggestions = 0; // the first of m_suggestions; the memory's follow
     std::optional<MemoryQuery> m_memoryQuery;
     std::vector<MemoryMatch> m_memoryMatches; // its answer
+    QStringList m_termTranslations;           // of the terms listed
     QLabel* m_place;
     QScrollArea* m_sourceArea;
     QLabel* m_source;
     QScrollArea* m_notesArea;
     QLabel* m_findings;
     QLabel* m_sourceChange;
+    QLabel* m_terms;
     QLabel* m_reuse;
     QLabel* m_matches;
 };

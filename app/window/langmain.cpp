@@ -17,7 +17,9 @@
 #include "ReadingPane.h"
 #include "RowFilterModel.h"
 #include "SectionListModel.h"
+#include "SessionGlossary.h"
 #include "StringGrid.h"
+#include "TermCommands.h"
 #include "ToolsCommands.h"
 #include "TranslationModel.h"
 #include "UserDialogs.h"
@@ -70,6 +72,7 @@ TF_LangMain::TF_LangMain(QWidget* parent)
     resize(802, 575);
     move(207, 100);
 
+    m_glossary = new SessionGlossary(*m_session, this);
     buildLayout();
     m_navigation =
         new Navigation(*m_session, *m_commands,
@@ -84,6 +87,7 @@ TF_LangMain::TF_LangMain(QWidget* parent)
     m_memory->openChosenMemory();
     m_memoryFiles = new MemoryFileCommands(*m_session, *m_commands, *m_files, *m_navigation, this);
     m_memoryFill = new MemoryFillCommand(*m_session, *m_commands, *m_memory, this);
+    m_terms = new TermCommands(*m_glossary, *m_commands, *m_memory, this);
     FormCreate();
     showCodePage();
     m_settings = new WindowSettings(*this, *Header, *ReadingPaneShown1);
@@ -107,8 +111,11 @@ TF_LangMain::TF_LangMain(QWidget* parent)
     connect(m_memory, &MemoryCommands::statusMessage, this, showNote);
     connect(m_memoryFiles, &MemoryFileCommands::statusMessage, this, showNote);
     connect(m_memoryFill, &MemoryFillCommand::statusMessage, this, showNote);
+    connect(m_terms, &TermCommands::statusMessage, this, showNote);
+    connect(m_glossary, &SessionGlossary::failed, this, showNote);
     // The Language field may now name another language.
     connect(m_files, &FileCommands::destinationHeaderEdited, this, &TF_LangMain::showCodePage);
+    connect(m_files, &FileCommands::destinationHeaderEdited, m_glossary, &SessionGlossary::reload);
     connect(m_session, &TranslationSession::statsChanged, this, [this] {
         m_progress->setText(progressText());
         m_warnings->setText(warningsText());
@@ -204,7 +211,7 @@ void TF_LangMain::buildLayout()
 
     FindBar1 = new FindBar(Panel1);
     layout->addWidget(FindBar1);
-    ReadingPane1 = new ReadingPane(*m_session, m_session->memory(), Panel1);
+    ReadingPane1 = new ReadingPane(*m_session, m_session->memory(), *m_glossary, Panel1);
     layout->addWidget(ReadingPane1);
 
     // The header scrolls sideways with the grid.
@@ -417,6 +424,15 @@ void TF_LangMain::buildEditMenu()
         connect(use, &QAction::triggered, this, [this, index] { useSuggestion(index); });
         addAction(use);
     }
+    // Ctrl+Alt+1 ... Ctrl+Alt+9 insert the translations of its terms.
+    for (int index = 0; index < ReadingPane::MaxSuggestions; ++index) {
+        auto* insert = new QAction(this);
+        insert->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key(Qt::Key_1 + index)));
+        connect(insert, &QAction::triggered, this, [this, index] { insertTermTranslation(index); });
+        addAction(insert);
+    }
+    addCommand(M_edit, "AddTerm1", tr("Add &Term..."), &TF_LangMain::addTermClick)
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T));
     M_edit->addSeparator();
     Find1 = M_edit->addAction(tr("&Find..."), m_findReplace,
                               [this] { m_findReplace->openFindBar(false); });
@@ -458,6 +474,19 @@ void TF_LangMain::useSuggestion(int index)
         StatusBar1->showMessage(suggestion.refusal, StatusMessageMilliseconds);
     else if (!suggestion.translation.empty())
         m_session->useEarlierTranslation(currentTableRow(), suggestion.translation);
+}
+
+void TF_LangMain::insertTermTranslation(int index)
+{
+    const QString translation = ReadingPane1->termTranslation(index);
+    if (ReadingPane1->row() != currentTableRow() || translation.isEmpty())
+        return;
+    editedField()->insert(translation);
+}
+
+void TF_LangMain::addTermClick()
+{
+    m_terms->addTerm(ReadingPane1->selectedSourceText(), editedField()->selectedText());
 }
 
 void TF_LangMain::fillIdenticalClick()
@@ -565,6 +594,11 @@ void TF_LangMain::buildToolsMenu()
     addCommand(M_tools, "ExportTmx1", tr("E&xport TMX..."), [this] { m_memoryFiles->exportTmx(); });
     addCommand(M_tools, "FillFromMemory1", tr("&Fill from Memory..."),
                [this] { m_memoryFill->fillFromMemory(); });
+    M_tools->addSeparator();
+    addCommand(M_tools, "ImportGlossary1", tr("Import &Glossary..."),
+               [this] { m_terms->importGlossary(); });
+    addCommand(M_tools, "ExportGlossary1", tr("Export Gl&ossary..."),
+               [this] { m_terms->exportGlossary(); });
 }
 
 // The code page in use, and a way to the one the destination's language
@@ -864,6 +898,11 @@ void TF_LangMain::Edit1Change(const QString& Value)
 bool TF_LangMain::Edit1KeyDown(int Key)
 {
     return m_rowEditor->editLineKeyPressed(Key);
+}
+
+LineEditor* TF_LangMain::editedField() const
+{
+    return Edit1->hasFocus() ? Edit1 : Grid->cellEditor();
 }
 
 void TF_LangMain::showRefused(const QString& character)

@@ -27,6 +27,8 @@ class QToolButton;
 class ReadingPane;
 class RowFilterModel;
 class SectionListModel;
+class SessionGlossary;
+class TermCommands;
 class MemoryCommands;
 class MemoryFileCommands;
 class MemoryFillCommand;
@@ -95,6 +97,9 @@ public:
     FindReplace& findReplace() const { return *m_findReplace; }
     void undoOrRedo(bool undo);
     void useSuggestion(int index);
+    // Inserts the reading pane's term `index` (0 for Ctrl+Alt+1) at the caret.
+    void insertTermTranslation(int index);
+    void addTermClick();
     void fillIdenticalClick();
     void goToRowClick();
     void copySourceClick();
@@ -203,6 +208,9 @@ private:
 
     void updateTitle();
     void showRefused(const QString& character);
+    // The translation field that typing goes to: the edit line while it has
+    // the focus, else the grid's cell editor.
+    LineEditor* editedField() const;
 
     TranslationSession* m_session;
     CodePageValidator* m_cellValidator;
@@ -221,6 +229,8 @@ private:
     MemoryCommands* m_memory;
     MemoryFileCommands* m_memoryFiles;
     MemoryFillCommand* m_memoryFill;
+    SessionGlossary* m_glossary;
+    TermCommands* m_terms;
     WindowSettings* m_settings;
     Navigation* m_navigation;
     FindReplace* m_findReplace;
