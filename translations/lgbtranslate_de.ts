@@ -2,6 +2,33 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>
+    <name>AddTermDialog</name>
+    <message>
+        <source>&amp;Case matters</source>
+        <translation>&amp;Groß-/Kleinschreibung beachten</translation>
+    </message>
+    <message>
+        <source>Add Term</source>
+        <translation>Begriff hinzufügen</translation>
+    </message>
+    <message>
+        <source>Several translations are separated by |</source>
+        <translation>Mehrere Übersetzungen werden durch | getrennt</translation>
+    </message>
+    <message>
+        <source>&amp;Source term:</source>
+        <translation>&amp;Quellbegriff:</translation>
+    </message>
+    <message>
+        <source>&amp;Translations:</source>
+        <translation>&amp;Übersetzungen:</translation>
+    </message>
+    <message>
+        <source>&amp;Note:</source>
+        <translation>&amp;Anmerkung:</translation>
+    </message>
+</context>
+<context>
     <name>CommandRunner</name>
     <message>
         <source>Out of memory</source>
@@ -826,6 +853,14 @@ In: <byte value="xd"/>
         <source>Filled from the memory by a match below 100%; Ctrl+Enter accepts it.</source>
         <translation>Aus dem Memory mit einem Treffer unter 100 % gefüllt; Strg+Eingabe übernimmt die Übersetzung.</translation>
     </message>
+    <message>
+        <source>Ctrl+Alt+%1   %2 = %3</source>
+        <translation>Strg+Alt+%1   %2 = %3</translation>
+    </message>
+    <message>
+        <source>Ctrl+Alt+%1   %2 = %3   (%4)</source>
+        <translation>Strg+Alt+%1   %2 = %3   (%4)</translation>
+    </message>
 </context>
 <context>
     <name>RecoveryJournal</name>
@@ -847,6 +882,13 @@ In: <byte value="xd"/>
     <message>
         <source>Finished</source>
         <translation>Fertig</translation>
+    </message>
+</context>
+<context>
+    <name>SessionGlossary</name>
+    <message>
+        <source>The glossary cannot be read: %1</source>
+        <translation>Das Glossar kann nicht gelesen werden: %1</translation>
     </message>
 </context>
 <context>
@@ -1161,6 +1203,18 @@ In: <byte value="xd"/>
         <source>, from memory: %1</source>
         <translation>, aus dem Memory: %1</translation>
     </message>
+    <message>
+        <source>Add &amp;Term...</source>
+        <translation>&amp;Begriff hinzufügen …</translation>
+    </message>
+    <message>
+        <source>Import &amp;Glossary...</source>
+        <translation>&amp;Glossar importieren …</translation>
+    </message>
+    <message>
+        <source>Export Gl&amp;ossary...</source>
+        <translation>Gl&amp;ossar exportieren …</translation>
+    </message>
 </context>
 <context>
     <name>TF_binheader</name>
@@ -1191,6 +1245,49 @@ In: <byte value="xd"/>
     <message>
         <source>Cancel</source>
         <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>TermCommands</name>
+    <message>
+        <source>Added the term &quot;%1&quot; to the glossary.</source>
+        <translation>Der Begriff „%1“ wurde ins Glossar aufgenommen.</translation>
+    </message>
+    <message>
+        <source>Import Glossary</source>
+        <translation>Glossar importieren</translation>
+    </message>
+    <message>
+        <source>Glossary Files(*.tbx *.csv *.tsv)</source>
+        <translation>Glossardateien(*.tbx *.csv *.tsv)</translation>
+    </message>
+    <message>
+        <source>All Files(*.*)</source>
+        <translation>Alle Dateien(*.*)</translation>
+    </message>
+    <message>
+        <source>Importing %1...</source>
+        <translation>%1 wird importiert …</translation>
+    </message>
+    <message>
+        <source>Imported from %1: %2 terms, %3 new.</source>
+        <translation>Aus %1 importiert: %2 Begriffe, %3 neu.</translation>
+    </message>
+    <message>
+        <source>Export Glossary</source>
+        <translation>Glossar exportieren</translation>
+    </message>
+    <message>
+        <source>TBX File(*.tbx)</source>
+        <translation>TBX-Datei(*.tbx)</translation>
+    </message>
+    <message>
+        <source>Exporting to %1...</source>
+        <translation>Export nach %1 …</translation>
+    </message>
+    <message>
+        <source>Exported %1 terms to %2.</source>
+        <translation>%1 Begriffe nach %2 exportiert.</translation>
     </message>
 </context>
 <context>
