@@ -424,7 +424,7 @@ void TF_LangMain::buildEditMenu()
         connect(use, &QAction::triggered, this, [this, index] { useSuggestion(index); });
         addAction(use);
     }
-    // Ctrl+Alt+1 ... Ctrl+Alt+9 insert the translations of its terms.
+    // Ctrl+Alt+1 ... Ctrl+Alt+9 insert the translations of the reading pane's terms.
     for (int index = 0; index < ReadingPane::MaxSuggestions; ++index) {
         auto* insert = new QAction(this);
         insert->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key(Qt::Key_1 + index)));

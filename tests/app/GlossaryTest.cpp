@@ -4,6 +4,7 @@
 // the selected words, and a damaged file adds nothing.
 #include "Glossary.h"
 
+#include "GlossaryFile.h"
 #include "GlossaryFixtures.h"
 #include "LangFileBuilder.h"
 #include "LineEditor.h"
@@ -99,6 +100,7 @@ private slots:
     void ctrlAltNumberInsertsATermAtTheCaret();
     void addTermTakesTheSelectedWords();
     void aDamagedFileAddsNothing();
+    void exportWritesTheTermsAsTbx();
 };
 
 void GlossaryTest::importedTermsShowInThePaneAndFlagRows()
@@ -212,6 +214,20 @@ void GlossaryTest::aDamagedFileAddsNothing()
     QVERIFY2(error.contains(QRegularExpression(":[0-9]+: .+")), qPrintable(error));
     QCOMPARE(w.glossaryTerms(), std::vector<std::string>());
     QCOMPARE(w.pane()->termsText(), QString());
+}
+
+void GlossaryTest::exportWritesTheTermsAsTbx()
+{
+    GlossaryWindow w;
+    w.importGlossary(GlossaryFixtures::Tbx(GlossaryFixtures::FolderEntry + MailBoxEntry));
+    const QString exported = w.fixture.path("exported.tbx");
+    w.fixture.runWithFile(windowPart<QAction>(w.window(), "ExportGlossary1"), exported);
+    QCOMPARE(w.statusNote(), QStringLiteral("Exported 2 terms to %1.").arg(exported));
+    QStringList terms;
+    for (const GlossaryTerm& term : GlossaryFile::readTerms(exported, EnglishGerman))
+        terms << term.source + "=" + term.translations.join(u'|') + " (" + term.note + ")";
+    QCOMPARE(terms, (QStringList{"folder=Ordner|Verzeichnis (where messages are kept)",
+                                 "mail box=Postfach ()"}));
 }
 
 QTEST_MAIN(GlossaryTest)
