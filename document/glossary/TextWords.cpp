@@ -1,8 +1,26 @@
 #include "TextWords.h"
 
 #include <array>
+#include <cstdint>
 
 namespace {
+
+// FNV-1a over the UTF-16 units, then mixed so that the low bits, which pick
+// a slot of the term index, depend on every unit: words are short.
+constexpr std::uint64_t HashStart = 0xcbf29ce484222325ULL;
+
+std::uint64_t hashed(std::uint64_t hash, char16_t unit)
+{
+    return (hash ^ unit) * 0x100000001b3ULL;
+}
+
+std::size_t finished(std::uint64_t hash)
+{
+    hash ^= hash >> 33;
+    hash *= 0xff51afd7ed558ccdULL;
+    hash ^= hash >> 33;
+    return hash;
+}
 
 // ASCII, the most of most texts, by table: its letters folded, its digits,
 // and 0 for what is no word character.
@@ -32,17 +50,31 @@ char32_t folded(char32_t c)
 
 } // namespace
 
+std::size_t TextWords::hashOf(QStringView word)
+{
+    std::uint64_t hash = HashStart;
+    for (qsizetype i = 0; i < word.size(); ++i)
+        hash = hashed(hash, word.utf16()[i]);
+    return finished(hash);
+}
+
 void TextWords::read(QStringView text)
 {
-    // Written straight into buffers as long as the text, cut to size after.
-    m_plain.resize(text.size());
-    m_folded.resize(text.size());
-    m_words.clear();
-    char16_t* const plain = reinterpret_cast<char16_t*>(m_plain.data());
-    char16_t* const fold = reinterpret_cast<char16_t*>(m_folded.data());
+    // Written straight into buffers at least as long as the text; words are
+    // at least a character apart.
+    const auto size = static_cast<std::size_t>(text.size());
+    if (m_plain.size() < size) {
+        m_plain.resize(size);
+        m_folded.resize(size);
+        m_words.resize(size / 2 + 1);
+    }
+    m_count = 0;
+    char16_t* const plain = m_plain.data();
+    char16_t* const fold = m_folded.data();
     const char16_t* const in = text.utf16();
     qsizetype length = 0;
     qsizetype wordStart = 0;
+    std::uint64_t hash = HashStart;
     for (qsizetype i = 0; i < text.size(); ++i) {
         char32_t c = in[i];
         char32_t f = c < 0x80 ? AsciiWordCharacters[c] : 0;
@@ -58,6 +90,7 @@ void TextWords::read(QStringView text)
                     plain[length + 1] = in[++i];
                     fold[length] = QChar::highSurrogate(f);
                     fold[length + 1] = QChar::lowSurrogate(f);
+                    hash = hashed(hashed(hash, fold[length]), fold[length + 1]);
                     length += 2;
                     continue;
                 }
@@ -69,16 +102,18 @@ void TextWords::read(QStringView text)
         }
         if (f == 0) {
             if (length > wordStart)
-                m_words.push_back({wordStart, length - wordStart});
+                m_words[static_cast<std::size_t>(m_count++)] = {wordStart, length - wordStart,
+                                                                finished(hash)};
             wordStart = length;
+            hash = HashStart;
             continue;
         }
         plain[length] = static_cast<char16_t>(c);
         fold[length] = static_cast<char16_t>(f);
+        hash = hashed(hash, static_cast<char16_t>(f));
         ++length;
     }
     if (length > wordStart)
-        m_words.push_back({wordStart, length - wordStart});
-    m_plain.truncate(length);
-    m_folded.truncate(length);
+        m_words[static_cast<std::size_t>(m_count++)] = {wordStart, length - wordStart,
+                                                        finished(hash)};
 }

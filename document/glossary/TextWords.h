@@ -1,11 +1,12 @@
 // The words of a text as the glossary compares them: runs of letters, digits
 // and marks, with the "&" of an access key dropped ("&Open" is "Open", "&&"
 // a plain "&" between words). Each word is at hand as written and case
-// folded. Buffers are reused from text to text.
+// folded, and with the hash of its folded form. Buffers are reused from text
+// to text.
 #pragma once
 
-#include <QString>
 #include <QStringView>
+#include <cstddef>
 #include <vector>
 
 class TextWords
@@ -16,23 +17,35 @@ public:
 
     void read(QStringView text);
 
-    qsizetype count() const { return static_cast<qsizetype>(m_words.size()); }
+    qsizetype count() const { return m_count; }
     // Written and folded words are as long: simple case folding keeps a
     // character in its plane.
     QStringView word(qsizetype index, bool caseSensitive) const
     {
         const Word& w = m_words[static_cast<std::size_t>(index)];
-        return QStringView(caseSensitive ? m_plain : m_folded).mid(w.start, w.length);
+        return QStringView((caseSensitive ? m_plain : m_folded).data() + w.start, w.length);
     }
+    // hashOf(word(index, false)), taken while the text was read.
+    std::size_t foldedHash(qsizetype index) const
+    {
+        return m_words[static_cast<std::size_t>(index)].foldedHash;
+    }
+
+    // A hash of a word's UTF-16 units, for looking words up.
+    static std::size_t hashOf(QStringView word);
 
 private:
     struct Word
     {
         qsizetype start;
         qsizetype length;
+        std::size_t foldedHash;
     };
 
-    QString m_plain;
-    QString m_folded;
+    // As long as the longest text read: a word ends where its length says,
+    // and the words are the first m_count.
+    std::vector<char16_t> m_plain;
+    std::vector<char16_t> m_folded;
     std::vector<Word> m_words;
+    qsizetype m_count = 0;
 };
