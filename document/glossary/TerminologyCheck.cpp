@@ -2,8 +2,26 @@
 
 #include "MessageWording.h"
 
+#include <algorithm>
+#include <memory>
+#include <thread>
+
+namespace {
+
+// A thread's start costs about as much as checking this many rows a few
+// times over; fewer rows are checked on the calling thread.
+constexpr int RowsPerThread = 20000;
+
+int threadsFor(int rows)
+{
+    const int cores = static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
+    return std::clamp(rows / RowsPerThread, 1, cores);
+}
+
+} // namespace
+
 TerminologyCheck::TerminologyCheck(const CodePage& codePage, const TermIndex& terms)
-    : m_decoder(codePage), m_terms(terms)
+    : m_codePage(codePage), m_decoder(codePage), m_terms(terms)
 {}
 
 std::vector<int> TerminologyCheck::missingTerms(QStringView source, QStringView translation) const
@@ -59,12 +77,39 @@ std::vector<CheckFinding> TerminologyCheck::checkRow(const TranslationTable& tab
     return findings;
 }
 
+void TerminologyCheck::checkRows(const TranslationTable& table, int first, int end,
+                                 std::vector<CheckFinding>& findings) const
+{
+    for (int row = first; row < end; ++row)
+        checkRowInto(table, row, findings);
+}
+
 std::vector<CheckFinding> TerminologyCheck::checkTable(const TranslationTable& table) const
 {
-    std::vector<CheckFinding> findings;
     if (m_terms.isEmpty())
-        return findings;
-    for (int row = 0; row < table.rowCount(); ++row)
-        checkRowInto(table, row, findings);
+        return {};
+    // Each part has a check of its own, made here: a code page decodes
+    // through a converter that serves one thread.
+    const int parts = threadsFor(table.rowCount());
+    std::vector<std::unique_ptr<TerminologyCheck>> helpers;
+    for (int part = 1; part < parts; ++part)
+        helpers.push_back(std::make_unique<TerminologyCheck>(m_codePage, m_terms));
+    const auto rowAt = [&](int part) {
+        return static_cast<int>(std::int64_t{table.rowCount()} * part / parts);
+    };
+    std::vector<std::vector<CheckFinding>> found(static_cast<std::size_t>(parts));
+    {
+        std::vector<std::jthread> threads;
+        for (int part = 1; part < parts; ++part)
+            threads.emplace_back([&, part] {
+                helpers[static_cast<std::size_t>(part - 1)]->checkRows(
+                    table, rowAt(part), rowAt(part + 1), found[static_cast<std::size_t>(part)]);
+            });
+        checkRows(table, 0, rowAt(1), found[0]);
+    }
+    std::vector<CheckFinding> findings = std::move(found[0]);
+    for (std::size_t part = 1; part < found.size(); ++part)
+        findings.insert(findings.end(), std::make_move_iterator(found[part].begin()),
+                        std::make_move_iterator(found[part].end()));
     return findings;
 }

@@ -22,16 +22,20 @@ public:
     std::vector<int> missingTerms(QStringView source, QStringView translation) const;
 
     std::vector<CheckFinding> checkRow(const TranslationTable& table, int row) const;
-    // Every finding of the table, in row order.
+    // Every finding of the table, in row order. A large table is checked in
+    // parts on as many threads as the processor runs at once.
     std::vector<CheckFinding> checkTable(const TranslationTable& table) const;
 
 private:
     void checkRowInto(const TranslationTable& table, int row,
                       std::vector<CheckFinding>& findings) const;
+    void checkRows(const TranslationTable& table, int first, int end,
+                   std::vector<CheckFinding>& findings) const;
     std::vector<int> missingFrom(const std::vector<TermIndex::Found>& found,
                                  QStringView translation) const;
     CheckFinding finding(int row, const GlossaryTerm& term) const;
 
+    const CodePage& m_codePage;
     CellDecoder m_decoder;
     const TermIndex& m_terms;
     // Reused from row to row.

@@ -4,8 +4,10 @@
 
 #include "CodePage.h"
 #include "TerminologyCheck.h"
+#include "TranslationTable.h"
 
 #include <gtest/gtest.h>
+#include <string>
 
 using Names = std::vector<std::string>;
 
@@ -82,6 +84,40 @@ TEST(TermIndexTest, TerminologyCheckAcceptsInflectedTranslations)
                                                       QString::fromUtf8(c.translation))),
                   c.missing)
             << c.source;
+}
+
+// A table large enough to be checked in parts on several threads finds what
+// checking it row by row finds, in the same order.
+TEST(TermIndexTest, TerminologyCheckOfATableInPartsKeepsTheRowOrder)
+{
+    const TermIndex index({Term("folder", {"Ordner"}), Term("message", {"Nachricht"})});
+    const CodePage codePage("windows-1252");
+    const TerminologyCheck check(codePage, index);
+    constexpr int Rows = 100000;
+    TranslationTable table;
+    table.raiseRowCount(Rows);
+    for (int row = 0; row < Rows; ++row) {
+        table.setRowKey(row, "Text" + std::to_string(row));
+        table.setCell(TranslationTable::SourceColumn, row, "Move the message to the folder");
+        // Every seventh row lacks a term's translation, one of them both.
+        table.setCell(TranslationTable::TranslationColumn, row,
+                      row % 7 == 0   ? (row % 14 == 0 ? "Verschieben" : "Die Nachricht verschieben")
+                      : row % 7 == 3 ? "In den Ordner"
+                                     : "Die Nachricht in den Ordner");
+    }
+
+    std::vector<std::pair<int, QStringList>> rowByRow;
+    for (int row = 0; row < Rows; ++row) {
+        for (const CheckFinding& finding : check.checkRow(table, row))
+            rowByRow.emplace_back(finding.row, finding.arguments);
+    }
+    std::vector<std::pair<int, QStringList>> ofTable;
+    for (const CheckFinding& finding : check.checkTable(table))
+        ofTable.emplace_back(finding.row, finding.arguments);
+
+    // 14,286 rows of each kind, half of the first lacking both terms.
+    ASSERT_EQ(rowByRow.size(), 14286U + 7143U + 14286U);
+    EXPECT_EQ(ofTable, rowByRow);
 }
 
 } // namespace
