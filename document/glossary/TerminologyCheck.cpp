@@ -22,21 +22,38 @@ int threadsFor(int rows)
 
 TerminologyCheck::TerminologyCheck(const CodePage& codePage, const TermIndex& terms)
     : m_codePage(codePage), m_decoder(codePage), m_terms(terms)
-{}
+{
+    if (m_decoder.isSingleByte()) {
+        std::string allBytes(256, '\0');
+        for (std::size_t byte = 0; byte < allBytes.size(); ++byte)
+            allBytes[byte] = static_cast<char>(byte);
+        QString characters;
+        m_decoder.decode(allBytes, characters);
+        m_byteCharacters.emplace(characters);
+    }
+}
 
 std::vector<int> TerminologyCheck::missingTerms(QStringView source, QStringView translation) const
 {
     m_sourceWords.read(source);
-    return missingFrom(m_terms.find(m_sourceWords), translation);
+    m_terms.find(m_sourceWords, m_found);
+    m_translationWords.read(translation);
+    return missingFrom(m_found);
 }
 
-std::vector<int> TerminologyCheck::missingFrom(const std::vector<TermIndex::Found>& found,
-                                               QStringView translation) const
+void TerminologyCheck::readWords(std::string_view cell, QString& text, TextWords& words) const
+{
+    if (m_byteCharacters) {
+        words.read(cell, *m_byteCharacters);
+        return;
+    }
+    m_decoder.decode(cell, text);
+    words.read(text);
+}
+
+std::vector<int> TerminologyCheck::missingFrom(const std::vector<TermIndex::Found>& found) const
 {
     std::vector<int> missing;
-    if (found.empty())
-        return missing;
-    m_translationWords.read(translation);
     for (const TermIndex::Found& term : found) {
         if (!m_terms.translatedIn(term.term, m_translationWords) &&
             std::find(missing.begin(), missing.end(), term.term) == missing.end())
@@ -60,13 +77,12 @@ void TerminologyCheck::checkRowInto(const TranslationTable& table, int row,
     const std::string_view translation = table.cell(TranslationTable::TranslationColumn, row);
     if (!table.hasRowKey(row) || translation.empty())
         return;
-    m_decoder.decode(table.cell(TranslationTable::SourceColumn, row), m_source);
-    m_sourceWords.read(m_source);
+    readWords(table.cell(TranslationTable::SourceColumn, row), m_source, m_sourceWords);
     m_terms.find(m_sourceWords, m_found);
     if (m_found.empty())
         return;
-    m_decoder.decode(translation, m_translation);
-    for (const int term : missingFrom(m_found, m_translation))
+    readWords(translation, m_translation, m_translationWords);
+    for (const int term : missingFrom(m_found))
         findings.push_back(finding(row, m_terms.terms()[static_cast<std::size_t>(term)]));
 }
 

@@ -58,17 +58,27 @@ std::size_t TextWords::hashOf(QStringView word)
     return finished(hash);
 }
 
-void TextWords::read(QStringView text)
+void TextWords::reserve(std::size_t units)
 {
-    // Written straight into buffers at least as long as the text; words are
-    // at least a character apart.
-    const auto size = static_cast<std::size_t>(text.size());
-    if (m_plain.size() < size) {
-        m_plain.resize(size);
-        m_folded.resize(size);
-        m_words.resize(size / 2 + 1);
+    // Words are written straight into buffers at least as long as the text;
+    // they are at least a character apart.
+    if (m_plain.size() < units) {
+        m_plain.resize(units);
+        m_folded.resize(units);
+        m_words.resize(units / 2 + 1);
     }
     m_count = 0;
+}
+
+inline void TextWords::addWord(qsizetype start, qsizetype end, std::uint64_t hash)
+{
+    if (end > start)
+        m_words[static_cast<std::size_t>(m_count++)] = {start, end - start, finished(hash)};
+}
+
+void TextWords::read(QStringView text)
+{
+    reserve(static_cast<std::size_t>(text.size()));
     char16_t* const plain = m_plain.data();
     char16_t* const fold = m_folded.data();
     const char16_t* const in = text.utf16();
@@ -101,9 +111,7 @@ void TextWords::read(QStringView text)
             ++i;          // "&&", a plain "&": between words
         }
         if (f == 0) {
-            if (length > wordStart)
-                m_words[static_cast<std::size_t>(m_count++)] = {wordStart, length - wordStart,
-                                                                finished(hash)};
+            addWord(wordStart, length, hash);
             wordStart = length;
             hash = HashStart;
             continue;
@@ -113,7 +121,50 @@ void TextWords::read(QStringView text)
         hash = hashed(hash, static_cast<char16_t>(f));
         ++length;
     }
-    if (length > wordStart)
-        m_words[static_cast<std::size_t>(m_count++)] = {wordStart, length - wordStart,
-                                                        finished(hash)};
+    addWord(wordStart, length, hash);
+}
+
+TextWords::ByteCharacters::ByteCharacters(QStringView characters)
+{
+    for (std::size_t byte = 0; byte < m_written.size(); ++byte) {
+        const char16_t c = characters.utf16()[byte];
+        m_written[byte] = c;
+        if (c < 0x80)
+            m_folded[byte] = AsciiWordCharacters[c];
+        else if (!QChar::isSurrogate(c) && isWordCharacter(c))
+            m_folded[byte] = static_cast<char16_t>(folded(c));
+    }
+}
+
+// read() with the decoding and the character classes of one table: a byte
+// of a single-byte code page is a character of the Basic Multilingual Plane.
+void TextWords::read(std::string_view bytes, const ByteCharacters& characters)
+{
+    reserve(bytes.size());
+    char16_t* const plain = m_plain.data();
+    char16_t* const fold = m_folded.data();
+    const auto* const in = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto size = static_cast<qsizetype>(bytes.size());
+    qsizetype length = 0;
+    qsizetype wordStart = 0;
+    std::uint64_t hash = HashStart;
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t f = characters.m_folded[in[i]];
+        if (f == 0) {
+            if (characters.m_written[in[i]] == u'&') {
+                if (i + 1 < size && characters.m_written[in[i + 1]] != u'&')
+                    continue; // an access key's marker
+                ++i;          // "&&"
+            }
+            addWord(wordStart, length, hash);
+            wordStart = length;
+            hash = HashStart;
+            continue;
+        }
+        plain[length] = characters.m_written[in[i]];
+        fold[length] = f;
+        hash = hashed(hash, f);
+        ++length;
+    }
+    addWord(wordStart, length, hash);
 }

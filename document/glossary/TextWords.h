@@ -6,7 +6,10 @@
 #pragma once
 
 #include <QStringView>
+#include <array>
 #include <cstddef>
+#include <cstdint>
+#include <string_view>
 #include <vector>
 
 class TextWords
@@ -16,6 +19,22 @@ public:
     explicit TextWords(QStringView text) { read(text); }
 
     void read(QStringView text);
+
+    // The characters of a single-byte code page as read() takes them, so
+    // that a cell's bytes are read without decoding them first.
+    class ByteCharacters
+    {
+    public:
+        // `characters` holds the code page's 256 characters, byte by byte.
+        explicit ByteCharacters(QStringView characters);
+
+    private:
+        friend class TextWords;
+        std::array<char16_t, 256> m_written{};
+        std::array<char16_t, 256> m_folded{}; // 0: no word character
+    };
+    // The same words as read() of the bytes decoded.
+    void read(std::string_view bytes, const ByteCharacters& characters);
 
     qsizetype count() const { return m_count; }
     // Written and folded words are as long: simple case folding keeps a
@@ -35,6 +54,9 @@ public:
     static std::size_t hashOf(QStringView word);
 
 private:
+    void reserve(std::size_t units);
+    void addWord(qsizetype start, qsizetype end, std::uint64_t hash);
+
     struct Word
     {
         qsizetype start;

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <string>
+#include <tuple>
 
 using Names = std::vector<std::string>;
 
@@ -84,6 +85,39 @@ TEST(TermIndexTest, TerminologyCheckAcceptsInflectedTranslations)
                                                       QString::fromUtf8(c.translation))),
                   c.missing)
             << c.source;
+}
+
+std::vector<std::tuple<QString, QString, std::size_t>> WordsOf(const TextWords& words)
+{
+    std::vector<std::tuple<QString, QString, std::size_t>> all;
+    for (qsizetype i = 0; i < words.count(); ++i)
+        all.emplace_back(words.word(i, true).toString(), words.word(i, false).toString(),
+                         words.foldedHash(i));
+    return all;
+}
+
+// A cell's bytes read through the code page's characters give the words of
+// its decoded text: every byte, access keys, "&&" and a marker at the end.
+TEST(TextWordsTest, BytesOfASingleByteCodePageReadAsTheirText)
+{
+    std::string everyByte;
+    for (int byte = 1; byte < 256; ++byte)
+        everyByte += {static_cast<char>(byte), static_cast<char>(byte ^ 0x80), ' '};
+    const std::string cells[] = {everyByte, "&\xD6&ffnen &&Datei&", "\xC4RGER &x&&y& \xDF&", ""};
+    for (const char* name : {"windows-1252", "windows-1250", "windows-1251", "windows-1253"}) {
+        const CodePage codePage(name);
+        QString characters;
+        for (int byte = 0; byte < 256; ++byte)
+            characters += codePage.decode(std::string(1, static_cast<char>(byte)));
+        ASSERT_EQ(characters.size(), 256) << name;
+        const TextWords::ByteCharacters byteCharacters(characters);
+        for (const std::string& cell : cells) {
+            TextWords fromBytes;
+            fromBytes.read(cell, byteCharacters);
+            const TextWords fromText(codePage.decode(cell));
+            EXPECT_EQ(WordsOf(fromBytes), WordsOf(fromText)) << name << ": " << cell;
+        }
+    }
 }
 
 // A table large enough to be checked in parts on several threads finds what
