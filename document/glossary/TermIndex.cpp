@@ -107,6 +107,11 @@ std::span<const TermIndex::Candidate> TermIndex::FirstWords::candidates(std::siz
     return {};
 }
 
+void TermIndex::FirstWords::prefetch(std::size_t hash) const
+{
+    __builtin_prefetch(&m_slots[keyOfHash(hash) & (m_slots.size() - 1)]);
+}
+
 TermIndex::TermIndex(std::vector<GlossaryTerm> terms) : m_terms(std::move(terms))
 {
     std::vector<std::pair<std::size_t, Candidate>> folded;
@@ -152,6 +157,12 @@ void TermIndex::addCandidates(const FirstWords& index, const TextWords& text, qs
 void TermIndex::find(const TextWords& text, std::vector<Found>& found) const
 {
     found.clear();
+    // The slots of a text's words are seldom in the cache: fetched all at
+    // once, they arrive together.
+    if (!m_byFoldedWord.isEmpty()) {
+        for (qsizetype at = 0; at < text.count(); ++at)
+            m_byFoldedWord.prefetch(text.foldedHash(at));
+    }
     for (qsizetype at = 0; at < text.count();) {
         Found longest{-1, at, 0};
         if (!m_byFoldedWord.isEmpty())
