@@ -3,6 +3,7 @@
 #include "MessageWording.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <thread>
 
@@ -104,23 +105,23 @@ std::vector<CheckFinding> TerminologyCheck::checkTable(const TranslationTable& t
 {
     if (m_terms.isEmpty())
         return {};
-    // Each part has a check of its own, made here: a code page decodes
-    // through a converter that serves one thread.
     const int parts = threadsFor(table.rowCount());
-    std::vector<std::unique_ptr<TerminologyCheck>> helpers;
-    for (int part = 1; part < parts; ++part)
-        helpers.push_back(std::make_unique<TerminologyCheck>(m_codePage, m_terms));
     const auto rowAt = [&](int part) {
         return static_cast<int>(std::int64_t{table.rowCount()} * part / parts);
     };
     std::vector<std::vector<CheckFinding>> found(static_cast<std::size_t>(parts));
     {
-        std::vector<std::jthread> threads;
-        for (int part = 1; part < parts; ++part)
-            threads.emplace_back([&, part] {
-                helpers[static_cast<std::size_t>(part - 1)]->checkRows(
-                    table, rowAt(part), rowAt(part + 1), found[static_cast<std::size_t>(part)]);
+        std::vector<std::unique_ptr<TerminologyCheck>> helpers;
+        std::vector<std::jthread> threads; // joined before the helpers go
+        for (int part = 1; part < parts; ++part) {
+            // Made here: a code page decodes through a converter that
+            // serves one thread.
+            helpers.push_back(std::make_unique<TerminologyCheck>(m_codePage, m_terms));
+            threads.emplace_back([&, part, helper = helpers.back().get()] {
+                helper->checkRows(table, rowAt(part), rowAt(part + 1),
+                                  found[static_cast<std::size_t>(part)]);
             });
+        }
         checkRows(table, 0, rowAt(1), found[0]);
     }
     std::vector<CheckFinding> findings = std::move(found[0]);
