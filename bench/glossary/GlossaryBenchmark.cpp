@@ -184,8 +184,12 @@ void BM_TermIndex(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_TerminologyCheck)->Unit(benchmark::kMillisecond)->UseRealTime();
+// CPU time of every thread: the check runs on several.
+BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_TerminologyCheck)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 BENCHMARK(BM_TermIndex)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

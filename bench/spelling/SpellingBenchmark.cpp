@@ -4,6 +4,10 @@
 // The texts are words of the installed dictionaries (Debian's Hunspell
 // en_US and de_DE), a few used very often and most seldom, with an access
 // key or a placeholder here and there and a given share of typos.
+// A translation that its translator wrote with misspelt words underlined
+// keeps few: the realistic rate here is 2 in 100,000 words, about nine
+// typos in the table's 450,000 words; 10 and 100 show where the time goes
+// when many are left.
 #include "CodePage.h"
 #include "LangFileBuilder.h"
 #include "SpellingBackend.h"
@@ -57,8 +61,8 @@ QStringList Vocabulary(const QString& language)
 class TextMaker
 {
 public:
-    TextMaker(const QString& language, int typosPerTenThousand)
-        : m_words(Vocabulary(language)), m_typos(typosPerTenThousand)
+    TextMaker(const QString& language, int typosPerHundredThousand)
+        : m_words(Vocabulary(language)), m_typos(typosPerHundredThousand)
     {}
 
     bool isEmpty() const { return m_words.isEmpty(); }
@@ -95,7 +99,7 @@ private:
     // Two inner letters swapped.
     QString maybeMisspelt(QString word)
     {
-        if (int(m_random() % 10000) >= m_typos || word.size() < 4)
+        if (int(m_random() % 100000) >= m_typos || word.size() < 4)
             return word;
         const qsizetype at = 1 + qsizetype(m_random() % std::size_t(word.size() - 2));
         std::swap(word[at], word[at - 1 == 0 ? at + 1 : at - 1]);
@@ -114,16 +118,16 @@ struct Pair
 };
 
 // Sections of fifty labels, English beside German, in code page 1252.
-const Pair& PairOf(int items, int typosPerTenThousand)
+const Pair& PairOf(int items, int typosPerHundredThousand)
 {
     static const LangFixtures::TemporaryFolder folder;
     static std::map<std::pair<int, int>, Pair> pairs;
-    Pair& pair = pairs[{items, typosPerTenThousand}];
+    Pair& pair = pairs[{items, typosPerHundredThousand}];
     if (!pair.original.empty())
         return pair;
     const CodePage codePage("windows-1252");
     TextMaker english(u"en_US"_s, 0);
-    TextMaker german(u"de_DE"_s, typosPerTenThousand);
+    TextMaker german(u"de_DE"_s, typosPerHundredThousand);
     if (english.isEmpty() || german.isEmpty())
         return pair;
     LangFileBuilder original;
@@ -139,7 +143,7 @@ const Pair& PairOf(int items, int typosPerTenThousand)
         destination.line(key + codePage.encode(german.text()).value_or(""));
     }
     const std::string stem =
-        folder.file(std::to_string(items) + "-" + std::to_string(typosPerTenThousand));
+        folder.file(std::to_string(items) + "-" + std::to_string(typosPerHundredThousand));
     pair.original = stem + "-en.lgb";
     pair.destination = stem + "-de.lgb";
     original.writeTo(pair.original);
@@ -180,12 +184,13 @@ void BM_SpellingCheck(benchmark::State& state)
     state.counters["findings"] = double(findings);
 }
 
-// Items, and typos per 10,000 words of the translation.
+// Items, and typos per 100,000 words of the translation.
 void Sizes(benchmark::internal::Benchmark* benchmark)
 {
-    for (const int typos : {0, 1, 10})
+    for (const int typos : {0, 2, 10, 100})
         benchmark->Args({100000, typos});
-    benchmark->Unit(benchmark::kMillisecond);
+    // CPU time of every thread: the check suggests on several.
+    benchmark->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 }
 
 BENCHMARK(BM_LoadPair)->Apply(Sizes);

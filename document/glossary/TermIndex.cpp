@@ -4,19 +4,6 @@
 
 namespace {
 
-// FNV-1a over the UTF-16 units, then mixed so that the low bits, which pick
-// a slot, depend on every unit: words are short, and hashed inline.
-std::size_t hashOf(QStringView word)
-{
-    std::uint64_t hash = 0xcbf29ce484222325ULL;
-    for (const QChar c : word)
-        hash = (hash ^ c.unicode()) * 0x100000001b3ULL;
-    hash ^= hash >> 33;
-    hash *= 0xff51afd7ed558ccdULL;
-    hash ^= hash >> 33;
-    return hash;
-}
-
 // Appends the count of words and each word, its length first. Words longer
 // than a length can say are cut: no user interface holds one.
 void appendWords(std::vector<char16_t>& pool, const TextWords& text, bool caseSensitive)
@@ -39,6 +26,16 @@ const char16_t* pastWords(const char16_t* words)
     return words;
 }
 
+// Words are short: a call to compare them would cost more than the loop.
+bool unitsEqual(const char16_t* a, const char16_t* b, qsizetype length)
+{
+    for (qsizetype i = 0; i < length; ++i) {
+        if (a[i] != b[i])
+            return false;
+    }
+    return true;
+}
+
 // Whether the text's words from `at` on are the pool's words at `words`, or
 // start with them and have at most `extraLetters` more.
 bool wordsMatch(const char16_t* words, const TextWords& text, qsizetype at, bool caseSensitive,
@@ -51,7 +48,7 @@ bool wordsMatch(const char16_t* words, const TextWords& text, qsizetype at, bool
         const QStringView written = text.word(at + i, caseSensitive);
         const qsizetype length = *words;
         if (written.size() < length || written.size() - length > extraLetters ||
-            !std::equal(words + 1, words + 1 + length, written.utf16()))
+            !unitsEqual(words + 1, written.utf16(), length))
             return false;
     }
     return true;
@@ -110,6 +107,11 @@ std::span<const TermIndex::Candidate> TermIndex::FirstWords::candidates(std::siz
     return {};
 }
 
+void TermIndex::FirstWords::prefetch(std::size_t hash) const
+{
+    __builtin_prefetch(&m_slots[keyOfHash(hash) & (m_slots.size() - 1)]);
+}
+
 TermIndex::TermIndex(std::vector<GlossaryTerm> terms) : m_terms(std::move(terms))
 {
     std::vector<std::pair<std::size_t, Candidate>> folded;
@@ -122,7 +124,7 @@ TermIndex::TermIndex(std::vector<GlossaryTerm> terms) : m_terms(std::move(terms)
         // A term of no words, such as "...", is never found.
         if (text.count() > 0)
             (caseSensitive ? written : folded)
-                .emplace_back(hashOf(text.word(0, caseSensitive)),
+                .emplace_back(TextWords::hashOf(text.word(0, caseSensitive)),
                               Candidate{entry.words, static_cast<int>(m_entries.size())});
         appendWords(m_pool, text, caseSensitive);
         entry.translations = static_cast<std::uint32_t>(m_pool.size());
@@ -142,7 +144,9 @@ TermIndex::TermIndex(std::vector<GlossaryTerm> terms) : m_terms(std::move(terms)
 void TermIndex::addCandidates(const FirstWords& index, const TextWords& text, qsizetype at,
                               bool caseSensitive, Found& longest) const
 {
-    for (const Candidate& candidate : index.candidates(hashOf(text.word(at, caseSensitive)))) {
+    const std::size_t hash =
+        caseSensitive ? TextWords::hashOf(text.word(at, true)) : text.foldedHash(at);
+    for (const Candidate& candidate : index.candidates(hash)) {
         const char16_t* const words = m_pool.data() + candidate.words;
         const qsizetype count = *words;
         if (count > longest.wordCount && wordsMatch(words, text, at, caseSensitive, 0))
@@ -153,6 +157,12 @@ void TermIndex::addCandidates(const FirstWords& index, const TextWords& text, qs
 void TermIndex::find(const TextWords& text, std::vector<Found>& found) const
 {
     found.clear();
+    // The slots of a text's words are seldom in the cache: fetched all at
+    // once, they arrive together.
+    if (!m_byFoldedWord.isEmpty()) {
+        for (qsizetype at = 0; at < text.count(); ++at)
+            m_byFoldedWord.prefetch(text.foldedHash(at));
+    }
     for (qsizetype at = 0; at < text.count();) {
         Found longest{-1, at, 0};
         if (!m_byFoldedWord.isEmpty())

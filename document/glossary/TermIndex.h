@@ -73,6 +73,8 @@ private:
     public:
         void build(std::vector<std::pair<std::size_t, Candidate>> hashed);
         std::span<const Candidate> candidates(std::size_t hash) const;
+        // Has the processor fetch the slot of `hash` ahead of a lookup.
+        void prefetch(std::size_t hash) const;
         bool isEmpty() const { return m_slots.empty(); }
 
     private:

@@ -10,6 +10,7 @@
 #include "TranslationTable.h"
 
 #include <QStringView>
+#include <optional>
 
 class TerminologyCheck
 {
@@ -22,17 +23,24 @@ public:
     std::vector<int> missingTerms(QStringView source, QStringView translation) const;
 
     std::vector<CheckFinding> checkRow(const TranslationTable& table, int row) const;
-    // Every finding of the table, in row order.
+    // Every finding of the table, in row order. A large table is checked in
+    // parts on as many threads as the processor runs at once.
     std::vector<CheckFinding> checkTable(const TranslationTable& table) const;
 
 private:
     void checkRowInto(const TranslationTable& table, int row,
                       std::vector<CheckFinding>& findings) const;
-    std::vector<int> missingFrom(const std::vector<TermIndex::Found>& found,
-                                 QStringView translation) const;
+    void checkRows(const TranslationTable& table, int first, int end,
+                   std::vector<CheckFinding>& findings) const;
+    // Reads `cell`'s words into `words`, by way of `text` unless the code
+    // page's characters are at hand.
+    void readWords(std::string_view cell, QString& text, TextWords& words) const;
+    std::vector<int> missingFrom(const std::vector<TermIndex::Found>& found) const;
     CheckFinding finding(int row, const GlossaryTerm& term) const;
 
+    const CodePage& m_codePage;
     CellDecoder m_decoder;
+    std::optional<TextWords::ByteCharacters> m_byteCharacters; // of a single-byte code page
     const TermIndex& m_terms;
     // Reused from row to row.
     mutable QString m_source;

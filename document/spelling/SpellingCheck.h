@@ -20,12 +20,21 @@ public:
 
     std::vector<CheckFinding> checkRow(const TranslationTable& table, int row);
     // Every finding of the table, in row order and by place within a row.
+    // The suggestions for its distinct words are made on as many threads as
+    // the processor runs at once, each with a dictionary of its own.
     std::vector<CheckFinding> checkTable(const TranslationTable& table);
 
 private:
-    void checkRowInto(const TranslationTable& table, int row, std::vector<CheckFinding>& findings);
+    struct Misspelt
+    {
+        int row;
+        QString word;
+    };
+    void misspeltInRow(const TranslationTable& table, int row, std::vector<Misspelt>& found);
+    std::vector<CheckFinding> findings(const std::vector<Misspelt>& misspelt);
     CheckFinding finding(int row, const QString& word);
     const QStringList& suggestionsFor(const QString& word);
+    void suggestInParallel(const std::vector<Misspelt>& misspelt);
 
     CellDecoder m_decoder;
     SpellChecker& m_checker;

@@ -1,6 +1,7 @@
 // The spell checker on Enchant's real dictionaries, with a personal word list
 // of its own: Enchant keeps it under $XDG_CONFIG_HOME, which each test
 // process points at a fresh folder before Enchant first reads it.
+#include "CodePage.h"
 #include "SpellingBackend.h"
 #include "SpellingCheck.h"
 #include "SpellingLanguage.h"
@@ -9,6 +10,7 @@
 
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <string>
 
 using namespace Qt::StringLiterals;
 
@@ -149,6 +151,49 @@ TEST(SpellCheckerTest, PersonalWordsOutliveTheCheckerIgnoredOnesDoNot)
     const QList<SpellChecker::Misspelling> flagged = restarted->misspelled(text);
     ASSERT_EQ(flagged.size(), 1);
     EXPECT_EQ(flagged[0].word, u"Quuxbar"_s);
+}
+
+// Enough misspelt words to be shared out among threads: checking the table
+// finds what checking it row by row on one dictionary finds, suggestions
+// included, in the same order; a typo made again is found again.
+TEST(SpellingCheckTest, ATableCheckedOnSeveralThreadsFindsWhatItsRowsFind)
+{
+    const QStringList typos = {u"Dateii"_s,    u"Ordnr"_s,  u"Nachrciht"_s, u"Fesnter"_s,
+                               u"Speichren"_s, u"Löschn"_s, u"Kopeiren"_s,  u"Ansicth"_s,
+                               u"Einfgen"_s,   u"Suchne"_s, u"Verlauff"_s,  u"Drucekn"_s};
+    const CodePage codePage("windows-1252");
+    TranslationTable table;
+    const int rows = int(typos.size()) * 2;
+    table.raiseRowCount(rows);
+    for (int row = 0; row < rows; ++row) {
+        const QString typo = typos[row % typos.size()];
+        table.setRowKey(row, "Text" + std::to_string(row));
+        table.setCell(TranslationTable::SourceColumn, row, "Some text");
+        table.setCell(
+            TranslationTable::TranslationColumn, row,
+            *codePage.encode(u"Die "_s + typo + u" und "_s + typos[(row + 5) % typos.size()]));
+    }
+    const auto rowsAndMessages = [](const std::vector<CheckFinding>& findings) {
+        std::vector<std::pair<int, QString>> found;
+        for (const CheckFinding& finding : findings)
+            found.emplace_back(finding.row, finding.message);
+        return found;
+    };
+
+    const std::unique_ptr<SpellChecker> rowChecker = CheckerFor(u"de_DE"_s);
+    const std::unique_ptr<SpellChecker> tableChecker = CheckerFor(u"de_DE"_s);
+    ASSERT_TRUE(rowChecker && tableChecker);
+    SpellingCheck byRow(codePage, *rowChecker);
+    std::vector<CheckFinding> rowFindings;
+    for (int row = 0; row < rows; ++row) {
+        for (CheckFinding& finding : byRow.checkRow(table, row))
+            rowFindings.push_back(std::move(finding));
+    }
+    const std::vector<CheckFinding> tableFindings =
+        SpellingCheck(codePage, *tableChecker).checkTable(table);
+
+    ASSERT_EQ(rowFindings.size(), std::size_t(rows) * 2);
+    EXPECT_EQ(rowsAndMessages(tableFindings), rowsAndMessages(rowFindings));
 }
 
 TEST(SpellingBackendTest, ListsTheInstalledDictionariesAndRefusesOthers)
