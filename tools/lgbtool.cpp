@@ -151,8 +151,8 @@ Options:
   --ignore=ID,...    check: skip these checks
   --spell=LANG       check: also check the spelling of the translations with
                      the dictionary LANG, e.g. de_DE
-  --header-from=FILE import-po and import-xliff take the destination header from FILE
-                     instead of ORIGINAL
+  --header-from=FILE import-po and import-xliff take the destination header
+                     from FILE instead of ORIGINAL
   --report=FILE      update: write a TSV line per moved, source-changed and
                      suggested row: row, section, item, kind, old section, old
                      item, similarity, old translation; pretranslate: a line
