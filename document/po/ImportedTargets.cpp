@@ -2,17 +2,18 @@
 
 ImportedTargets::ImportedTargets(TranslationTable& table, const CodePage& codePage)
     : m_table(table), m_converter(codePage), m_contexts(table, m_converter)
-{
-    m_entries.reserve(m_contexts.entries().size());
-    for (const PoContexts::Entry& entry : m_contexts.entries())
-        m_entries.emplace(entry.context, &entry);
-}
+{}
 
 const PoContexts::Entry* ImportedTargets::find(std::string_view context)
 {
     const std::vector<PoContexts::Entry>& entries = m_contexts.entries();
     if (m_next < entries.size() && entries[m_next].context == context)
         return &entries[m_next++];
+    if (m_entries.empty()) {
+        m_entries.reserve(entries.size());
+        for (const PoContexts::Entry& entry : entries)
+            m_entries.emplace(entry.context, &entry);
+    }
     const auto found = m_entries.find(context);
     if (found != m_entries.end()) {
         m_next = std::size_t(found->second - entries.data()) + 1;
@@ -35,7 +36,9 @@ void ImportedTargets::take(const PoContexts::Entry& entry, std::string_view sour
                            std::string_view translation)
 {
     const std::string context(entry.context);
-    if (m_converter.utf8(m_table.cell(TranslationTable::SourceColumn, entry.row)) != source)
+    m_source.clear();
+    m_converter.appendUtf8(m_source, m_table.cell(TranslationTable::SourceColumn, entry.row));
+    if (m_source != source)
         report(
             {QT_TRANSLATE_NOOP("DocumentMessages",
                                "Source text of \"%1\" changed since the export; translation taken"),

@@ -47,9 +47,11 @@ private:
     PoContexts m_contexts;
     std::unordered_map<std::string_view, const PoContexts::Entry*> m_entries; // by context
     // Files keep the table's order: the entry after the last one found is
-    // tried before the map, whose look-ups miss the cache at every step.
+    // tried first, and the map, whose look-ups miss the cache at every step,
+    // is built only for a file that does not.
     std::size_t m_next = 0;
     std::vector<std::pair<int, std::string_view>> m_translations; // row and bytes
     TextArena m_bytes;
+    std::string m_source; // of the row being taken, in UTF-8
     std::vector<DocumentMessage> m_reports;
 };

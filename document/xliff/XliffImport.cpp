@@ -123,7 +123,7 @@ void Reader::readUnit(bool ours, const QString& fileName)
                                  ? attributes.value(QLatin1String("name"))
                                  : attributes.value(QLatin1String("id"));
     Unit& unit = m_unit;
-    unit.context = XliffNames::Unescaped(name.toString().toStdString());
+    unit.context = XliffNames::Unescaped(name.toUtf8().toStdString());
     unit.source.clear();
     unit.target.clear();
     unit.hasTarget = false;
