@@ -93,8 +93,8 @@ private:
     MessageSink& m_messages;
     const bool m_v2;
 
-    int m_sectionIndex = TableSections::None - 1; // of the group open; none yet
-    std::size_t m_nextSectionStart = 0;           // in the table's sectionRows()
+    std::optional<int> m_openSection;   // whose group is open
+    std::size_t m_nextSectionStart = 0; // in the table's sectionRows()
     int m_groups = 0;
     int m_units = 0;
     std::string m_source;
@@ -150,14 +150,14 @@ void Writer::startFile()
 void Writer::startGroup(const PoContexts::Entry& entry)
 {
     const std::vector<int>& starts = m_table.sectionRows();
-    int section = m_sectionIndex < TableSections::None ? TableSections::None : m_sectionIndex;
+    int section = m_openSection.value_or(TableSections::None);
     while (m_nextSectionStart < starts.size() && starts[m_nextSectionStart] <= entry.row)
         section = int(m_nextSectionStart++);
-    if (section == m_sectionIndex)
+    if (section == m_openSection)
         return;
-    if (m_sectionIndex >= TableSections::None)
+    if (m_openSection)
         m_xml.writeEndElement();
-    m_sectionIndex = section;
+    m_openSection = section;
     const QString name = Utf8(XliffNames::Escaped(entry.section));
     m_xml.writeStartElement(QStringLiteral("group"));
     if (m_v2) {

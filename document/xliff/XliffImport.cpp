@@ -136,7 +136,8 @@ void Reader::readUnit(bool ours, const QString& fileName)
              {unit.context, fileName.toStdString()}});
     }
     if (m_v2) {
-        // A tool may have split the text into several segments.
+        // A tool may have split the text into several segments; the unit is
+        // translated when each of them is.
         unit.hasTarget = true;
         while (m_xml.readNextStartElement()) {
             if (m_xml.name() == u"segment" || m_xml.name() == u"ignorable")
