@@ -13,6 +13,7 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
 
 namespace {
 
@@ -207,10 +208,15 @@ void ToolsTest::xliffExportAndImportThroughTheToolsMenu()
     QCOMPARE(fixture.cell(3, 0), "Poczta");
     QCOMPARE(fixture.cell(3, 1), "Wyslij");
 
-    fixture.writeFile("broken.xlf", "<xliff xmlns=\"urn:oasis:names:tc:xliff:document:1.2\">");
+    // Cut short after a unit that would be taken: the table stays as it is.
+    const std::size_t firstEnd = text.find("</trans-unit>");
+    const std::string broken = text.substr(0, text.find("</trans-unit>", firstEnd + 1));
+    fixture.writeFile("broken.xlf", broken);
     fixture.runWithFile(windowPart<QAction>(window, "ImportXliff1"), fixture.path("broken.xlf"));
+    const auto lastLine = std::count(broken.begin(), broken.end(), '\n') + 1;
     QCOMPARE(fixture.dialogs.errors,
-             QStringList{fixture.path("broken.xlf") + ":1: Premature end of document."});
+             QStringList{fixture.path("broken.xlf") +
+                         QString(":%1: Premature end of document.").arg(lastLine)});
     QCOMPARE(fixture.cell(3, 0), "Poczta");
 }
 
