@@ -8,6 +8,7 @@
 #include "GlossaryFile.h"
 #include "InterfaceTranslation.h"
 #include "MemoryCommands.h"
+#include "MemoryLanguage.h"
 #include "OutputEscaper.h"
 #include "PoCommands.h"
 #include "SpellingBackend.h"
@@ -17,6 +18,7 @@
 #include "TranslationDocument.h"
 #include "UpdateCommand.h"
 #include "UsageError.h"
+#include "XliffCommands.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -55,6 +57,10 @@ constexpr const char* HelpText = QT_TRANSLATE_NOOP("lgbtool",
   or:  lgbtool export-po ORIGINAL [DESTINATION] -o OUT.po [--codepage CP]
   or:  lgbtool import-po ORIGINAL PO -o OUT.lgb [--header-from DESTINATION]
                          [--codepage CP]
+  or:  lgbtool export-xliff ORIGINAL [DESTINATION] -o OUT.xlf [--xliff 1.2|2.0]
+                            [--codepage CP] [--source-lang L] [--target-lang L]
+  or:  lgbtool import-xliff ORIGINAL FILE.xlf -o OUT.lgb [--header-from DESTINATION]
+                            [--codepage CP]
   or:  lgbtool update NEW_ORIGINAL OLD_ORIGINAL OLD_DESTINATION -o OUTPUT
                       [--report FILE] [--codepage CP]
   or:  lgbtool memory add ORIGINAL DESTINATION [--source-lang L] [--target-lang L]
@@ -92,6 +98,15 @@ Commands:
   import-po  put the PO file's translations into ORIGINAL's table by context
              and write it as a destination; entries not taken, fuzzy ones,
              and changed source texts are reported, one line each
+  export-xliff  write the table as an XLIFF file: one unit per item, named
+             "section|item" as in export-po, in a group per section; rows
+             whose texts hold control characters, which XML cannot hold, are
+             reported and left out
+  import-xliff  put the XLIFF file's translations into ORIGINAL's table by
+             unit (by id in 1.2, by name in 2.0) and write it as a
+             destination; units not taken, of other files or without a
+             translation, dropped markup and changed source texts are
+             reported, one line each
   update  carry the translation OLD_DESTINATION of OLD_ORIGINAL over to
           NEW_ORIGINAL and write it to OUTPUT: translations follow their key,
           then their unchanged source text to renamed items; print a summary
@@ -124,17 +139,20 @@ Commands:
           --min N from the best match at or above N%
 
 Options:
-  -o, --output=FILE  the file that merge, export-po, import-po or update writes
+  -o, --output=FILE  the file that merge, export-po, import-po, export-xliff,
+                     import-xliff or update writes
   --codepage=CP      the Windows code page of the language files' texts by
                      number: 874, 932, 936, 949, 950 or 1250 to 1258;
-                     default: the locale's (check, export-po, import-po, update)
+                     default: the locale's (check, export-po, import-po,
+                     export-xliff, import-xliff, update)
+  --xliff=VERSION    export-xliff: XLIFF 1.2 (the default) or 2.0
   --all              check: run every check, untranslated and same-as-source
                      included
   --ignore=ID,...    check: skip these checks
   --spell=LANG       check: also check the spelling of the translations with
                      the dictionary LANG, e.g. de_DE
-  --header-from=FILE import-po takes the destination header from FILE
-                     instead of ORIGINAL
+  --header-from=FILE import-po and import-xliff take the destination header
+                     from FILE instead of ORIGINAL
   --report=FILE      update: write a TSV line per moved, source-changed and
                      suggested row: row, section, item, kind, old section, old
                      item, similarity, old translation; pretranslate: a line
@@ -145,7 +163,8 @@ Options:
                      the headers name
   --memory=FILE      the translation memory (and glossary) to use
   --source-lang=L, --target-lang=L  languages as codes (de, pt-BR): memory add
-                     and pretranslate take them instead of the headers', lookup
+                     and pretranslate take them instead of the headers', as
+                     export-xliff does; lookup
                      needs both, export and glossary list keep to them,
                      glossary import takes them instead of the file's
   --min=N            the lowest similarity: lookup 75 by default, pretranslate
@@ -161,8 +180,11 @@ Exit status:
   1   a file could not be read or written, or memory ran out; check: findings
   2   a file is not a language file
   3   done, but a load or merge gave messages, export-po left items out,
-      import-po reported entries, or the memory file was set aside
+      import-po or import-xliff reported entries, or the memory file was
+      set aside
   4   the PO file is not valid PO, holds a NUL, or its charset is unknown;
+      the XLIFF file is not XLIFF 1.2 or 2.0 or not well-formed (nothing is
+      written);
       the TMX file is not TMX or not well-formed (nothing of it is added);
       the glossary file is not one, is damaged or holds terms in other
       languages (nothing of it is added or checked)
@@ -205,6 +227,9 @@ struct Arguments
     std::optional<std::string> output;
     std::optional<QByteArray> codePage; // a converter name; the locale's when not given
     std::optional<std::string> headerFrom;
+    std::optional<XliffExport::Version> xliffVersion;
+    QString sourceLanguage; // empty: the header's
+    QString targetLanguage;
     std::optional<std::string> report;
     std::optional<std::string> glossary; // check --glossary
     CheckSet checks = TranslationChecks::defaultChecks();
@@ -223,6 +248,26 @@ QByteArray CodePageName(std::string_view value)
     return *name;
 }
 
+XliffExport::Version XliffVersion(std::string_view value)
+{
+    if (value == "1.2")
+        return XliffExport::Version::V1_2;
+    if (value == "2.0")
+        return XliffExport::Version::V2_0;
+    throw UsageError{Translated(
+        QT_TRANSLATE_NOOP("lgbtool", "unknown XLIFF version %1 (known: 1.2, 2.0)"), {value})};
+}
+
+QString LanguageCode(std::string_view value)
+{
+    const std::optional<QString> code =
+        MemoryLanguage::normalisedCode(QString::fromUtf8(value.data(), std::ssize(value)));
+    if (!code)
+        throw UsageError{
+            Translated(QT_TRANSLATE_NOOP("lgbtool", "unknown language code %1"), {value})};
+    return *code;
+}
+
 void IgnoreChecks(CheckSet& checks, std::string_view ids)
 {
     for (std::size_t start = 0; start <= ids.size();) {
@@ -236,13 +281,19 @@ void IgnoreChecks(CheckSet& checks, std::string_view ids)
     }
 }
 
+// import-po and import-xliff: an original, a file to import and a header.
+bool IsImport(const std::string& command)
+{
+    return command == "import-po" || command == "import-xliff";
+}
+
 void CheckFileCount(const Arguments& arguments)
 {
     const std::string& command = arguments.command;
-    const bool oneOrTwo =
-        command == "dump" || command == "stats" || command == "check" || command == "export-po";
+    const bool oneOrTwo = command == "dump" || command == "stats" || command == "check" ||
+                          command == "export-po" || command == "export-xliff";
     const bool update = command == "update";
-    if (!oneOrTwo && !update && command != "merge" && command != "import-po")
+    if (!oneOrTwo && !update && command != "merge" && !IsImport(command))
         throw UsageError{
             command.empty()
                 ? Translated(QT_TRANSLATE_NOOP("lgbtool", "no command given"))
@@ -256,18 +307,20 @@ void CheckFileCount(const Arguments& arguments)
 void CheckOptions(const Arguments& arguments)
 {
     const std::string& command = arguments.command;
-    const bool writes = command == "merge" || command == "export-po" || command == "import-po" ||
-                        command == "update";
+    const bool writes = command == "merge" || command == "export-po" || IsImport(command) ||
+                        command == "export-xliff" || command == "update";
     if (writes != arguments.output.has_value())
         throw UsageError{
             writes ? Translated(QT_TRANSLATE_NOOP("lgbtool", "%1 needs -o OUTPUT"), {command})
                    : Translated(QT_TRANSLATE_NOOP(
-                         "lgbtool", "-o belongs to merge, export-po, import-po and update"))};
+                         "lgbtool", "-o belongs to merge, export-po, import-po, export-xliff, "
+                                    "import-xliff and update"))};
     if (writes && arguments.output->empty())
         throw UsageError{Translated(QT_TRANSLATE_NOOP("lgbtool", "the OUTPUT file name is empty"))};
     if (arguments.codePage && (command == "dump" || command == "stats" || command == "merge"))
-        throw UsageError{Translated(QT_TRANSLATE_NOOP(
-            "lgbtool", "--codepage belongs to check, export-po, import-po and update"))};
+        throw UsageError{Translated(
+            QT_TRANSLATE_NOOP("lgbtool", "--codepage belongs to check, export-po, import-po, "
+                                         "export-xliff, import-xliff and update"))};
     if (arguments.report && command != "update")
         throw UsageError{Translated(QT_TRANSLATE_NOOP("lgbtool", "--report belongs to update"))};
     if (arguments.checkOptionGiven && command != "check")
@@ -275,9 +328,17 @@ void CheckOptions(const Arguments& arguments)
             Translated(QT_TRANSLATE_NOOP("lgbtool", "--all and --ignore belong to check"))};
     if (arguments.spellLanguage && command != "check")
         throw UsageError{Translated(QT_TRANSLATE_NOOP("lgbtool", "--spell belongs to check"))};
-    if (arguments.headerFrom && command != "import-po")
+    if (arguments.headerFrom && !IsImport(command))
+        throw UsageError{Translated(
+            QT_TRANSLATE_NOOP("lgbtool", "--header-from belongs to import-po and import-xliff"))};
+    if (arguments.xliffVersion && command != "export-xliff")
         throw UsageError{
-            Translated(QT_TRANSLATE_NOOP("lgbtool", "--header-from belongs to import-po"))};
+            Translated(QT_TRANSLATE_NOOP("lgbtool", "--xliff belongs to export-xliff"))};
+    if ((!arguments.sourceLanguage.isEmpty() || !arguments.targetLanguage.isEmpty()) &&
+        command != "export-xliff")
+        throw UsageError{Translated(QT_TRANSLATE_NOOP(
+            "lgbtool", "--source-lang and --target-lang belong to export-xliff, pretranslate and "
+                       "the memory and glossary commands"))};
     if (arguments.glossary && command != "check")
         throw UsageError{Translated(QT_TRANSLATE_NOOP("lgbtool", "--glossary belongs to check"))};
 }
@@ -311,12 +372,15 @@ std::vector<InputFile> InputFiles(const Arguments& arguments)
     static constexpr std::string_view UpdateRoles[] = {"NEW_ORIGINAL", "OLD_ORIGINAL",
                                                        "OLD_DESTINATION"};
     static constexpr std::string_view ImportRoles[] = {"ORIGINAL", "PO"};
+    static constexpr std::string_view XliffImportRoles[] = {"ORIGINAL", "FILE.xlf"};
     static constexpr std::string_view PairRoles[] = {"ORIGINAL", "DESTINATION"};
     std::span<const std::string_view> roles = PairRoles;
     if (arguments.command == "update")
         roles = UpdateRoles;
     else if (arguments.command == "import-po")
         roles = ImportRoles;
+    else if (arguments.command == "import-xliff")
+        roles = XliffImportRoles;
     std::vector<InputFile> inputs;
     for (std::size_t i = 0; i < arguments.files.size(); ++i)
         inputs.push_back({roles[i], arguments.files[i]});
@@ -333,9 +397,9 @@ std::optional<std::string> SavedDestination(const Arguments& arguments)
         return arguments.files[1];
     if (arguments.command == "update")
         return arguments.files[2];
-    if (arguments.command == "import-po")
+    if (IsImport(arguments.command))
         return arguments.headerFrom;
-    return std::nullopt; // export-po writes no language file
+    return std::nullopt; // the exports write no language file
 }
 
 // Refuses a command line whose outputs would take the place of a file that
@@ -397,6 +461,12 @@ Arguments ParseArguments(int argc, char** argv)
             arguments.codePage = CodePageName(*codePage);
         } else if (const auto headerFrom = valueOf("--header-from")) {
             arguments.headerFrom = *headerFrom;
+        } else if (const auto version = valueOf("--xliff")) {
+            arguments.xliffVersion = XliffVersion(*version);
+        } else if (const auto language = valueOf("--source-lang")) {
+            arguments.sourceLanguage = LanguageCode(*language);
+        } else if (const auto language = valueOf("--target-lang")) {
+            arguments.targetLanguage = LanguageCode(*language);
         } else if (const auto report = valueOf("--report")) {
             arguments.report = *report;
         } else if (const auto language = valueOf("--spell")) {
@@ -503,10 +573,10 @@ int RunOnDocument(const Arguments& arguments, MessageSink& messages)
     if (arguments.spellLanguage && arguments.checks.test(std::size_t(CheckId::Spelling)))
         spelling = OpenSpellChecker(*arguments.spellLanguage);
     TranslationDocument document(messages);
-    const bool importPo = arguments.command == "import-po";
     const std::optional<std::string> rejected =
-        importPo ? PoCommands::OpenForImport(document, arguments.files[0], arguments.headerFrom)
-                 : OpenFiles(document, arguments.files);
+        IsImport(arguments.command)
+            ? PoCommands::OpenForImport(document, arguments.files[0], arguments.headerFrom)
+            : OpenFiles(document, arguments.files);
     if (rejected) {
         messages.showError(NotALanguageFile(*rejected));
         return ExitNotLangFile;
@@ -527,9 +597,18 @@ int RunOnDocument(const Arguments& arguments, MessageSink& messages)
     } else if (arguments.command == "export-po") {
         PoCommands::ExportPo(document, *arguments.output,
                              CodePageOption::Choose(arguments.codePage), messages);
-    } else if (importPo) {
+    } else if (arguments.command == "import-po") {
         status = PoCommands::ImportPo(document, arguments.files[1], *arguments.output,
                                       CodePageOption::Choose(arguments.codePage), messages);
+    } else if (arguments.command == "export-xliff") {
+        XliffCommands::ExportXliff(document, *arguments.output,
+                                   CodePageOption::Choose(arguments.codePage),
+                                   {arguments.xliffVersion.value_or(XliffExport::Version::V1_2),
+                                    arguments.sourceLanguage, arguments.targetLanguage},
+                                   messages);
+    } else if (arguments.command == "import-xliff") {
+        status = XliffCommands::ImportXliff(document, arguments.files[1], *arguments.output,
+                                            CodePageOption::Choose(arguments.codePage), messages);
     } else {
         document.setDestFileName(*arguments.output);
         document.SB_savedestClick();

@@ -243,6 +243,22 @@ In: <byte value="xd"/>
         <source>term &quot;%1&quot; not translated as &quot;%2&quot;</source>
         <translation>Begriff „%1“ nicht als „%2“ übersetzt</translation>
     </message>
+    <message>
+        <source>Item &quot;%1&quot; left out: XML cannot hold its control characters</source>
+        <translation>Eintrag &quot;%1&quot; ausgelassen: XML kann seine Steuerzeichen nicht aufnehmen</translation>
+    </message>
+    <message>
+        <source>Unit &quot;%1&quot; not taken: it belongs to another file, &quot;%2&quot;</source>
+        <translation>Einheit &quot;%1&quot; nicht übernommen: sie gehört zu einer anderen Datei, &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>Unit &quot;%1&quot; not taken: it has no translation</source>
+        <translation>Einheit &quot;%1&quot; nicht übernommen: sie hat keine Übersetzung</translation>
+    </message>
+    <message>
+        <source>Markup dropped from the translation of &quot;%1&quot;; its text taken</source>
+        <translation>Markup aus der Übersetzung von &quot;%1&quot; verworfen; ihr Text wurde übernommen</translation>
+    </message>
 </context>
 <context>
     <name>FileCommands</name>
@@ -1212,6 +1228,14 @@ In: <byte value="xd"/>
         <translation>&amp;Glossar importieren …</translation>
     </message>
     <message>
+        <source>&amp;Export to XLIFF...</source>
+        <translation>Als X&amp;LIFF exportieren …</translation>
+    </message>
+    <message>
+        <source>&amp;Import from XLIFF...</source>
+        <translation>Aus XLIFF i&amp;mportieren …</translation>
+    </message>
+    <message>
         <source>Export Gl&amp;ossary...</source>
         <translation>Gl&amp;ossar exportieren …</translation>
     </message>
@@ -1348,6 +1372,38 @@ In: <byte value="xd"/>
         <source>Updated: %1 kept, %2 moved, %3 source changed, %4 suggestions, %5 dropped.</source>
         <translation>Aktualisiert: %1 behalten, %2 verschoben, %3 mit geändertem Quelltext, %4 Vorschläge, %5 entfallen.</translation>
     </message>
+    <message>
+        <source>XLIFF File(*.xlf *.xliff)</source>
+        <translation>XLIFF-Datei(*.xlf *.xliff)</translation>
+    </message>
+    <message>
+        <source>Export to XLIFF</source>
+        <translation>Als XLIFF exportieren</translation>
+    </message>
+    <message>
+        <source>Which version of XLIFF? Every tool reads 1.2; choose 2.0 for a tool that asks for it.</source>
+        <translation>Welche Version von XLIFF? Jedes Werkzeug liest 1.2; wählen Sie 2.0 für ein Werkzeug, das danach verlangt.</translation>
+    </message>
+    <message>
+        <source>XLIFF &amp;1.2</source>
+        <translation>XLIFF &amp;1.2</translation>
+    </message>
+    <message>
+        <source>XLIFF &amp;2.0</source>
+        <translation>XLIFF &amp;2.0</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Import from XLIFF</source>
+        <translation>Aus XLIFF importieren</translation>
+    </message>
+    <message>
+        <source>Units not imported</source>
+        <translation>Nicht importierte Einheiten</translation>
+    </message>
 </context>
 <context>
     <name>TranslationSession</name>
@@ -1391,6 +1447,10 @@ In: <byte value="xd"/>
         <source>Fill from Memory</source>
         <translation>Aus dem Memory füllen</translation>
     </message>
+    <message>
+        <source>Import from XLIFF</source>
+        <translation>Aus XLIFF importieren</translation>
+    </message>
 </context>
 <context>
     <name>lgbtool</name>
@@ -1423,16 +1483,8 @@ In: <byte value="xd"/>
         <translation>%1 braucht -o OUTPUT</translation>
     </message>
     <message>
-        <source>-o belongs to merge, export-po, import-po and update</source>
-        <translation>-o gehört zu merge, export-po, import-po und update</translation>
-    </message>
-    <message>
         <source>the OUTPUT file name is empty</source>
         <translation>der Dateiname OUTPUT ist leer</translation>
-    </message>
-    <message>
-        <source>--codepage belongs to check, export-po, import-po and update</source>
-        <translation>--codepage gehört zu check, export-po, import-po und update</translation>
     </message>
     <message>
         <source>--report belongs to update</source>
@@ -1441,10 +1493,6 @@ In: <byte value="xd"/>
     <message>
         <source>--all and --ignore belong to check</source>
         <translation>--all und --ignore gehören zu check</translation>
-    </message>
-    <message>
-        <source>--header-from belongs to import-po</source>
-        <translation>--header-from gehört zu import-po</translation>
     </message>
     <message>
         <source>OUTPUT would overwrite %1</source>
@@ -1559,6 +1607,34 @@ In: <byte value="xd"/>
         <translation>Begriffe: %1</translation>
     </message>
     <message>
+        <source>--glossary belongs to check</source>
+        <translation>--glossary gehört zu check</translation>
+    </message>
+    <message>
+        <source>unknown XLIFF version %1 (known: 1.2, 2.0)</source>
+        <translation>unbekannte XLIFF-Version %1 (bekannt: 1.2, 2.0)</translation>
+    </message>
+    <message>
+        <source>-o belongs to merge, export-po, import-po, export-xliff, import-xliff and update</source>
+        <translation>-o gehört zu merge, export-po, import-po, export-xliff, import-xliff und update</translation>
+    </message>
+    <message>
+        <source>--codepage belongs to check, export-po, import-po, export-xliff, import-xliff and update</source>
+        <translation>--codepage gehört zu check, export-po, import-po, export-xliff, import-xliff und update</translation>
+    </message>
+    <message>
+        <source>--header-from belongs to import-po and import-xliff</source>
+        <translation>--header-from gehört zu import-po und import-xliff</translation>
+    </message>
+    <message>
+        <source>--xliff belongs to export-xliff</source>
+        <translation>--xliff gehört zu export-xliff</translation>
+    </message>
+    <message>
+        <source>--source-lang and --target-lang belong to export-xliff, pretranslate and the memory and glossary commands</source>
+        <translation>--source-lang und --target-lang gehören zu export-xliff, pretranslate und den memory- und glossary-Befehlen</translation>
+    </message>
+    <message>
         <source>Usage: lgbtool dump ORIGINAL [DESTINATION]
   or:  lgbtool merge ORIGINAL DESTINATION -o OUTPUT
   or:  lgbtool stats ORIGINAL [DESTINATION]
@@ -1567,6 +1643,10 @@ In: <byte value="xd"/>
   or:  lgbtool export-po ORIGINAL [DESTINATION] -o OUT.po [--codepage CP]
   or:  lgbtool import-po ORIGINAL PO -o OUT.lgb [--header-from DESTINATION]
                          [--codepage CP]
+  or:  lgbtool export-xliff ORIGINAL [DESTINATION] -o OUT.xlf [--xliff 1.2|2.0]
+                            [--codepage CP] [--source-lang L] [--target-lang L]
+  or:  lgbtool import-xliff ORIGINAL FILE.xlf -o OUT.lgb [--header-from DESTINATION]
+                            [--codepage CP]
   or:  lgbtool update NEW_ORIGINAL OLD_ORIGINAL OLD_DESTINATION -o OUTPUT
                       [--report FILE] [--codepage CP]
   or:  lgbtool memory add ORIGINAL DESTINATION [--source-lang L] [--target-lang L]
@@ -1604,6 +1684,15 @@ Commands:
   import-po  put the PO file&apos;s translations into ORIGINAL&apos;s table by context
              and write it as a destination; entries not taken, fuzzy ones,
              and changed source texts are reported, one line each
+  export-xliff  write the table as an XLIFF file: one unit per item, named
+             &quot;section|item&quot; as in export-po, in a group per section; rows
+             whose texts hold control characters, which XML cannot hold, are
+             reported and left out
+  import-xliff  put the XLIFF file&apos;s translations into ORIGINAL&apos;s table by
+             unit (by id in 1.2, by name in 2.0) and write it as a
+             destination; units not taken, of other files or without a
+             translation, dropped markup and changed source texts are
+             reported, one line each
   update  carry the translation OLD_DESTINATION of OLD_ORIGINAL over to
           NEW_ORIGINAL and write it to OUTPUT: translations follow their key,
           then their unchanged source text to renamed items; print a summary
@@ -1636,17 +1725,20 @@ Commands:
           --min N from the best match at or above N%
 
 Options:
-  -o, --output=FILE  the file that merge, export-po, import-po or update writes
+  -o, --output=FILE  the file that merge, export-po, import-po, export-xliff,
+                     import-xliff or update writes
   --codepage=CP      the Windows code page of the language files&apos; texts by
                      number: 874, 932, 936, 949, 950 or 1250 to 1258;
-                     default: the locale&apos;s (check, export-po, import-po, update)
+                     default: the locale&apos;s (check, export-po, import-po,
+                     export-xliff, import-xliff, update)
+  --xliff=VERSION    export-xliff: XLIFF 1.2 (the default) or 2.0
   --all              check: run every check, untranslated and same-as-source
                      included
   --ignore=ID,...    check: skip these checks
   --spell=LANG       check: also check the spelling of the translations with
                      the dictionary LANG, e.g. de_DE
-  --header-from=FILE import-po takes the destination header from FILE
-                     instead of ORIGINAL
+  --header-from=FILE import-po and import-xliff take the destination header
+                     from FILE instead of ORIGINAL
   --report=FILE      update: write a TSV line per moved, source-changed and
                      suggested row: row, section, item, kind, old section, old
                      item, similarity, old translation; pretranslate: a line
@@ -1657,7 +1749,8 @@ Options:
                      the headers name
   --memory=FILE      the translation memory (and glossary) to use
   --source-lang=L, --target-lang=L  languages as codes (de, pt-BR): memory add
-                     and pretranslate take them instead of the headers&apos;, lookup
+                     and pretranslate take them instead of the headers&apos;, as
+                     export-xliff does; lookup
                      needs both, export and glossary list keep to them,
                      glossary import takes them instead of the file&apos;s
   --min=N            the lowest similarity: lookup 75 by default, pretranslate
@@ -1673,8 +1766,11 @@ Exit status:
   1   a file could not be read or written, or memory ran out; check: findings
   2   a file is not a language file
   3   done, but a load or merge gave messages, export-po left items out,
-      import-po reported entries, or the memory file was set aside
+      import-po or import-xliff reported entries, or the memory file was
+      set aside
   4   the PO file is not valid PO, holds a NUL, or its charset is unknown;
+      the XLIFF file is not XLIFF 1.2 or 2.0 or not well-formed (nothing is
+      written);
       the TMX file is not TMX or not well-formed (nothing of it is added);
       the glossary file is not one, is damaged or holds terms in other
       languages (nothing of it is added or checked)
@@ -1689,6 +1785,10 @@ Exit status:
   oder: lgbtool export-po ORIGINAL [DESTINATION] -o OUT.po [--codepage CP]
   oder: lgbtool import-po ORIGINAL PO -o OUT.lgb [--header-from DESTINATION]
                           [--codepage CP]
+  oder: lgbtool export-xliff ORIGINAL [DESTINATION] -o OUT.xlf [--xliff 1.2|2.0]
+                             [--codepage CP] [--source-lang L] [--target-lang L]
+  oder: lgbtool import-xliff ORIGINAL FILE.xlf -o OUT.lgb [--header-from DESTINATION]
+                             [--codepage CP]
   oder: lgbtool update NEW_ORIGINAL OLD_ORIGINAL OLD_DESTINATION -o OUTPUT
                        [--report FILE] [--codepage CP]
   oder: lgbtool memory add ORIGINAL DESTINATION [--source-lang L] [--target-lang L]
@@ -1729,6 +1829,16 @@ Befehle:
              Tabelle von ORIGINAL und schreibt sie als Ziel; nicht übernommene
              und unscharfe Einträge sowie geänderte Quelltexte werden
              gemeldet, je einer pro Zeile
+  export-xliff  schreibt die Tabelle als XLIFF-Datei: eine Einheit je
+             Tabelleneintrag, benannt &quot;Formular|Eintrag&quot; wie bei export-po,
+             eine Gruppe je Formular; Zeilen, deren Texte Steuerzeichen
+             enthalten, die XML nicht aufnehmen kann, werden gemeldet und
+             ausgelassen
+  import-xliff  übernimmt die Übersetzungen der XLIFF-Datei nach Einheit (in
+             1.2 nach id, in 2.0 nach name) in die Tabelle von ORIGINAL und
+             schreibt sie als Ziel; nicht übernommene Einheiten, solche
+             anderer Dateien oder ohne Übersetzung, verworfenes Markup und
+             geänderte Quelltexte werden gemeldet, je eine pro Zeile
   update  überträgt die Übersetzung OLD_DESTINATION von OLD_ORIGINAL auf
           NEW_ORIGINAL und schreibt sie nach OUTPUT: Übersetzungen folgen ihrem
           Schlüssel, dann ihrem unveränderten Quelltext zu umbenannten
@@ -1766,18 +1876,20 @@ Befehle:
           mit --min N aus dem besten Treffer ab N %
 
 Optionen:
-  -o, --output=FILE  die Datei, die merge, export-po, import-po oder update
-                     schreibt
+  -o, --output=FILE  die Datei, die merge, export-po, import-po, export-xliff,
+                     import-xliff oder update schreibt
   --codepage=CP      die Windows-Codepage der Texte der Sprachdateien als Zahl:
                      874, 932, 936, 949, 950 oder 1250 bis 1258; Vorgabe: die
-                     des Gebietsschemas (check, export-po, import-po, update)
+                     des Gebietsschemas (check, export-po, import-po,
+                     export-xliff, import-xliff, update)
+  --xliff=VERSION    export-xliff: XLIFF 1.2 (die Vorgabe) oder 2.0
   --all              check: jede Prüfung ausführen, auch untranslated und
                      same-as-source
   --ignore=ID,...    check: diese Prüfungen auslassen
   --spell=LANG       check: auch die Rechtschreibung der Übersetzungen prüfen,
                      mit dem Wörterbuch LANG, z. B. de_DE
-  --header-from=FILE import-po übernimmt die Kopfdaten des Ziels aus FILE
-                     statt aus ORIGINAL
+  --header-from=FILE import-po und import-xliff übernehmen die Kopfdaten des
+                     Ziels aus FILE statt aus ORIGINAL
   --report=FILE      update: schreibt eine TSV-Zeile je verschobener, im
                      Quelltext geänderter und vorgeschlagener Zeile: Zeile,
                      Formular, Eintrag, Art, altes Formular, alter Eintrag,
@@ -1790,7 +1902,7 @@ Optionen:
   --memory=FILE      das zu verwendende Translation-Memory (und Glossar)
   --source-lang=L, --target-lang=L  Sprachen als Codes (de, pt-BR): memory add
                      und pretranslate nehmen sie statt der aus den Kopfdaten,
-                     lookup braucht beide, export und glossary list
+                     ebenso export-xliff; lookup braucht beide, export und glossary list
                      beschränken sich auf sie, glossary import nimmt sie statt
                      der aus der Datei
   --min=N            die kleinste Ähnlichkeit: lookup vorgegeben 75,
@@ -1807,20 +1919,18 @@ Rückgabewert:
       Arbeitsspeicher reichte nicht; check: Befunde
   2   eine Datei ist keine Sprachdatei
   3   erledigt, aber Laden oder Zusammenführen gab Meldungen, export-po hat
-      Einträge ausgelassen, import-po hat Einträge gemeldet, oder die
-      Datei des Memorys wurde beiseitegelegt
+      Einträge ausgelassen, import-po oder import-xliff hat Einträge
+      gemeldet, oder die Datei des Memorys wurde beiseitegelegt
   4   die PO-Datei ist kein gültiges PO, enthält ein NUL, oder ihr Zeichensatz
-      ist unbekannt; die TMX-Datei ist kein TMX oder nicht wohlgeformt (nichts
+      ist unbekannt; die XLIFF-Datei ist kein XLIFF 1.2 oder 2.0 oder nicht
+      wohlgeformt (nichts wird geschrieben); die TMX-Datei ist kein TMX oder nicht wohlgeformt (nichts
       davon wird hinzugefügt); die Glossardatei ist keine, ist beschädigt oder
       enthält Begriffe in anderen Sprachen (nichts davon wird hinzugefügt oder
       geprüft)
   64  falscher Aufruf, oder eine Ausgabe würde eine andere Eingabe als das zu
       speichernde Ziel oder die andere Ausgabe überschreiben
+
 </translation>
-    </message>
-    <message>
-        <source>--glossary belongs to check</source>
-        <translation>--glossary gehört zu check</translation>
     </message>
 </context>
 <context>

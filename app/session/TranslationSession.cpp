@@ -680,6 +680,33 @@ PoImport::Result TranslationSession::importPo(const std::string& fileName)
     return result;
 }
 
+void TranslationSession::exportXliff(const std::string& fileName, XliffExport::Version version)
+{
+    m_messages.clear();
+    Utf8Messages messages(m_messages);
+    XliffExport::Options options{version};
+    options.reviewOf = [this](int row) -> XliffExport::RowReview {
+        if (m_rowStates.isSourceChanged(row))
+            return {XliffExport::Review::SourceChanged, oldSourceOf(row)};
+        if (m_rowStates.isFromMemory(row))
+            return {XliffExport::Review::FromMemory};
+        return {};
+    };
+    XliffExport::WriteFile(fileName, document(), m_codePage, options, messages);
+}
+
+XliffImport::Result TranslationSession::importXliff(const std::string& fileName)
+{
+    m_messages.clear();
+    Utf8Messages messages(m_messages);
+    XliffImport::Result result;
+    recordTableChange(tr("Import from XLIFF"), [&] {
+        result = XliffImport::Apply(fileName, m_document->FOrigFileName(), m_document->table(),
+                                    m_codePage, messages);
+    });
+    return result;
+}
+
 void TranslationSession::saveColumn(int column, const std::string& fileName) const
 {
     ColumnText::SaveColumn(table(), column, fileName);

@@ -20,6 +20,8 @@
 #include "TranslationEdit.h"
 #include "TranslationFindings.h"
 #include "TranslationUpdate.h"
+#include "XliffExport.h"
+#include "XliffImport.h"
 
 #include <QObject>
 #include <QStringList>
@@ -188,6 +190,13 @@ public:
     // Puts the PO file's translations into the rows its contexts name; what
     // is not taken goes to the messages (takeMessages()).
     PoImport::Result importPo(const std::string& fileName);
+    // The table as an XLIFF file of `version`; rows to be reviewed (source
+    // changed, from memory) are marked so. The rows it leaves out go to the
+    // messages (takeMessages()). Throws Lang::StreamError.
+    void exportXliff(const std::string& fileName, XliffExport::Version version);
+    // Puts the XLIFF file's translations into the rows its units name, as one
+    // undoable step; what is not taken goes to the messages (takeMessages()).
+    XliffImport::Result importXliff(const std::string& fileName);
     void setOriginalHeader(const Lang::LangFileHeader& header);
     void setDestinationHeader(const Lang::LangFileHeader& header);
 

@@ -13,6 +13,11 @@ QStringList poFileFilters()
     return {ToolsCommands::tr("PO File(*.po)"), ToolsCommands::tr("All Files(*.*)")};
 }
 
+QStringList xliffFileFilters()
+{
+    return {ToolsCommands::tr("XLIFF File(*.xlf *.xliff)"), ToolsCommands::tr("All Files(*.*)")};
+}
+
 } // namespace
 
 ToolsCommands::ToolsCommands(TranslationSession& session, CommandRunner& commands,
@@ -42,6 +47,43 @@ void ToolsCommands::importPo()
         return;
     }
     m_commands.showMessages(tr("Entries not imported"), m_session.takeMessages());
+    emit statusMessage(tr("%1 translation(s) taken from %2.").arg(result.taken).arg(*name));
+}
+
+void ToolsCommands::exportXliff()
+{
+    const int version = m_commands.dialogs().choose(
+        {tr("Export to XLIFF"),
+         tr("Which version of XLIFF? Every tool reads 1.2; choose 2.0 for a tool that asks "
+            "for it."),
+         {tr("XLIFF &1.2"), tr("XLIFF &2.0"), tr("Cancel")},
+         0,
+         2});
+    if (version == 2)
+        return;
+    const auto name =
+        m_commands.dialogs().saveFileName({tr("Export to XLIFF"), xliffFileFilters()});
+    if (!name)
+        return;
+    m_session.exportXliff(toFileName(*name),
+                          version == 0 ? XliffExport::Version::V1_2 : XliffExport::Version::V2_0);
+    m_commands.showMessages(tr("Rows not exported"), m_session.takeMessages());
+    emit statusMessage(tr("Exported to %1.").arg(*name));
+}
+
+void ToolsCommands::importXliff()
+{
+    const auto name =
+        m_commands.dialogs().openFileName({tr("Import from XLIFF"), xliffFileFilters()});
+    if (!name)
+        return;
+    const XliffImport::Result result = m_session.importXliff(toFileName(*name));
+    if (!result.validXliff) {
+        m_commands.dialogs().showError(
+            QString::fromStdString(XliffImport::ErrorText(name->toStdString(), result)));
+        return;
+    }
+    m_commands.showMessages(tr("Units not imported"), m_session.takeMessages());
     emit statusMessage(tr("%1 translation(s) taken from %2.").arg(result.taken).arg(*name));
 }
 

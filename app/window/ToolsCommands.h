@@ -1,4 +1,4 @@
-// The Tools menu's commands: the translations to and from PO files, and the
+// The Tools menu's commands: the translations to and from PO and XLIFF files, and the
 // update of a translation made for an older version of the original.
 #pragma once
 
@@ -20,6 +20,8 @@ public:
 
     void exportPo();
     void importPo();
+    void exportXliff();
+    void importXliff();
     void updateFromOlder();
 
 signals:

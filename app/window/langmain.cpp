@@ -580,6 +580,10 @@ void TF_LangMain::buildToolsMenu()
         addCommand(M_tools, "ExportPo1", tr("Export to PO..."), [this] { m_tools->exportPo(); });
     ImportPo1 =
         addCommand(M_tools, "ImportPo1", tr("Import from PO..."), [this] { m_tools->importPo(); });
+    addCommand(M_tools, "ExportXliff1", tr("&Export to XLIFF..."),
+               [this] { m_tools->exportXliff(); });
+    addCommand(M_tools, "ImportXliff1", tr("&Import from XLIFF..."),
+               [this] { m_tools->importXliff(); });
     M_tools->addSeparator();
     UpdateFromOlder1 = addCommand(M_tools, "UpdateFromOlder1", tr("&Update from Older Version..."),
                                   [this] { m_tools->updateFromOlder(); });

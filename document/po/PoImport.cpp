@@ -1,7 +1,6 @@
 #include "PoImport.h"
 
-#include "CodePageUtf8.h"
-#include "PoContexts.h"
+#include "ImportedTargets.h"
 
 #include <QStringDecoder>
 #include <cctype>
@@ -12,7 +11,6 @@
 #include <fstream>
 #include <gettext-po.h>
 #include <memory>
-#include <unordered_map>
 
 namespace PoImport {
 
@@ -245,30 +243,21 @@ class Importer
 {
 public:
     // The PO file's strings are in `charset`, or else in UTF-8.
-    Importer(TranslationTable& table, const CodePage& codePage, MessageSink& messages,
+    Importer(TranslationTable& table, const CodePage& codePage,
              const std::optional<QByteArray>& charset)
-        : m_table(table), m_converter(codePage), m_contexts(table, m_converter),
-          m_messages(messages)
+        : m_targets(table, codePage)
     {
         if (charset)
             m_charset.emplace(charset->constData(), QStringConverter::Flag::Stateless);
-        m_entries.reserve(m_contexts.entries().size());
-        for (const PoContexts::Entry& entry : m_contexts.entries())
-            m_entries.emplace(entry.context, &entry);
     }
 
-    void take(po_message_t message, Result& result);
+    void take(po_message_t message);
+    ImportedTargets& targets() { return m_targets; }
 
 private:
     std::string utf8(const char* text);
-    // About `entry`'s row, or about no row when it is null.
-    void report(Result& result, MessageText text, const PoContexts::Entry* entry = nullptr);
 
-    TranslationTable& m_table;
-    CodePageUtf8 m_converter;
-    PoContexts m_contexts;
-    std::unordered_map<std::string_view, const PoContexts::Entry*> m_entries; // by context
-    MessageSink& m_messages;
+    ImportedTargets m_targets;
     // Made in place: a converter that was moved writes substitutes for
     // what it cannot convert, as a Qt 6.4 fault has it.
     std::optional<QStringDecoder> m_charset;
@@ -281,70 +270,25 @@ std::string Importer::utf8(const char* text)
     return QString(m_charset->decode(QByteArrayView(text))).toStdString();
 }
 
-void Importer::report(Result& result, MessageText text, const PoContexts::Entry* entry)
-{
-    if (entry)
-        m_messages.showMessage(
-            DocumentMessage::worded(std::move(text), entry->section, entry->item, entry->row));
-    else
-        m_messages.showMessage(DocumentMessage::worded(std::move(text)));
-    ++result.reported;
-}
-
-void Importer::take(po_message_t message, Result& result)
+void Importer::take(po_message_t message)
 {
     const char* contextText = po_message_msgctxt(message);
     const std::string context = contextText ? utf8(contextText) : std::string();
-    const auto found = m_entries.find(context);
-    if (!contextText || found == m_entries.end())
-        return report(result, {QT_TRANSLATE_NOOP("DocumentMessages",
-                                                 "No item for context \"%1\" in the original file"),
-                               {context}});
-    const PoContexts::Entry* entry = found->second;
+    const PoContexts::Entry* entry = m_targets.find(context);
+    if (!entry)
+        return;
     if (po_message_is_fuzzy(message))
-        return report(
-            result,
+        return m_targets.report(
             {QT_TRANSLATE_NOOP("DocumentMessages", "Fuzzy translation of \"%1\" not taken"),
              {context}},
             entry);
     if (po_message_msgid_plural(message))
-        return report(
-            result,
+        return m_targets.report(
             {QT_TRANSLATE_NOOP("DocumentMessages",
                                "Translation of \"%1\" not taken: plural forms are not supported"),
              {context}},
             entry);
-    const std::string source =
-        m_converter.utf8(m_table.cell(TranslationTable::SourceColumn, entry->row));
-    if (source != utf8(po_message_msgid(message)))
-        report(
-            result,
-            {QT_TRANSLATE_NOOP("DocumentMessages",
-                               "Source text of \"%1\" changed since the export; translation taken"),
-             {context}},
-            entry);
-    const std::string translation = utf8(po_message_msgstr(message));
-    if (translation.find_first_of("\r\n") != std::string::npos)
-        return report(
-            result,
-            {QT_TRANSLATE_NOOP(
-                 "DocumentMessages",
-                 "Translation of \"%1\" not taken: a language file line cannot hold a line break"),
-             {context}},
-            entry);
-    const std::optional<std::string> bytes = m_converter.bytes(translation);
-    if (!bytes) {
-        const QString character =
-            m_converter.codePage().firstUnencodable(QString::fromStdString(translation));
-        return report(
-            result,
-            {QT_TRANSLATE_NOOP("DocumentMessages",
-                               "Translation of \"%1\" not taken: code page %2 cannot hold \"%3\""),
-             {context, m_converter.codePage().name().toStdString(), character.toStdString()}},
-            entry);
-    }
-    m_table.setCell(TranslationTable::TranslationColumn, entry->row, *bytes);
-    ++result.taken;
+    m_targets.take(*entry, utf8(po_message_msgid(message)), utf8(po_message_msgstr(message)));
 }
 
 Result Invalid(std::size_t line, std::string error)
@@ -389,15 +333,19 @@ Result Apply(const std::string& poFile, TranslationTable& table, const CodePage&
     if (charset && !IsKnownCharset(*charset))
         return Invalid(0, "unknown charset \"" + charset->toStdString() + "\"");
 
-    Importer importer(table, codePage, messages, charset);
-    Result result;
+    Importer importer(table, codePage, charset);
     MessageIterator messagesOfFile(po_message_iterator(catalog.get(), nullptr),
                                    &po_message_iterator_free);
     while (const po_message_t message = po_next_message(messagesOfFile.get())) {
         const bool header = !po_message_msgctxt(message) && *po_message_msgid(message) == '\0';
         if (!header && !po_message_is_obsolete(message))
-            importer.take(message, result);
+            importer.take(message);
     }
+    ImportedTargets& targets = importer.targets();
+    targets.commit(messages);
+    Result result;
+    result.taken = targets.taken();
+    result.reported = targets.reported();
     return result;
 }
 

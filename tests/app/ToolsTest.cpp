@@ -1,6 +1,8 @@
-// The code page the user chooses and the PO files of the Tools menu, in the
+// The code page the user chooses and the PO and XLIFF files of the Tools menu, in the
 // window, on real files.
 #include "LangFileBuilder.h"
+#include "LineEditor.h"
+#include "StringGrid.h"
 #include "TranslationModel.h"
 #include "WindowFixture.h"
 
@@ -11,6 +13,7 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
 
 namespace {
 
@@ -51,6 +54,7 @@ private slots:
     void headerLanguageSuggestsItsCodePage();
     void poExportAndImportThroughTheToolsMenu();
     void poExportListsTheRowsItLeavesOut();
+    void xliffExportAndImportThroughTheToolsMenu();
 };
 
 void ToolsTest::init()
@@ -151,6 +155,69 @@ void ToolsTest::poExportListsTheRowsItLeavesOut()
     const std::string text = fixture.readFile(po);
     QVERIFY(text.find("FMain|.Caption") == std::string::npos);
     QVERIFY(text.find("msgctxt \"FMain|.Hint\"\nmsgid \"Tip\"") != std::string::npos);
+}
+
+// After an update, .Caption's source changed and its translation is to be
+// reviewed: the export says so in either version.
+void ToolsTest::xliffExportAndImportThroughTheToolsMenu()
+{
+    WindowFixture fixture;
+    TF_LangMain& window = fixture.window();
+    LangFileBuilder oldOriginal;
+    oldOriginal.section("FMain").line(".Caption=Mail").line(".Hint=Send");
+    LangFileBuilder oldTranslation("Polski");
+    oldTranslation.section("FMain").line(".Caption=Poczta").line(".Hint=Wyslij");
+    LangFileBuilder newOriginal;
+    newOriginal.section("FMain").line(".Caption=Mail box").line(".Hint=Send");
+    fixture.runWithFile(windowPart<QAction>(window, "M_openorig"),
+                        fixture.writeFile("en2.lgb", newOriginal.bytes()));
+    fixture.dialogs.fileNames = {fixture.writeFile("en1.lgb", oldOriginal.bytes()),
+                                 fixture.writeFile("pl1.lgb", oldTranslation.bytes())};
+    windowPart<QAction>(window, "UpdateFromOlder1")->trigger();
+    QCOMPARE(fixture.cell(3, 0), "Poczta");
+
+    fixture.dialogs.choices = {"XLIFF &2.0"};
+    fixture.runWithFile(windowPart<QAction>(window, "ExportXliff1"), fixture.path("pl2.xlf"));
+    const std::string version2 = fixture.readFile(fixture.path("pl2.xlf"));
+    QVERIFY(version2.find("<note>Old source: Mail</note>\n    </notes>\n    <segment "
+                          "state=\"initial\">") != std::string::npos);
+
+    fixture.dialogs.choices = {"XLIFF &1.2"};
+    const QString xliff = fixture.path("pl.xlf");
+    fixture.runWithFile(windowPart<QAction>(window, "ExportXliff1"), xliff);
+    std::string text = fixture.readFile(xliff);
+    QVERIFY(text.find("<target state=\"needs-review-translation\">Poczta</target>") !=
+            std::string::npos);
+    QVERIFY(text.find("<note>Old source: Mail</note>") != std::string::npos);
+    QVERIFY(text.find("<target state=\"translated\">Wyslij</target>") != std::string::npos);
+
+    text.replace(text.find("Poczta"), 6, "Skrzynka");
+    text.replace(text.find("Wyslij"), 6, "Wyslij teraz");
+    text.replace(text.find("</group>"), 0,
+                 "<trans-unit id=\"FGone|X\"><source>x</source><target>y</target></trans-unit>");
+    fixture.writeFile("edited.xlf", text);
+    fixture.runWithFile(windowPart<QAction>(window, "ImportXliff1"), fixture.path("edited.xlf"));
+    QCOMPARE(fixture.cell(3, 0), "Skrzynka");
+    QCOMPARE(fixture.cell(3, 1), "Wyslij teraz");
+    QCOMPARE(fixture.dialogs.messageTitles.back(), "Units not imported");
+    QVERIFY(fixture.dialogs.messageLists.back().join("").contains("FGone|X"));
+
+    // One step takes back the whole import.
+    QCOMPARE(window.session().undoStack().undoText(), "Import from XLIFF");
+    QTest::keyClick(window.grid()->cellEditor(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(fixture.cell(3, 0), "Poczta");
+    QCOMPARE(fixture.cell(3, 1), "Wyslij");
+
+    // Cut short after a unit that would be taken: the table stays as it is.
+    const std::size_t firstEnd = text.find("</trans-unit>");
+    const std::string broken = text.substr(0, text.find("</trans-unit>", firstEnd + 1));
+    fixture.writeFile("broken.xlf", broken);
+    fixture.runWithFile(windowPart<QAction>(window, "ImportXliff1"), fixture.path("broken.xlf"));
+    const auto lastLine = std::count(broken.begin(), broken.end(), '\n') + 1;
+    QCOMPARE(fixture.dialogs.errors,
+             QStringList{fixture.path("broken.xlf") +
+                         QString(":%1: Premature end of document.").arg(lastLine)});
+    QCOMPARE(fixture.cell(3, 0), "Poczta");
 }
 
 QTEST_MAIN(ToolsTest)
