@@ -18,6 +18,11 @@ class TranslationFindings
 public:
     void rebuild(const TranslationChecks& checks, const TranslationTable& table);
     void updateRow(const TranslationChecks& checks, const TranslationTable& table, int row);
+    // For a check run apart from TranslationChecks (one that needs a
+    // dictionary, say): its findings of `row` become `findings`. Rebuilding
+    // or updating the row drops them; their check then sets them again.
+    void setCheckFindings(CheckId check, int row, const std::vector<CheckFinding>& findings);
+    void removeCheck(CheckId check);
 
     int count() const { return m_count; }
     bool hasFindings(int row) const { return m_byRow.contains(row); }
@@ -32,6 +37,8 @@ public:
 private:
     void add(const CheckFinding& finding);
     void removeIf(int first, int end, bool clashes);
+    void removeCheckIn(CheckId check, int first, int end);
+    template <typename Test> void removeWhere(int first, int end, Test test);
 
     std::map<int, std::vector<CheckFinding>> m_byRow;
     int m_count = 0;

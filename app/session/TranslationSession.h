@@ -30,6 +30,7 @@
 #include <string>
 #include <unordered_map>
 
+class SessionSpelling;
 class TranslationModel;
 
 class TranslationSession : public QObject, private MessageSink
@@ -96,6 +97,9 @@ public:
     std::optional<DocumentUnits::Languages> memoryLanguages() const;
     // Remembered for the files open, as their code page is.
     void setMemoryLanguages(const DocumentUnits::Languages& languages);
+    SessionSpelling& spelling() { return *m_spelling; }
+    // The key under `group` of what the settings remember for the files open.
+    QString fileSettingsKey(const QString& group) const;
 
     // Whether the table differs from what was last opened or saved; follows
     // the undo stack, so undoing back to the saved state clears it.
@@ -283,6 +287,8 @@ private:
     // all of them.
     std::set<int> m_rowsForMemory;
     bool m_allRowsForMemory = true;
+
+    SessionSpelling* m_spelling;
 
     std::unique_ptr<RecoveryJournal> m_journal;
     std::set<int> m_unjournaledRows;

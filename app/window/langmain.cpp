@@ -17,6 +17,7 @@
 #include "ReadingPane.h"
 #include "RowFilterModel.h"
 #include "SectionListModel.h"
+#include "SpellingCommands.h"
 #include "StringGrid.h"
 #include "ToolsCommands.h"
 #include "TranslationModel.h"
@@ -84,6 +85,7 @@ TF_LangMain::TF_LangMain(QWidget* parent)
     m_memory->openChosenMemory();
     m_memoryFiles = new MemoryFileCommands(*m_session, *m_commands, *m_files, *m_navigation, this);
     m_memoryFill = new MemoryFillCommand(*m_session, *m_commands, *m_memory, this);
+    m_spelling = new SpellingCommands(*m_session, *Grid, *Edit1, *M_view, this);
     FormCreate();
     showCodePage();
     m_settings = new WindowSettings(*this, *Header, *ReadingPaneShown1);
@@ -107,6 +109,7 @@ TF_LangMain::TF_LangMain(QWidget* parent)
     connect(m_memory, &MemoryCommands::statusMessage, this, showNote);
     connect(m_memoryFiles, &MemoryFileCommands::statusMessage, this, showNote);
     connect(m_memoryFill, &MemoryFillCommand::statusMessage, this, showNote);
+    connect(m_spelling, &SpellingCommands::statusMessage, this, showNote);
     // The Language field may now name another language.
     connect(m_files, &FileCommands::destinationHeaderEdited, this, &TF_LangMain::showCodePage);
     connect(m_session, &TranslationSession::statsChanged, this, [this] {
@@ -646,6 +649,7 @@ QString TF_LangMain::progressText() const
 void TF_LangMain::currentRowChanged(int row)
 {
     ReadingPane1->showRow(row);
+    m_spelling->showRow(row);
     const int section = m_session->rowStates().sectionOf(currentTableRow());
     if (section >= 0) {
         const QModelIndex item = m_sections->index(section);

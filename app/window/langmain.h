@@ -27,6 +27,7 @@ class QToolButton;
 class ReadingPane;
 class RowFilterModel;
 class SectionListModel;
+class SpellingCommands;
 class MemoryCommands;
 class MemoryFileCommands;
 class MemoryFillCommand;
@@ -218,6 +219,7 @@ private:
     CommandRunner* m_commands;
     FileCommands* m_files;
     ToolsCommands* m_tools;
+    SpellingCommands* m_spelling;
     MemoryCommands* m_memory;
     MemoryFileCommands* m_memoryFiles;
     MemoryFillCommand* m_memoryFill;

@@ -1,0 +1,78 @@
+// The spelling of the session's translations: which dictionary they are
+// checked with, and the spelling findings of the rows, kept with the other
+// findings. The dictionary is the one for the destination header's language
+// unless the user chose another for the file. The whole table is checked in
+// slices while the event loop is idle, so that a large file opens at once.
+#pragma once
+
+#include "SpellChecker.h"
+#include "SpellingBackend.h"
+#include "SpellingCheck.h"
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QSet>
+#include <QTimer>
+#include <memory>
+#include <optional>
+
+class TranslationFindings;
+class TranslationSession;
+
+class SessionSpelling : public QObject
+{
+    Q_OBJECT
+
+public:
+    SessionSpelling(const TranslationSession& session, TranslationFindings& findings,
+                    QObject* parent);
+    ~SessionSpelling() override;
+
+    QStringList availableLanguages() const { return m_backend.availableLanguages(); }
+    // The dictionary's tag in use; empty when there is none.
+    QString language() const { return m_checker ? m_checker->language() : QString(); }
+    // The language chosen for the destination file; nullopt when it follows the header.
+    std::optional<QString> chosenLanguage() const;
+    // nullopt goes back to the header's language.
+    void chooseLanguage(const std::optional<QString>& language);
+
+    // The misspelled words of a translation of `source`; none without a dictionary.
+    QList<SpellChecker::Misspelling> misspelled(QStringView text, QStringView source);
+    QStringList suggestions(const QString& word) const;
+    void addToDictionary(const QString& word);
+    void ignore(const QString& word);
+    // Whether rows of the table are still waiting to be checked.
+    bool isCheckingTable() const { return m_nextRow < m_rowsToCheck; }
+
+    // Told by the session.
+    void filesChanged();
+    void rowChanged(int row);
+    void tableChanged();
+    // Keeps `choice` for the destination file (after Save As, for its new name).
+    void rememberChoice(const std::optional<QString>& choice) const;
+
+signals:
+    // Another dictionary, or the same knowing other words: what is shown
+    // underlined must be asked again.
+    void wordsChanged();
+    // The table's spelling findings are all there.
+    void findingsChanged();
+    // Said once per file and language, or once at all for the back end.
+    void notice(const QString& text);
+
+private:
+    void useDictionary();
+    std::optional<QString> headerDictionary(QString* named) const;
+    QString settingsKey() const;
+    void checkSlice();
+
+    const TranslationSession& m_session;
+    TranslationFindings& m_findings;
+    SpellingBackend m_backend;
+    std::unique_ptr<SpellChecker> m_checker;
+    std::unique_ptr<SpellingCheck> m_check;
+    QSet<QString> m_noticed; // the file and language pairs already said to have no dictionary
+    QTimer m_slices;
+    int m_nextRow = 0;
+    int m_rowsToCheck = 0;
+};
