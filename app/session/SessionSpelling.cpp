@@ -11,6 +11,8 @@ namespace {
 // A slice of the table check leaves the event loop this soon, so that
 // typing never waits for it.
 constexpr qint64 SliceMilliseconds = 8;
+// Typing that stops this long has finished its word.
+constexpr int TypingPauseMilliseconds = 400;
 
 } // namespace
 
@@ -20,6 +22,9 @@ SessionSpelling::SessionSpelling(const TranslationSession& session, TranslationF
 {
     m_slices.setInterval(0);
     connect(&m_slices, &QTimer::timeout, this, &SessionSpelling::checkSlice);
+    m_typingPause.setSingleShot(true);
+    m_typingPause.setInterval(TypingPauseMilliseconds);
+    connect(&m_typingPause, &QTimer::timeout, this, &SessionSpelling::checkChangedRows);
     // Reported once the window listens.
     if (const QString error = m_backend.loadError(); !error.isEmpty())
         QTimer::singleShot(0, this,
@@ -121,13 +126,33 @@ void SessionSpelling::rowChanged(int row)
 {
     if (!m_check)
         return;
-    m_findings.setCheckFindings(CheckId::Spelling, row, m_check->checkRow(m_session.table(), row));
+    m_changedRows.insert(row);
+    m_typingPause.start();
+}
+
+void SessionSpelling::checkChangedRows()
+{
+    m_typingPause.stop();
+    if (m_changedRows.empty())
+        return;
+    for (int row : std::exchange(m_changedRows, {}))
+        checkRow(row);
+    emit findingsChanged();
+}
+
+void SessionSpelling::checkRow(int row)
+{
+    if (m_check && row < m_session.table().rowCount())
+        m_findings.setCheckFindings(CheckId::Spelling, row,
+                                    m_check->checkRow(m_session.table(), row));
 }
 
 // The findings of every row are to be made again, in slices.
 void SessionSpelling::tableChanged()
 {
     m_findings.removeCheck(CheckId::Spelling);
+    m_changedRows.clear();
+    m_typingPause.stop();
     m_nextRow = 0;
     m_rowsToCheck = m_checker ? m_session.table().rowCount() : 0;
     if (m_checker)
@@ -146,7 +171,7 @@ void SessionSpelling::checkSlice()
     const TranslationTable& table = m_session.table();
     m_rowsToCheck = std::min(m_rowsToCheck, table.rowCount());
     while (isCheckingTable() && !slice.hasExpired(SliceMilliseconds))
-        rowChanged(m_nextRow++);
+        checkRow(m_nextRow++);
     if (!isCheckingTable()) {
         m_slices.stop();
         emit findingsChanged();

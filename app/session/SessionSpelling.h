@@ -2,7 +2,9 @@
 // checked with, and the spelling findings of the rows, kept with the other
 // findings. The dictionary is the one for the destination header's language
 // unless the user chose another for the file. The whole table is checked in
-// slices while the event loop is idle, so that a large file opens at once.
+// slices while the event loop is idle, so that a large file opens at once;
+// a changed row once the typing pauses, so that a word being typed is not
+// reported at each key.
 #pragma once
 
 #include "SpellChecker.h"
@@ -15,6 +17,7 @@
 #include <QTimer>
 #include <memory>
 #include <optional>
+#include <set>
 
 class TranslationFindings;
 class TranslationSession;
@@ -43,6 +46,8 @@ public:
     void ignore(const QString& word);
     // Whether rows of the table are still waiting to be checked.
     bool isCheckingTable() const { return m_nextRow < m_rowsToCheck; }
+    // Checks the rows changed since the typing last paused, now.
+    void checkChangedRows();
 
     // Told by the session.
     void filesChanged();
@@ -65,6 +70,7 @@ private:
     std::optional<QString> headerDictionary(QString* named) const;
     QString settingsKey() const;
     void checkSlice();
+    void checkRow(int row);
 
     const TranslationSession& m_session;
     TranslationFindings& m_findings;
@@ -73,6 +79,8 @@ private:
     std::unique_ptr<SpellingCheck> m_check;
     QSet<QString> m_noticed; // the file and language pairs already said to have no dictionary
     QTimer m_slices;
+    std::set<int> m_changedRows;
+    QTimer m_typingPause;
     int m_nextRow = 0;
     int m_rowsToCheck = 0;
 };

@@ -7,6 +7,17 @@
 #include <algorithm>
 #include <iterator>
 
+namespace {
+
+// The checks that TranslationChecks does not run, whose findings their own
+// check sets (setCheckFindings).
+bool isRunApart(CheckId check)
+{
+    return check == CheckId::Spelling;
+}
+
+} // namespace
+
 void TranslationFindings::rebuild(const TranslationChecks& checks, const TranslationTable& table)
 {
     m_byRow.clear();
@@ -53,11 +64,13 @@ void TranslationFindings::removeCheck(CheckId check)
         removeCheckIn(check, m_byRow.begin()->first, m_byRow.rbegin()->first + 1);
 }
 
-// Removes the clash findings (or all others) of rows first..end-1.
+// Removes the clash findings (or the others of TranslationChecks) of rows first..end-1.
 void TranslationFindings::removeIf(int first, int end, bool clashes)
 {
     removeWhere(first, end, [clashes](const CheckFinding& f) {
-        return (f.check == CheckId::AcceleratorClash) == clashes;
+        if (f.check == CheckId::AcceleratorClash)
+            return clashes;
+        return !clashes && !isRunApart(f.check);
     });
 }
 

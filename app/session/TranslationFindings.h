@@ -19,8 +19,8 @@ public:
     void rebuild(const TranslationChecks& checks, const TranslationTable& table);
     void updateRow(const TranslationChecks& checks, const TranslationTable& table, int row);
     // For a check run apart from TranslationChecks (one that needs a
-    // dictionary, say): its findings of `row` become `findings`. Rebuilding
-    // or updating the row drops them; their check then sets them again.
+    // dictionary, say): its findings of `row` become `findings`. Updating
+    // the row keeps them, rebuilding drops them; their check sets them again.
     void setCheckFindings(CheckId check, int row, const std::vector<CheckFinding>& findings);
     void removeCheck(CheckId check);
 
