@@ -107,6 +107,7 @@ private slots:
     void ignoredWordIsKnownForThisWindowOnly();
     void nextWarningFindsAMisspelledRow();
     void languageWithoutDictionaryIsSaidOnce();
+    void chosenLanguageIsRememberedForTheFile();
 };
 
 void SpellingTest::initTestCase()
@@ -229,6 +230,31 @@ void SpellingTest::languageWithoutDictionaryIsSaidOnce()
     QCOMPARE(fixture.window().grid()->cellEditor()->misspelledInSight(), Ranges());
     fixture.window().openFiles(files);
     QCOMPARE(notes.count(note), 1);
+}
+
+void SpellingTest::chosenLanguageIsRememberedForTheFile()
+{
+    const auto chooseLanguage = [](TF_LangMain& window, const QString& caption) {
+        QMenu* languages = windowPart<QMenu>(window, "M_spellingLanguage");
+        languages->popup(window.geometry().center());
+        QTRY_VERIFY(languages->isVisible());
+        Spelling::choose(languages, caption);
+    };
+    Spelling s;
+    WindowFixture::typeIntoFocus(QStringLiteral("Die Datei"));
+    QCOMPARE(s.cellEditor()->misspelledInSight(), Ranges());
+    chooseLanguage(s.window(), QStringLiteral("en_US"));
+    QCOMPARE(s.cellEditor()->misspelledInSight(), Ranges({{4, 5}}));
+
+    s.fixture.endWindow();
+    TF_LangMain again;
+    again.setUserDialogs(s.fixture.dialogs);
+    again.show();
+    again.openFiles(
+        {s.fixture.path(QStringLiteral("en.lgb")), s.fixture.path(QStringLiteral("de.lgb"))});
+    QCOMPARE(again.session().spelling().language(), QStringLiteral("en_US"));
+    chooseLanguage(again, QStringLiteral("As in the &Header"));
+    QCOMPARE(again.session().spelling().language(), QStringLiteral("de_DE"));
 }
 
 QTEST_MAIN(SpellingTest)
