@@ -10,6 +10,7 @@
 #include "StringGrid.h"
 #include "WindowFixture.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QMenu>
 #include <QSignalSpy>
@@ -246,12 +247,14 @@ void SpellingTest::chosenLanguageIsRememberedForTheFile()
     chooseLanguage(s.window(), QStringLiteral("en_US"));
     QCOMPARE(s.cellEditor()->misspelledInSight(), Ranges({{4, 5}}));
 
+    // The choice goes with the file to its new name.
+    const QString copy = s.fixture.path(QStringLiteral("copy.lgb"));
+    s.fixture.runWithFile(windowPart<QAction>(s.window(), "M_savedestas"), copy);
     s.fixture.endWindow();
     TF_LangMain again;
     again.setUserDialogs(s.fixture.dialogs);
     again.show();
-    again.openFiles(
-        {s.fixture.path(QStringLiteral("en.lgb")), s.fixture.path(QStringLiteral("de.lgb"))});
+    again.openFiles({s.fixture.path(QStringLiteral("en.lgb")), copy});
     QCOMPARE(again.session().spelling().language(), QStringLiteral("en_US"));
     chooseLanguage(again, QStringLiteral("As in the &Header"));
     QCOMPARE(again.session().spelling().language(), QStringLiteral("de_DE"));
