@@ -94,32 +94,38 @@ void SessionSpelling::filesChanged()
 // Takes the dictionary of the chosen language, else of the header's.
 void SessionSpelling::useDictionary()
 {
-    QString named;
+    QString headerLanguage;
     const std::optional<QString> chosen = chosenLanguage();
-    const std::optional<QString> tag = chosen ? chosen : headerDictionary(&named);
-    if (tag != std::optional(language()) || !m_checker) {
+    const std::optional<QString> tag = chosen ? chosen : headerDictionary(&headerLanguage);
+    if (!m_checker || tag != language()) {
         m_check.reset();
         m_checker = tag ? m_backend.checker(*tag) : nullptr;
-        if (!m_checker && !named.isEmpty() && m_backend.loadError().isEmpty()) {
-            const QString noticeKey = settingsKey() + u'\n' + named;
-            if (!m_noticed.contains(noticeKey)) {
-                m_noticed.insert(noticeKey);
-                emit notice(tr("No spelling dictionary for %1.").arg(named));
-            }
-        }
         emit wordsChanged();
     }
+    if (!m_checker && !headerLanguage.isEmpty())
+        sayNoDictionary(headerLanguage);
     tableChanged();
 }
 
-// The dictionary for the destination header's Language field; `named` gets
-// the field's language when it names one.
-std::optional<QString> SessionSpelling::headerDictionary(QString* named) const
+// The dictionary for the destination header's Language field, which
+// `field` gets.
+std::optional<QString> SessionSpelling::headerDictionary(QString* field) const
 {
-    const QString field = m_session.codePage().decode(
-        Lang::ReadHeaderField(m_session.document().FDestHeader(), Lang::LanguageField));
-    *named = field.trimmed();
-    return SpellingLanguage::dictionaryFor(field, m_backend.availableLanguages());
+    *field =
+        m_session.codePage()
+            .decode(Lang::ReadHeaderField(m_session.document().FDestHeader(), Lang::LanguageField))
+            .trimmed();
+    return SpellingLanguage::dictionaryFor(*field, m_backend.availableLanguages());
+}
+
+// Once per file and language; Enchant that did not load was reported already.
+void SessionSpelling::sayNoDictionary(const QString& language)
+{
+    const QString noticeKey = settingsKey() + u'\n' + language;
+    if (!m_backend.loadError().isEmpty() || m_noticed.contains(noticeKey))
+        return;
+    m_noticed.insert(noticeKey);
+    emit notice(tr("No spelling dictionary for %1.").arg(language));
 }
 
 void SessionSpelling::rowChanged(int row)

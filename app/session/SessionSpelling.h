@@ -67,7 +67,8 @@ signals:
 
 private:
     void useDictionary();
-    std::optional<QString> headerDictionary(QString* named) const;
+    std::optional<QString> headerDictionary(QString* field) const;
+    void sayNoDictionary(const QString& language);
     QString settingsKey() const;
     void checkSlice();
     void checkRow(int row);
