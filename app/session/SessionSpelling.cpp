@@ -4,7 +4,9 @@
 #include "TranslationFindings.h"
 #include "TranslationSession.h"
 
+#include <QFutureWatcher>
 #include <QSettings>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 
@@ -97,14 +99,38 @@ void SessionSpelling::useDictionary()
     QString headerLanguage;
     const std::optional<QString> chosen = chosenLanguage();
     const std::optional<QString> tag = chosen ? chosen : headerDictionary(&headerLanguage);
-    if (!m_checker || tag != language()) {
-        m_check.reset();
-        m_checker = tag ? m_backend.checker(*tag) : nullptr;
-        emit wordsChanged();
-    }
-    if (!m_checker && !headerLanguage.isEmpty())
+    if (!tag && !headerLanguage.isEmpty())
         sayNoDictionary(headerLanguage);
+    if (tag != m_wanted) {
+        m_wanted = tag;
+        m_loading = nullptr;
+        m_check.reset();
+        m_checker.reset();
+        emit wordsChanged();
+        if (tag)
+            loadDictionary(*tag);
+    }
     tableChanged();
+}
+
+// A large dictionary takes a quarter of a second to load: the window shows
+// the file meanwhile. The loading thread has a broker of its own, as
+// Enchant's objects serve one thread at a time.
+void SessionSpelling::loadDictionary(const QString& tag)
+{
+    auto* loading = new QFutureWatcher<std::shared_ptr<SpellChecker>>(this);
+    m_loading = loading;
+    connect(loading, &QFutureWatcherBase::finished, this, [this, loading, tag] {
+        loading->deleteLater();
+        if (m_loading != loading)
+            return; // another dictionary was asked for since
+        m_loading = nullptr;
+        m_checker = loading->result();
+        emit wordsChanged();
+        tableChanged();
+    });
+    loading->setFuture(QtConcurrent::run(
+        [tag] { return std::shared_ptr<SpellChecker>(SpellingBackend().checker(tag)); }));
 }
 
 // The dictionary for the destination header's Language field, which

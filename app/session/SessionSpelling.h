@@ -44,6 +44,8 @@ public:
     QStringList suggestions(const QString& word) const;
     void addToDictionary(const QString& word);
     void ignore(const QString& word);
+    // Whether the dictionary is being loaded; the language() until then is none.
+    bool isLoadingDictionary() const { return m_loading != nullptr; }
     // Whether rows of the table are still waiting to be checked.
     bool isCheckingTable() const { return m_nextRow < m_rowsToCheck; }
     // Checks the rows changed since the typing last paused, now.
@@ -67,6 +69,7 @@ signals:
 
 private:
     void useDictionary();
+    void loadDictionary(const QString& tag);
     std::optional<QString> headerDictionary(QString* field) const;
     void sayNoDictionary(const QString& language);
     QString settingsKey() const;
@@ -76,7 +79,9 @@ private:
     const TranslationSession& m_session;
     TranslationFindings& m_findings;
     SpellingBackend m_backend;
-    std::unique_ptr<SpellChecker> m_checker;
+    std::optional<QString> m_wanted; // the dictionary's tag, loaded or not
+    std::shared_ptr<SpellChecker> m_checker;
+    QObject* m_loading = nullptr; // the watcher of the load under way
     std::unique_ptr<SpellingCheck> m_check;
     QSet<QString> m_noticed; // the file and language pairs already said to have no dictionary
     QTimer m_slices;

@@ -4,6 +4,7 @@
 #include "LangFileBuilder.h"
 #include "LineEditor.h"
 #include "ScriptedDialogs.h"
+#include "SessionSpelling.h"
 #include "StringGrid.h"
 #include "TranslationModel.h"
 #include "WindowFixture.h"
@@ -216,8 +217,9 @@ TF_LangMain& windowWithWords(const char* language)
         window->setUserDialogs(noAnswers);
         window->openFiles({stem + "-original.lgb", stem + "-destination.lgb"});
         window->show();
-        if (!QTest::qWaitForWindowExposed(window.get()))
-            qFatal("window not shown");
+        if (!QTest::qWaitForWindowExposed(window.get()) ||
+            !QTest::qWaitFor([&] { return !window->session().spelling().isLoadingDictionary(); }))
+            qFatal("window not ready");
     }
     QApplication::setActiveWindow(window.get());
     QCoreApplication::processEvents();

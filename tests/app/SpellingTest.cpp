@@ -51,6 +51,14 @@ struct Spelling
                             fixture.writeFile("de.lgb", destination(language))});
         fixture.activate();
         cellEditor()->setFocus();
+        waitForDictionary(window());
+    }
+
+    static void waitForDictionary(TF_LangMain& window)
+    {
+        if (!QTest::qWaitFor(
+                [&window] { return !window.session().spelling().isLoadingDictionary(); }))
+            qFatal("the dictionary does not load");
     }
 
     TF_LangMain& window() { return fixture.window(); }
@@ -240,6 +248,7 @@ void SpellingTest::chosenLanguageIsRememberedForTheFile()
         languages->popup(window.geometry().center());
         QTRY_VERIFY(languages->isVisible());
         Spelling::choose(languages, caption);
+        Spelling::waitForDictionary(window);
     };
     Spelling s;
     WindowFixture::typeIntoFocus(QStringLiteral("Die Datei"));
@@ -255,6 +264,7 @@ void SpellingTest::chosenLanguageIsRememberedForTheFile()
     again.setUserDialogs(s.fixture.dialogs);
     again.show();
     again.openFiles({s.fixture.path(QStringLiteral("en.lgb")), copy});
+    Spelling::waitForDictionary(again);
     QCOMPARE(again.session().spelling().language(), QStringLiteral("en_US"));
     chooseLanguage(again, QStringLiteral("As in the &Header"));
     QCOMPARE(again.session().spelling().language(), QStringLiteral("de_DE"));
