@@ -27,6 +27,7 @@ SpellingCommands::SpellingCommands(TranslationSession& session, StringGrid& grid
 {
     m_languages = viewMenu.addMenu(tr("&Spelling Language"));
     m_languages->setObjectName(QStringLiteral("M_spellingLanguage"));
+    m_languageChoices = new QActionGroup(m_languages);
     connect(m_languages, &QMenu::aboutToShow, this, &SpellingCommands::fillLanguageMenu);
     followField(m_cellEditor);
     followField(editLine);
@@ -119,14 +120,13 @@ void SpellingCommands::offerCorrections(LineEditor& field, QMenu* menu, int posi
 void SpellingCommands::fillLanguageMenu()
 {
     m_languages->clear();
-    auto* choices = new QActionGroup(m_languages);
     const std::optional<QString> chosen = m_spelling.chosenLanguage();
     const auto addChoice = [&](const QString& caption, const std::optional<QString>& language) {
         QAction* action = m_languages->addAction(
             caption, this, [this, language] { m_spelling.chooseLanguage(language); });
         action->setCheckable(true);
         action->setChecked(chosen == language);
-        choices->addAction(action);
+        m_languageChoices->addAction(action);
     };
     addChoice(tr("As in the &Header"), std::nullopt);
     m_languages->addSeparator();

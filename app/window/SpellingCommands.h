@@ -7,6 +7,7 @@
 #include <QString>
 
 class LineEditor;
+class QActionGroup;
 class QMenu;
 class StringGrid;
 class SessionSpelling;
@@ -41,5 +42,6 @@ private:
     LineEditor& m_cellEditor;
     LineEditor& m_editLine;
     QMenu* m_languages;
+    QActionGroup* m_languageChoices; // of the menu's items, made again as it shows
     QString m_source;
 };
