@@ -915,6 +915,44 @@ In: <byte value="xd"/>
     </message>
 </context>
 <context>
+    <name>SessionSpelling</name>
+    <message>
+        <source>Spelling is off: %1.</source>
+        <translation>Rechtschreibprüfung aus: %1.</translation>
+    </message>
+    <message>
+        <source>No spelling dictionary for %1.</source>
+        <translation>Kein Wörterbuch für die Rechtschreibung in %1.</translation>
+    </message>
+</context>
+<context>
+    <name>SpellingCommands</name>
+    <message>
+        <source>&amp;Spelling Language</source>
+        <translation>Sprache der &amp;Rechtschreibung</translation>
+    </message>
+    <message>
+        <source>No Suggestions</source>
+        <translation>Keine Vorschläge</translation>
+    </message>
+    <message>
+        <source>Add to Dictionary</source>
+        <translation>Zum Wörterbuch hinzufügen</translation>
+    </message>
+    <message>
+        <source>Ignore</source>
+        <translation>Ignorieren</translation>
+    </message>
+    <message>
+        <source>As in the &amp;Header</source>
+        <translation>Wie in den &amp;Kopfdaten</translation>
+    </message>
+    <message>
+        <source>No Dictionaries Found</source>
+        <translation>Keine Wörterbücher gefunden</translation>
+    </message>
+</context>
+<context>
     <name>TF_LangAbout</name>
     <message>
         <source>About</source>

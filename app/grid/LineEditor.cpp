@@ -174,6 +174,13 @@ QSize LineEditor::minimumSizeHint() const
     return style()->sizeFromContents(QStyle::CT_LineEdit, &option, text, this);
 }
 
+void LineEditor::replaceText(int start, int length, const QString& text)
+{
+    m_history.separate();
+    replaceRange(start, start + length, text, EditKind::Other);
+    m_history.separate();
+}
+
 // ---- Editing ----
 
 bool LineEditor::replaceSelection(const QString& typed, EditKind kind)
@@ -444,7 +451,7 @@ bool LineEditor::ownsKey(QKeyCombination key)
 
 // A text layout of a stretch of the text, laid out as one unwrapped line
 // whose logical start is at x = 0 for left-to-right text.
-std::unique_ptr<QTextLayout> LineEditor::layoutOf(int from, int to) const
+std::unique_ptr<QTextLayout> LineEditor::layoutOf(int from, int to, bool marked) const
 {
     auto layout = std::make_unique<QTextLayout>(m_text.mid(from, to - from), font(), this);
     QTextOption option;
@@ -453,18 +460,76 @@ std::unique_ptr<QTextLayout> LineEditor::layoutOf(int from, int to) const
     option.setWrapMode(QTextOption::NoWrap);
     option.setFlags(QTextOption::IncludeTrailingSpaces);
     layout->setTextOption(option);
+    QList<QTextLayout::FormatRange> formats;
+    if (marked)
+        formats = misspellingFormats(from, to);
     if (!m_preedit.isEmpty() && m_cursor >= from && m_cursor <= to) {
         layout->setPreeditArea(m_cursor - from, m_preedit);
-        QList<QTextLayout::FormatRange> formats = m_preeditFormats;
-        for (QTextLayout::FormatRange& format : formats)
+        // The preedit text stands in the layout before the text after the caret.
+        for (QTextLayout::FormatRange& format : formats) {
+            if (format.start >= m_cursor - from)
+                format.start += int(m_preedit.size());
+        }
+        for (QTextLayout::FormatRange format : m_preeditFormats) {
             format.start += m_cursor - from;
-        layout->setFormats(formats);
+            formats.append(format);
+        }
     }
+    layout->setFormats(formats);
     layout->setCacheEnabled(true);
     layout->beginLayout();
     layout->createLine();
     layout->endLayout();
     return layout;
+}
+
+// The red wavy lines under the misspelled words of from..to, in the
+// stretch's positions. The finder sees the words cut at either end whole.
+QList<QTextLayout::FormatRange> LineEditor::misspellingFormats(int from, int to) const
+{
+    QList<QTextLayout::FormatRange> formats;
+    if (!m_findMisspellings)
+        return formats;
+    const auto inWord = [this](int position) { return !m_text.at(position).isSpace(); };
+    int wordsFrom = from;
+    while (wordsFrom > 0 && from - wordsFrom < WordReach && inWord(wordsFrom - 1))
+        --wordsFrom;
+    int wordsTo = to;
+    while (wordsTo < m_text.size() && wordsTo - to < WordReach && inWord(wordsTo))
+        ++wordsTo;
+    QTextCharFormat misspelled;
+    misspelled.setUnderlineStyle(QTextCharFormat::SpellCheckUnderline);
+    misspelled.setUnderlineColor(Qt::red);
+    const QStringView words = QStringView(m_text).mid(wordsFrom, wordsTo - wordsFrom);
+    for (const auto& [start, length] : m_findMisspellings(words)) {
+        const int first = std::max(from, wordsFrom + start);
+        const int end = std::min(to, wordsFrom + start + length);
+        if (first < end)
+            formats.append({first - from, end - first, misspelled});
+    }
+    return formats;
+}
+
+void LineEditor::setMisspellingFinder(MisspellingFinder finder)
+{
+    m_findMisspellings = std::move(finder);
+    recheckSpelling();
+}
+
+void LineEditor::recheckSpelling()
+{
+    invalidateLayout();
+    update();
+}
+
+QList<QPair<int, int>> LineEditor::misspelledInSight() const
+{
+    QList<QPair<int, int>> ranges;
+    for (const QTextLayout::FormatRange& format : visibleLayout().formats()) {
+        if (format.format.underlineStyle() == QTextCharFormat::SpellCheckUnderline)
+            ranges.append({m_layoutStart + format.start, format.length});
+    }
+    return ranges;
 }
 
 // The next or previous place for the caret, found on the text around
@@ -539,7 +604,7 @@ const QTextLayout& LineEditor::visibleLayout() const
         int end = int(std::min<qint64>(size, qint64(m_firstVisible) + length));
         if (end < size && m_text.at(end - 1).isHighSurrogate())
             ++end;
-        m_layout = layoutOf(m_firstVisible, end);
+        m_layout = layoutOf(m_firstVisible, end, true);
         m_layoutStart = m_firstVisible;
         if (end == size || m_layout->lineAt(0).naturalTextWidth() > width)
             return *m_layout;
@@ -862,6 +927,7 @@ void LineEditor::contextMenuEvent(QContextMenuEvent* event)
 {
     QMenu* menu = createContextMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
+    emit contextMenuAboutToShow(menu, positionAt(event->pos()));
     menu->popup(event->globalPos());
 }
 

@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QTextLayout>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class QMenu;
@@ -45,6 +46,9 @@ public:
     void home(bool mark);
     void end(bool mark);
 
+    // Replaces `length` characters at `start` as an edit of its own, as
+    // choosing a correction does.
+    void replaceText(int start, int length, const QString& text);
     // Replaces the selection, as typing does; the validator may refuse it.
     void insert(const QString& text);
     void cut();
@@ -73,6 +77,16 @@ public:
     // when it is out of sight.
     QRect characterRect(int position) const;
 
+    // Finds the words to underline as misspelled in a stretch of whole words
+    // of the text, as (start, length) within it. Asked only about the
+    // stretch in sight, so that its cost does not grow with the text.
+    using MisspellingFinder = std::function<QList<QPair<int, int>>(QStringView stretch)>;
+    void setMisspellingFinder(MisspellingFinder finder);
+    // The finder would answer otherwise now: ask it again.
+    void recheckSpelling();
+    // The words underlined in sight, as (start, length) in the text.
+    QList<QPair<int, int>> misspelledInSight() const;
+
     // The stretch of text laid out for showing: what is in sight and a
     // little beyond, never the whole of a long text.
     QString visibleText() const { return visibleLayout().text(); }
@@ -90,6 +104,9 @@ signals:
     void textChanged(const QString& text);
     // Only for changes the user made, not for setText().
     void textEdited(const QString& text);
+    // The context menu for the text at `position` is about to show; what
+    // is added at its top comes before the editing commands.
+    void contextMenuAboutToShow(QMenu* menu, int position);
 
 protected:
     bool event(QEvent* event) override;
@@ -140,7 +157,8 @@ private:
     // What is in sight
     QStyleOptionFrame frameOption() const;
     QRect textArea() const;
-    std::unique_ptr<QTextLayout> layoutOf(int from, int to) const;
+    std::unique_ptr<QTextLayout> layoutOf(int from, int to, bool marked = false) const;
+    QList<QTextLayout::FormatRange> misspellingFormats(int from, int to) const;
     void invalidateLayout();
     const QTextLayout& visibleLayout() const;
     QPointF layoutOrigin() const;
@@ -169,6 +187,7 @@ private:
     bool m_rightToLeft = false;
     bool m_frame = true;
     const QValidator* m_validator = nullptr;
+    MisspellingFinder m_findMisspellings;
     LineEditHistory m_history;
 
     // The first character at the start edge, and the laid-out stretch from it.

@@ -7,6 +7,17 @@
 #include <algorithm>
 #include <iterator>
 
+namespace {
+
+// The checks that TranslationChecks does not run, whose findings their own
+// check sets (setCheckFindings).
+bool isRunApart(CheckId check)
+{
+    return check == CheckId::Spelling;
+}
+
+} // namespace
+
 void TranslationFindings::rebuild(const TranslationChecks& checks, const TranslationTable& table,
                                   const RowChecks& further)
 {
@@ -54,14 +65,40 @@ void TranslationFindings::add(const CheckFinding& finding)
     ++m_count;
 }
 
-// Removes the clash findings (or all others) of rows first..end-1.
+void TranslationFindings::setCheckFindings(CheckId check, int row,
+                                           const std::vector<CheckFinding>& findings)
+{
+    removeCheckIn(check, row, row + 1);
+    for (const CheckFinding& finding : findings)
+        add(finding);
+}
+
+void TranslationFindings::removeCheck(CheckId check)
+{
+    if (!m_byRow.empty())
+        removeCheckIn(check, m_byRow.begin()->first, m_byRow.rbegin()->first + 1);
+}
+
+// Removes the clash findings (or the others of TranslationChecks) of rows first..end-1.
 void TranslationFindings::removeIf(int first, int end, bool clashes)
+{
+    removeWhere(first, end, [clashes](const CheckFinding& f) {
+        if (f.check == CheckId::AcceleratorClash)
+            return clashes;
+        return !clashes && !isRunApart(f.check);
+    });
+}
+
+void TranslationFindings::removeCheckIn(CheckId check, int first, int end)
+{
+    removeWhere(first, end, [check](const CheckFinding& f) { return f.check == check; });
+}
+
+template <typename Test> void TranslationFindings::removeWhere(int first, int end, Test test)
 {
     for (auto it = m_byRow.lower_bound(first); it != m_byRow.end() && it->first < end;) {
         std::vector<CheckFinding>& row = it->second;
-        const auto kept = std::remove_if(row.begin(), row.end(), [clashes](const CheckFinding& f) {
-            return (f.check == CheckId::AcceleratorClash) == clashes;
-        });
+        const auto kept = std::remove_if(row.begin(), row.end(), test);
         m_count -= int(std::distance(kept, row.end()));
         row.erase(kept, row.end());
         it = row.empty() ? m_byRow.erase(it) : std::next(it);

@@ -26,6 +26,11 @@ public:
                  const RowChecks& further = {});
     void updateRow(const TranslationChecks& checks, const TranslationTable& table, int row,
                    const RowChecks& further = {});
+    // For a check run apart from TranslationChecks (one that needs a
+    // dictionary, say): its findings of `row` become `findings`. Updating
+    // the row keeps them, rebuilding drops them; their check sets them again.
+    void setCheckFindings(CheckId check, int row, const std::vector<CheckFinding>& findings);
+    void removeCheck(CheckId check);
 
     int count() const { return m_count; }
     bool hasFindings(int row) const { return m_byRow.contains(row); }
@@ -41,6 +46,8 @@ private:
     void add(const CheckFinding& finding);
     void addFurther(const RowChecks& further, const TranslationTable& table, int row);
     void removeIf(int first, int end, bool clashes);
+    void removeCheckIn(CheckId check, int first, int end);
+    template <typename Test> void removeWhere(int first, int end, Test test);
 
     std::map<int, std::vector<CheckFinding>> m_byRow;
     int m_count = 0;

@@ -3,6 +3,7 @@
 #include "CellText.h"
 #include "ColumnText.h"
 #include "PoExport.h"
+#include "SessionSpelling.h"
 #include "TableSections.h"
 #include "TranslationEdit.h"
 #include "TranslationModel.h"
@@ -62,12 +63,14 @@ private:
 TranslationSession::TranslationSession(const QByteArray& codePageName, QObject* parent)
     : QObject(parent), m_defaultCodePage(codePageName), m_codePage(codePageName),
       m_checks(m_codePage), m_document(std::make_unique<TranslationDocument>(messageSink())),
-      m_model(new TranslationModel(*this, this))
+      m_model(new TranslationModel(*this, this)),
+      m_spelling(new SessionSpelling(*this, m_findings, this))
 {
     m_journalTimer.setSingleShot(true);
     connect(&m_journalTimer, &QTimer::timeout, this, &TranslationSession::flushRecoveryJournal);
     connect(&m_undo, &QUndoStack::cleanChanged, this,
             [this](bool clean) { emit modifiedChanged(!clean); });
+    connect(m_spelling, &SessionSpelling::findingsChanged, this, &TranslationSession::statsChanged);
 }
 
 TranslationSession::~TranslationSession()
@@ -313,6 +316,7 @@ void TranslationSession::documentReplaced()
     m_undo.clear();
     m_undo.setClean(); // clear() leaves a stack without steps as it was
     m_rowVisitStart = 0;
+    m_spelling->filesChanged();
     emit fileNamesChanged();
     emit statsChanged();
 }
@@ -369,6 +373,7 @@ void TranslationSession::saveTo(const std::string& fileName)
 {
     const std::string nameBefore = m_document->FDestFileName();
     const QVariant chosenLanguages = QSettings().value(memoryLanguagesKey());
+    const std::optional<QString> chosenSpelling = m_spelling->chosenLanguage();
     m_document->setDestFileName(fileName);
     try {
         m_document->SB_savedestClick();
@@ -382,6 +387,7 @@ void TranslationSession::saveTo(const std::string& fileName)
         // The languages chosen for the files go with them to the new name.
         if (chosenLanguages.isValid())
             QSettings().setValue(memoryLanguagesKey(), chosenLanguages);
+        m_spelling->rememberChoice(chosenSpelling);
         emit fileNamesChanged();
     }
     rememberDestinationOnDisk(0);
@@ -431,6 +437,13 @@ void TranslationSession::setMemoryLanguages(const DocumentUnits::Languages& lang
 {
     QSettings().setValue(memoryLanguagesKey(), QStringList{languages.source, languages.target});
     emit memoryLanguagesChanged();
+}
+
+QString TranslationSession::fileSettingsKey(const QString& group) const
+{
+    return group + u'/' +
+           QString::fromLatin1(
+               journalName(*m_document).toUtf8().toBase64(QByteArray::Base64UrlEncoding));
 }
 
 QString TranslationSession::memoryLanguagesKey() const
@@ -585,6 +598,7 @@ void TranslationSession::translationsChanged(int row)
 {
     m_rowStates.update(table(), row);
     m_findings.updateRow(m_checks, table(), row, m_furtherChecks);
+    m_spelling->rowChanged(row);
     m_model->rowChanged(row);
     m_unjournaledRows.insert(row);
     if (!m_allRowsForMemory)
@@ -611,6 +625,7 @@ void TranslationSession::reviewTable()
 {
     m_rowStates.rebuild(table());
     m_findings.rebuild(m_checks, table(), m_furtherChecks);
+    m_spelling->tableChanged();
     m_sources.rebuild(table());
 }
 
@@ -638,6 +653,7 @@ void TranslationSession::useCodePage(const QByteArray& name)
         makeFurtherChecks();
         m_findings.rebuild(m_checks, table(), m_furtherChecks);
     });
+    m_spelling->tableChanged();
     emit codePageChanged();
     emit statsChanged();
 }
@@ -720,6 +736,7 @@ void TranslationSession::setOriginalHeader(const Lang::LangFileHeader& header)
 void TranslationSession::setDestinationHeader(const Lang::LangFileHeader& header)
 {
     m_document->setDestHeader(header);
+    m_spelling->filesChanged();
 }
 
 // ---- recovery journal

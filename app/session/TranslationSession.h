@@ -34,6 +34,7 @@
 #include <string>
 #include <unordered_map>
 
+class SessionSpelling;
 class TranslationModel;
 
 class TranslationSession : public QObject, private MessageSink
@@ -100,6 +101,9 @@ public:
     std::optional<DocumentUnits::Languages> memoryLanguages() const;
     // Remembered for the files open, as their code page is.
     void setMemoryLanguages(const DocumentUnits::Languages& languages);
+    SessionSpelling& spelling() { return *m_spelling; }
+    // The key under `group` of what the settings remember for the files open.
+    QString fileSettingsKey(const QString& group) const;
 
     // Makes a further check of the findings for the code page in use.
     using RowCheckMaker = std::function<TranslationFindings::RowCheck(const CodePage&)>;
@@ -303,6 +307,8 @@ private:
     // all of them.
     std::set<int> m_rowsForMemory;
     bool m_allRowsForMemory = true;
+
+    SessionSpelling* m_spelling;
 
     std::unique_ptr<RecoveryJournal> m_journal;
     std::set<int> m_unjournaledRows;

@@ -3,6 +3,7 @@
 #include "CommandRunner.h"
 #include "LineEditor.h"
 #include "RowFilterModel.h"
+#include "SessionSpelling.h"
 #include "TextSearch.h"
 #include "TranslationSession.h"
 #include "UserDialogs.h"
@@ -108,6 +109,8 @@ void Navigation::goToUnfinished(bool forward)
 
 void Navigation::goToWarning(bool forward)
 {
+    // The row just typed in counts with its words as they are now.
+    m_session.spelling().checkChangedRows();
     const TranslationFindings& findings = m_session.findings();
     const auto next = [&](int from, bool& wrapped) {
         return findings.findRow(from, forward, &wrapped);

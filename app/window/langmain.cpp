@@ -18,6 +18,7 @@
 #include "RowFilterModel.h"
 #include "SectionListModel.h"
 #include "SessionGlossary.h"
+#include "SpellingCommands.h"
 #include "StringGrid.h"
 #include "TermCommands.h"
 #include "ToolsCommands.h"
@@ -88,6 +89,7 @@ TF_LangMain::TF_LangMain(QWidget* parent)
     m_memoryFiles = new MemoryFileCommands(*m_session, *m_commands, *m_files, *m_navigation, this);
     m_memoryFill = new MemoryFillCommand(*m_session, *m_commands, *m_memory, this);
     m_terms = new TermCommands(*m_glossary, *m_commands, *m_memory, this);
+    m_spelling = new SpellingCommands(*m_session, *Grid, *Edit1, *M_view, this);
     FormCreate();
     showCodePage();
     m_settings = new WindowSettings(*this, *Header, *ReadingPaneShown1);
@@ -113,6 +115,7 @@ TF_LangMain::TF_LangMain(QWidget* parent)
     connect(m_memoryFill, &MemoryFillCommand::statusMessage, this, showNote);
     connect(m_terms, &TermCommands::statusMessage, this, showNote);
     connect(m_glossary, &SessionGlossary::failed, this, showNote);
+    connect(m_spelling, &SpellingCommands::statusMessage, this, showNote);
     // The Language field may now name another language.
     connect(m_files, &FileCommands::destinationHeaderEdited, this, &TF_LangMain::showCodePage);
     connect(m_files, &FileCommands::destinationHeaderEdited, m_glossary, &SessionGlossary::reload);
@@ -684,6 +687,7 @@ QString TF_LangMain::progressText() const
 void TF_LangMain::currentRowChanged(int row)
 {
     ReadingPane1->showRow(row);
+    m_spelling->showRow(row);
     const int section = m_session->rowStates().sectionOf(currentTableRow());
     if (section >= 0) {
         const QModelIndex item = m_sections->index(section);

@@ -29,6 +29,7 @@ class RowFilterModel;
 class SectionListModel;
 class SessionGlossary;
 class TermCommands;
+class SpellingCommands;
 class MemoryCommands;
 class MemoryFileCommands;
 class MemoryFillCommand;
@@ -226,6 +227,7 @@ private:
     CommandRunner* m_commands;
     FileCommands* m_files;
     ToolsCommands* m_tools;
+    SpellingCommands* m_spelling;
     MemoryCommands* m_memory;
     MemoryFileCommands* m_memoryFiles;
     MemoryFillCommand* m_memoryFill;

@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -366,6 +367,67 @@ void BM_UpdateInWindow(benchmark::State& state)
     reportAgainstDocument(state, windowSeconds, documentSeconds);
 }
 BENCHMARK(BM_UpdateInWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+} // namespace
+
+namespace {
+
+// An English original and its German translation of 100,000 rows, a few
+// words misspelled: what opening a translation costs with its dictionary.
+std::pair<QString, QString> germanPair()
+{
+    static QTemporaryDir dir;
+    static const std::pair<QString, QString> paths = [] {
+        const int items = 100'000;
+        LangFileBuilder original("English");
+        LangFileBuilder destination("Deutsch");
+        original.section("FMain");
+        destination.section("FMain");
+        for (int item = 0; item < items; ++item) {
+            const std::string key = "Item" + std::to_string(item) + ".\x01=";
+            original.line(key + "Save the file before the window closes");
+            destination.line(key + (item % 1000 == 0
+                                        ? "Die Datei vor dem Schliessen des Fensters speichern"
+                                        : "Die Datei vor dem Schlie\xdf"
+                                          "en des Fensters speichern"));
+        }
+        const std::pair<QString, QString> files = {dir.filePath("en.lgb"), dir.filePath("de.lgb")};
+        original.writeTo(files.first.toStdString());
+        destination.writeTo(files.second.toStdString());
+        return files;
+    }();
+    return paths;
+}
+
+// The pair opened from the command line until the table is painted, each
+// time in a new window, which loads the German dictionary.
+void BM_OpenGermanPairInWindow(benchmark::State& state)
+{
+    const auto [original, destination] = germanPair();
+    for (auto _ : state) {
+        state.PauseTiming();
+        ScriptedDialogs dialogs;
+        auto window = std::make_unique<TF_LangMain>();
+        window->setUserDialogs(dialogs);
+        window->show();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+
+        window->openFiles({original, destination});
+        window->repaint();
+        QCoreApplication::processEvents();
+
+        state.PauseTiming();
+        if (window->model()->rowCount() != 100'000)
+            state.SkipWithError("the table does not hold the files' items");
+        window.reset();
+        // The dictionary that loads meanwhile on another thread is not
+        // left to compete with the next open.
+        QThreadPool::globalInstance()->waitForDone();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenGermanPairInWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "LangFileBuilder.h"
 #include "LineEditor.h"
 #include "ScriptedDialogs.h"
+#include "SessionSpelling.h"
 #include "StringGrid.h"
 #include "TranslationModel.h"
 #include "WindowFixture.h"
@@ -188,8 +189,70 @@ void BM_UndoRedoTyping(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * KeysPerRun);
 }
 
+std::map<std::string, std::unique_ptr<TF_LangMain>> wordWindows; // gone before the application
+
+// A row whose translation is a thousand characters of German words, some
+// misspelled, in a window whose destination names `language`.
+TF_LangMain& windowWithWords(const char* language)
+{
+    auto& window = wordWindows[language];
+    if (!window) {
+        static QTemporaryDir folder;
+        std::string words;
+        // One typo, where the typing is.
+        for (int sentence = 0; words.size() < 1000; ++sentence)
+            words += sentence == 7
+                         ? "Die Datei wird gespeichert, bevor das Fenster geschlossn wird. "
+                         : "Die Datei wird gespeichert, bevor das Fenster geschlossen wird. ";
+        words.resize(1000);
+        LangFileBuilder original;
+        LangFileBuilder destination(language);
+        original.section(".ResStrings").line("Item=The file is saved before the window closes.");
+        destination.section(".ResStrings").line("Item=" + words);
+        const QString stem = folder.filePath(QLatin1String(language));
+        original.writeTo((stem + "-original.lgb").toStdString());
+        destination.writeTo((stem + "-destination.lgb").toStdString());
+        static ScriptedDialogs noAnswers;
+        window = std::make_unique<TF_LangMain>();
+        window->setUserDialogs(noAnswers);
+        window->openFiles({stem + "-original.lgb", stem + "-destination.lgb"});
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window.get()) ||
+            !QTest::qWaitFor([&] { return !window->session().spelling().isLoadingDictionary(); }))
+            qFatal("window not ready");
+    }
+    QApplication::setActiveWindow(window.get());
+    QCoreApplication::processEvents();
+    return *window;
+}
+
+// A letter typed into the middle of a thousand-character translation and
+// taken back, in turn, with the field repainted after each key: with the
+// spelling checked (German, whose dictionary is there) and not (Polish,
+// whose dictionary is not). The goal: at most 1.2 times the cost without.
+void BM_TypeIntoWords(benchmark::State& state)
+{
+    const bool spelling = state.range(0) != 0;
+    TF_LangMain& window = windowWithWords(spelling ? "Deutsch" : "Polski");
+    LineEditor* editor = window.grid()->cellEditor();
+    editor->setFocus();
+    editor->setCursorPosition(500);
+    for (auto _ : state) {
+        for (int key = 0; key < KeysPerRun; ++key) {
+            QTest::keyClick(editor, key % 2 == 0 ? Qt::Key_X : Qt::Key_Backspace);
+            editor->repaint();
+            QCoreApplication::processEvents();
+        }
+    }
+    if (editor->misspelledInSight().isEmpty() == spelling)
+        state.SkipWithError("the spelling is not as asked");
+    state.SetLabel(spelling ? "spelling on" : "spelling off");
+    state.SetItemsProcessed(state.iterations() * KeysPerRun);
+}
+
 } // namespace
 
+BENCHMARK(BM_TypeIntoWords)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UndoRedoTyping)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WorkbenchKeysFiltered)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TypeInCellEditor)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond);
@@ -205,5 +268,6 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     windows.clear();
+    wordWindows.clear();
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "SpellingWords.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -19,8 +20,14 @@ SpellChecker::SpellChecker(EnchantHandles::Dict dict, QString language)
 QList<SpellChecker::Misspelling> SpellChecker::misspelled(QStringView text, QStringView source)
 {
     QList<Misspelling> found;
+    // Split only once a word is unknown, and then once for all of them.
+    std::optional<QSet<QString>> sourceWords;
     for (SpellingWords::Word& word : SpellingWords::of(text)) {
-        if (!isCorrect(word.checked) && !sourceHas(source, word.checked))
+        if (isCorrect(word.checked))
+            continue;
+        if (!sourceWords)
+            sourceWords = foldedWordsOf(source);
+        if (!sourceWords->contains(word.checked.toCaseFolded()))
             found.append({word.start, word.length, std::move(word.checked)});
     }
     return found;
@@ -77,11 +84,10 @@ void SpellChecker::ignore(const QString& word)
     m_known.insert(word, true);
 }
 
-// Asked only for the rare unknown word, so the source is not split ahead.
-bool SpellChecker::sourceHas(QStringView source, const QString& word) const
+QSet<QString> SpellChecker::foldedWordsOf(QStringView source)
 {
-    const QList<SpellingWords::Word> sourceWords = SpellingWords::of(source);
-    return std::any_of(sourceWords.begin(), sourceWords.end(), [&](const SpellingWords::Word& w) {
-        return w.checked.compare(word, Qt::CaseInsensitive) == 0;
-    });
+    QSet<QString> words;
+    for (const SpellingWords::Word& word : SpellingWords::of(source))
+        words.insert(word.checked.toCaseFolded());
+    return words;
 }

@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -43,7 +44,8 @@ public:
 
 private:
     bool dictionaryHas(const QString& word) const;
-    bool sourceHas(QStringView source, const QString& word) const;
+    // The words of a source, case folded, to look up the unknown words in.
+    static QSet<QString> foldedWordsOf(QStringView source);
 
     EnchantHandles::Dict m_dict;
     QString m_language;

@@ -68,22 +68,23 @@ private:
 
 Word readWord(QStringView text, qsizetype start)
 {
-    Word word{start, 0, {}};
     qsizetype at = start;
+    bool hasMarker = false;
     while (at < text.size()) {
         const QChar c = text[at];
-        if (isWordCharacter(c))
-            word.checked.append(c);
-        else if (isAccessKeyAt(text, at))
-            ; // part of the word's place, not of the word
-        else if (isJoiner(c) && !word.checked.isEmpty() && isWordCharacter(charAt(text, at + 1)))
-            word.checked.append(c);
-        else
+        if (isAccessKeyAt(text, at))
+            hasMarker = true; // part of the word's place, not of the word
+        else if (!isWordCharacter(c) &&
+                 !(isJoiner(c) && at > start && isWordCharacter(charAt(text, at + 1))))
             break;
         ++at;
     }
-    word.length = at - start;
-    return word;
+    // Most words have no marker: one copy of them, not one append per letter.
+    const QStringView place = text.sliced(start, at - start);
+    QString checked = place.toString();
+    if (hasMarker)
+        checked.remove(u'&');
+    return {start, at - start, std::move(checked)};
 }
 
 bool hasDigit(const QString& word)
