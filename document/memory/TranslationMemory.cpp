@@ -4,6 +4,7 @@
 #include "ServerLocation.h"
 #include "SqliteMemoryStore.h"
 
+#include <QDir>
 #include <QStandardPaths>
 
 namespace {
@@ -32,6 +33,17 @@ QString TranslationMemory::defaultPath()
 {
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
            QStringLiteral("/memory.sqlite");
+}
+
+bool TranslationMemory::isServer(const QString& location)
+{
+    return ServerLocation::isServer(location);
+}
+
+QString TranslationMemory::shownLocation(const QString& location)
+{
+    return isServer(location) ? ServerLocation::shown(location)
+                              : QDir::toNativeSeparators(location);
 }
 
 QString TranslationMemory::setAside(const MemoryDamaged& damage)

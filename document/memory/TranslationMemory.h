@@ -32,6 +32,10 @@ public:
 
     // The location as given.
     const QString& path() const { return m_path; }
+    // Whether `location` names a server rather than a file.
+    static bool isServer(const QString& location);
+    // A location as messages show it: a server's without its password.
+    static QString shownLocation(const QString& location);
     // Empty unless the file found at `path` was set aside.
     QString setAsideNotice() const { return m_store->setAsideNotice(); }
     // Renames a damaged memory (with its log) to a new name beside it and

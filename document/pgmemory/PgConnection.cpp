@@ -47,12 +47,16 @@ PgConnection::PgConnection(const QString& location, Failure fail)
         this->fail();
 }
 
-void PgConnection::fail() const
+void PgConnection::fail(const pg_result* result) const
 {
     const QString reason = m_connection
                                ? QString::fromUtf8(PQerrorMessage(m_connection.get())).trimmed()
                                : QStringLiteral("out of memory");
-    const bool lost = !m_connection || PQstatus(m_connection.get()) == CONNECTION_BAD;
+    // Connection errors, and a server shutting down or starting.
+    const QByteArray state =
+        result ? QByteArray(PQresultErrorField(result, PG_DIAG_SQLSTATE)) : QByteArray();
+    const bool lost = !m_connection || PQstatus(m_connection.get()) == CONNECTION_BAD ||
+                      state.startsWith("08") || state.startsWith("57P");
     m_fail(m_shownLocation + QStringLiteral(": ") + reason, lost);
     std::abort(); // the failure function throws
 }
@@ -78,7 +82,7 @@ PgResult PgConnection::exec(const char* sql, const std::vector<QByteArray>& para
                                  values.data(), nullptr, nullptr, 0));
     const ExecStatusType status = PQresultStatus(result.m_result.get());
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
-        fail();
+        fail(result.m_result.get());
     return result;
 }
 
@@ -87,7 +91,7 @@ void PgConnection::run(const char* sql) const
     const PgResult result(PQexec(m_connection.get(), sql));
     const ExecStatusType status = PQresultStatus(result.m_result.get());
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
-        fail();
+        fail(result.m_result.get());
 }
 
 void PgConnection::tryRun(const char* sql) const noexcept

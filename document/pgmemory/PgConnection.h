@@ -53,7 +53,8 @@ public:
     const QString& shownLocation() const { return m_shownLocation; }
 
 private:
-    [[noreturn]] void fail() const;
+    // `result`: the statement's, which tells a lost connection by its state.
+    [[noreturn]] void fail(const pg_result* result = nullptr) const;
 
     QString m_shownLocation;
     std::unique_ptr<pg_conn, void (*)(pg_conn*)> m_connection;

@@ -7,6 +7,20 @@
 
 namespace ServerLocation {
 
+namespace {
+
+using Options = std::unique_ptr<PQconninfoOption, decltype(&PQconninfoFree)>;
+
+Options parsed(const QString& location)
+{
+    char* error = nullptr;
+    Options options(PQconninfoParse(location.toUtf8().constData(), &error), PQconninfoFree);
+    PQfreemem(error);
+    return options;
+}
+
+} // namespace
+
 bool isServer(const QString& location)
 {
     static const QRegularExpression keyValue(QStringLiteral("^\\s*[A-Za-z_]+\\s*="));
@@ -14,12 +28,19 @@ bool isServer(const QString& location)
            location.startsWith(QLatin1String("postgres://")) || keyValue.match(location).hasMatch();
 }
 
+bool holdsPassword(const QString& location)
+{
+    const Options options = parsed(location);
+    for (const PQconninfoOption* option = options.get(); option && option->keyword; ++option) {
+        if (qstrcmp(option->keyword, "password") == 0)
+            return option->val != nullptr;
+    }
+    return false;
+}
+
 QString shown(const QString& location)
 {
-    char* error = nullptr;
-    const std::unique_ptr<PQconninfoOption, decltype(&PQconninfoFree)> options(
-        PQconninfoParse(location.toUtf8().constData(), &error), PQconninfoFree);
-    PQfreemem(error);
+    const Options options = parsed(location);
     if (!options)
         return QStringLiteral("(a connection string that is not valid)");
     QStringList pairs;

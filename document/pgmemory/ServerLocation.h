@@ -10,6 +10,9 @@ namespace ServerLocation {
 // "postgres://...") or a "key=value ..." connection string.
 bool isServer(const QString& location);
 
+// Whether the connection string gives a password.
+bool holdsPassword(const QString& location);
+
 // The connection string as "key=value" pairs without the password; a
 // placeholder when it is no valid connection string, as it may hold one.
 QString shown(const QString& location);
