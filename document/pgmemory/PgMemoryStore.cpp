@@ -2,6 +2,7 @@
 
 #include "MemoryMatches.h"
 #include "MemoryText.h"
+#include "PgSchema.h"
 
 #include <QDateTime>
 #include <QStringList>
@@ -9,40 +10,6 @@
 #include <string>
 
 namespace {
-
-// The version of the tables this program makes; each step of Upgrades takes
-// them one version further.
-constexpr int SchemaVersion = 1;
-const char* const Upgrades[SchemaVersion] = {
-    R"(
-CREATE EXTENSION IF NOT EXISTS pg_trgm;
-CREATE TABLE memory_unit(
-    id bigserial PRIMARY KEY,
-    source_key bigint NOT NULL,
-    source text NOT NULL,
-    translation text NOT NULL,
-    source_lang text NOT NULL,
-    target_lang text NOT NULL,
-    origin_file text NOT NULL,
-    origin_section text NOT NULL,
-    origin_item text NOT NULL,
-    added bigint NOT NULL,
-    changed bigint NOT NULL,
-    use_count integer NOT NULL,
-    comparable_source text NOT NULL,
-    comparable_translation text NOT NULL
-);
-CREATE UNIQUE INDEX memory_unit_identity
-    ON memory_unit(source_key, source_lang, target_lang, md5(source), md5(translation));
-CREATE INDEX memory_unit_source_trigrams ON memory_unit USING gin(comparable_source gin_trgm_ops);
-CREATE INDEX memory_unit_translation_trigrams
-    ON memory_unit USING gin(comparable_translation gin_trgm_ops);
-)",
-};
-
-// Held while the tables are made or upgraded, so that programs starting at
-// once do it one after another: "LGM1".
-constexpr const char* SchemaLock = "1279741233";
 
 // The trigram similarity (pg_trgm's, over words) a unit needs to be compared
 // at all, and how many of those most alike are compared: low enough that
@@ -52,18 +19,6 @@ constexpr const char* MostCompared = "300";
 
 const char* const UnitColumns = "source, translation, source_lang, target_lang, origin_file, "
                                 "origin_section, origin_item, added, changed, use_count";
-
-[[noreturn]] void throwError(const QString& message, bool lost)
-{
-    if (lost)
-        throw MemoryUnreachable(message.toStdString());
-    throw MemoryError(message.toStdString());
-}
-
-QByteArray number(std::int64_t value)
-{
-    return QByteArray::number(static_cast<qlonglong>(value));
-}
 
 MemoryUnit unitFrom(const PgResult& rows, int row, int first)
 {
@@ -86,10 +41,10 @@ QByteArray holding(const QString& term)
 
 } // namespace
 
-PgMemoryStore::PgMemoryStore(const QString& location) : m_connection(location, throwError)
+PgMemoryStore::PgMemoryStore(const QString& location) : m_connection(location, PgSchema::throwError)
 {
     setUpSession();
-    makeSchema();
+    PgSchema::prepare(m_connection);
 }
 
 void PgMemoryStore::reconnectIfLost() const
@@ -102,38 +57,6 @@ void PgMemoryStore::setUpSession() const
 {
     m_connection.exec("SELECT set_config('pg_trgm.similarity_threshold', $1, false)",
                       {CandidateThreshold});
-}
-
-void PgMemoryStore::makeSchema() const
-{
-    m_connection.run("BEGIN");
-    try {
-        m_connection.exec("SELECT pg_advisory_xact_lock($1)", {SchemaLock});
-        const PgResult found = m_connection.exec("SELECT to_regclass('memory_schema') IS NOT NULL");
-        const int version =
-            found.boolean(0, 0)
-                ? static_cast<int>(
-                      m_connection.exec("SELECT version FROM memory_schema").integer(0, 0))
-                : 0;
-        if (version > SchemaVersion)
-            throw MemoryError(
-                QStringLiteral("%1: the memory's tables there are of version %2, newer than this "
-                               "program knows (%3): use a newer version of the program")
-                    .arg(m_connection.shownLocation())
-                    .arg(version)
-                    .arg(SchemaVersion)
-                    .toStdString());
-        if (version == 0)
-            m_connection.run("CREATE TABLE memory_schema(version integer NOT NULL);"
-                             "INSERT INTO memory_schema VALUES(0)");
-        for (int step = version; step < SchemaVersion; ++step)
-            m_connection.run(Upgrades[step]);
-        m_connection.exec("UPDATE memory_schema SET version = $1", {number(SchemaVersion)});
-        m_connection.run("COMMIT");
-    } catch (...) {
-        m_connection.tryRun("ROLLBACK");
-        throw;
-    }
 }
 
 void PgMemoryStore::begin()
@@ -160,12 +83,13 @@ bool PgMemoryStore::add(const MemoryUnit& unit)
         "changed = greatest(memory_unit.changed, $14), origin_file = EXCLUDED.origin_file, "
         "origin_section = EXCLUDED.origin_section, origin_item = EXCLUDED.origin_item "
         "RETURNING xmax = 0",
-        {number(key), unit.source.toUtf8(), unit.translation.toUtf8(), unit.sourceLanguage.toUtf8(),
-         unit.targetLanguage.toUtf8(), unit.originFile.toUtf8(), unit.originSection.toUtf8(),
-         unit.originItem.toUtf8(), number(added), number(unit.changed ? unit.changed : added),
-         number(std::max(unit.useCount, 1)), comparableSource.toUtf8(),
+        {PgSchema::number(key), unit.source.toUtf8(), unit.translation.toUtf8(),
+         unit.sourceLanguage.toUtf8(), unit.targetLanguage.toUtf8(), unit.originFile.toUtf8(),
+         unit.originSection.toUtf8(), unit.originItem.toUtf8(), PgSchema::number(added),
+         PgSchema::number(unit.changed ? unit.changed : added),
+         PgSchema::number(std::max(unit.useCount, 1)), comparableSource.toUtf8(),
          MemoryText::comparable(unit.translation).toUtf8(),
-         number(unit.changed ? unit.changed : now)});
+         PgSchema::number(unit.changed ? unit.changed : now)});
     return inserted.boolean(0, 0);
 }
 
@@ -201,7 +125,7 @@ std::vector<MemoryMatch> PgMemoryStore::lookup(const QString& source, const QStr
         (std::string("SELECT id, ") + UnitColumns +
          " FROM memory_unit WHERE source_key = $1 AND source_lang = $2 AND target_lang = $3")
             .c_str(),
-        {number(MemoryText::sourceKey(sourceLanguage, targetLanguage, matches.wanted())),
+        {PgSchema::number(MemoryText::sourceKey(sourceLanguage, targetLanguage, matches.wanted())),
          sourceLang, targetLang}));
     // Only the same comparable text reaches 100.
     if (minimum < 100)

@@ -30,7 +30,6 @@ public:
 private:
     void reconnectIfLost() const;
     void setUpSession() const;
-    void makeSchema() const;
 
     PgConnection m_connection;
 };
