@@ -26,7 +26,7 @@ public:
     // memory used until now.
     void open(const QString& path);
     bool isOn() const { return m_memory != nullptr; }
-    // The file of the memory in use, or of the one that was turned off.
+    // The file or server of the memory in use, or of the one turned off.
     const QString& path() const { return m_path; }
     // For short reads on the window's thread; null while the memory is off.
     const TranslationMemory* memory() const { return m_memory.get(); }
