@@ -12,7 +12,8 @@ packages=(cmake g++ make qt6-base-dev qt6-tools-dev qt6-l10n-tools qt6-translati
     libgtest-dev libgmock-dev libbenchmark-dev
     help2man librsvg2-bin gzip clang-format-14 desktop-file-utils shared-mime-info libxml2-utils
     libglib2.0-bin appstream dpkg-dev man-db libgettextpo-dev gettext strace xvfb xauth openbox
-    libsqlite3-dev translate-toolkit libenchant-2-dev hunspell-en-us hunspell-de-de)
+    libsqlite3-dev translate-toolkit libenchant-2-dev hunspell-en-us hunspell-de-de
+    libpq-dev postgresql postgresql-contrib)
 
 install_missing() {
     local missing=()

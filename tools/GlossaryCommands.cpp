@@ -227,6 +227,9 @@ std::vector<GlossaryTerm> TermsForCheck(const std::string& glossary,
     const LanguagePair languages{
         DocumentUnits::headerLanguage(document.FOrigHeader(), codePage).value_or(QString()),
         DocumentUnits::headerLanguage(document.FDestHeader(), codePage).value_or(QString())};
+    // A team's glossary on its server is read as the stored one.
+    if (TranslationMemory::isServer(fromNative(glossary)))
+        return Glossary(fromNative(glossary)).terms(languages);
     if (glossary != "memory")
         return GlossaryFile::readTerms(fromNative(glossary), languages);
     useWindowsDataFolder();

@@ -565,6 +565,26 @@ In: <byte value="xd"/>
         <source>Memory languages: %1 to %2.</source>
         <translation>Sprachen des Memorys: %1 nach %2.</translation>
     </message>
+    <message>
+        <source>Memory Server</source>
+        <translation>Server des Memorys</translation>
+    </message>
+    <message>
+        <source>PostgreSQL connection string, such as
+postgresql://anna@db.example.org/team?sslmode=require
+The password comes from ~/.pgpass, PGPASSWORD or a service file.</source>
+        <translation>PostgreSQL-Verbindungszeichenkette, etwa
+postgresql://anna@db.example.org/team?sslmode=require
+Das Passwort kommt aus ~/.pgpass, PGPASSWORD oder einer Service-Datei.</translation>
+    </message>
+    <message>
+        <source>This is no PostgreSQL connection string: %1</source>
+        <translation>Das ist keine PostgreSQL-Verbindungszeichenkette: %1</translation>
+    </message>
+    <message>
+        <source>The connection string holds a password, which is not kept in the settings. Give it in ~/.pgpass, PGPASSWORD or a service file instead.</source>
+        <translation>Die Verbindungszeichenkette enthält ein Passwort, das nicht in den Einstellungen gespeichert wird. Geben Sie es stattdessen in ~/.pgpass, PGPASSWORD oder einer Service-Datei an.</translation>
+    </message>
 </context>
 <context>
     <name>MemoryFileCommands</name>
@@ -1276,6 +1296,10 @@ In: <byte value="xd"/>
     <message>
         <source>Export Gl&amp;ossary...</source>
         <translation>Gl&amp;ossar exportieren …</translation>
+    </message>
+    <message>
+        <source>Memory Ser&amp;ver...</source>
+        <translation>Se&amp;rver des Memorys …</translation>
     </message>
 </context>
 <context>

@@ -73,10 +73,12 @@ private:
                         matches = std::move(matches)] { owner->deliver(ticket, row, matches); });
         } catch (const MemoryError& error) {
             m_connection.reset();
-            QMetaObject::invokeMethod(owner, [owner, generation = request.generation,
-                                              reason = QString::fromUtf8(error.what())] {
-                owner->fail(generation, reason);
-            });
+            QMetaObject::invokeMethod(
+                owner,
+                [owner, generation = request.generation, reason = QString::fromUtf8(error.what()),
+                 serverAway = dynamic_cast<const MemoryUnreachable*>(&error) != nullptr] {
+                    owner->fail(generation, reason, serverAway);
+                });
         }
     }
 
@@ -123,6 +125,8 @@ void MemoryLookup::cancel()
 {
     ++m_ticket;
     m_worker->dropWaiting();
+    // The pane cancels while the memory is off: a server may be back.
+    m_memory.retryIfDue();
 }
 
 void MemoryLookup::memoryChanged()
@@ -138,9 +142,9 @@ void MemoryLookup::deliver(quint64 ticket, int row, const std::vector<MemoryMatc
         emit found(row, matches);
 }
 
-void MemoryLookup::fail(int generation, const QString& reason)
+void MemoryLookup::fail(int generation, const QString& reason, bool serverAway)
 {
     // A failure of a memory since replaced is no news.
     if (generation == m_generation)
-        m_memory.turnOff(reason);
+        m_memory.turnOff(reason, serverAway);
 }

@@ -26,7 +26,8 @@ public:
     // found() answers unless another request or cancel() comes first; no
     // lookup while the memory is off.
     void request(int row, const QString& source, const DocumentUnits::Languages& languages);
-    // The latest request is answered no more.
+    // The latest request is answered no more. While the memory is off, a
+    // server that went away is tried again (see SessionMemory::retryIfDue).
     void cancel();
 
 signals:
@@ -40,7 +41,7 @@ private:
     // The memory reopened or went off: the connection of the lookups follows.
     void memoryChanged();
     void deliver(quint64 ticket, int row, const std::vector<MemoryMatch>& matches);
-    void fail(int generation, const QString& reason);
+    void fail(int generation, const QString& reason, bool serverAway);
 
     SessionMemory& m_memory;
     quint64 m_ticket = 0; // of the latest request

@@ -25,14 +25,25 @@ SessionGlossary::SessionGlossary(TranslationSession& session, QObject* parent)
 }
 
 // As lgbtool finds it: a file of its own once that exists, so that a
-// glossary stays where it was started.
-QString SessionGlossary::path() const
+// glossary stays where it was started. A team's server holds both, and
+// while it is away, the memory's message says so for both.
+QString SessionGlossary::location() const
 {
     const SessionMemory& memory = m_session.memory();
+    if (TranslationMemory::isServer(memory.path()))
+        return memory.isOn() ? memory.path() : QString();
     if (memory.path().isEmpty())
         return {};
     const QString own = QFileInfo(memory.path()).absoluteDir().filePath(OwnFileName);
     return memory.isOn() && !QFileInfo::exists(own) ? memory.path() : own;
+}
+
+QString SessionGlossary::path() const
+{
+    QString found = location();
+    if (found.isEmpty())
+        throw GlossaryError("the memory is turned off, and the glossary is in it");
+    return found;
 }
 
 std::optional<LanguagePair> SessionGlossary::languages() const
@@ -60,7 +71,7 @@ void SessionGlossary::addTerm(const GlossaryTerm& term)
 void SessionGlossary::reload()
 {
     const auto pair = languages();
-    const QString file = path();
+    const QString file = location();
     std::vector<GlossaryTerm> terms;
     if (pair && !file.isEmpty()) {
         try {

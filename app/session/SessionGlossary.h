@@ -23,7 +23,8 @@ public:
     // check in its findings.
     SessionGlossary(TranslationSession& session, QObject* parent = nullptr);
 
-    // The file the glossary is in; empty before the memory has a place.
+    // The file or server the glossary is in; throws GlossaryError while
+    // there is none in reach.
     QString path() const;
     // The pair of the terms; nullopt while the files' languages are unknown.
     std::optional<LanguagePair> languages() const;
@@ -41,6 +42,8 @@ signals:
     void failed(const QString& message);
 
 private:
+    // Empty before the memory has a place and while its server is away.
+    QString location() const;
     void useTerms(std::vector<GlossaryTerm> terms);
 
     TranslationSession& m_session;

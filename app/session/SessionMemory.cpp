@@ -5,6 +5,13 @@
 #include <QFileInfo>
 #include <utility>
 
+namespace {
+
+// How long a server that went away is left alone before it is tried again.
+constexpr int RetryPause = 3000; // milliseconds
+
+} // namespace
+
 SessionMemory::SessionMemory(QObject* parent) : QObject(parent)
 {
     m_writes.setMaxThreadCount(1);
@@ -22,9 +29,14 @@ void SessionMemory::open(const QString& path)
     m_memory.reset();
     m_path = path;
     m_failed = false;
-    QDir().mkpath(QFileInfo(path).absolutePath()); // the data folder of a first start
+    m_serverAway = false;
+    if (!TranslationMemory::isServer(path))
+        QDir().mkpath(QFileInfo(path).absolutePath()); // the data folder of a first start
     try {
         m_memory = std::make_unique<TranslationMemory>(path);
+    } catch (const MemoryUnreachable& error) {
+        turnOff(QString::fromUtf8(error.what()), true);
+        return;
     } catch (const MemoryError& error) {
         turnOff(QString::fromUtf8(error.what()));
         return;
@@ -45,9 +57,10 @@ void SessionMemory::add(std::vector<MemoryUnit> units)
             memory.add(units);
         } catch (const MemoryError& error) {
             const QString reason = QString::fromUtf8(error.what());
-            QMetaObject::invokeMethod(this, [this, path, reason] {
+            const bool serverAway = dynamic_cast<const MemoryUnreachable*>(&error) != nullptr;
+            QMetaObject::invokeMethod(this, [this, path, reason, serverAway] {
                 if (path == m_path)
-                    turnOff(reason);
+                    turnOff(reason, serverAway);
             });
         }
     });
@@ -60,9 +73,47 @@ void SessionMemory::waitForWrites()
     QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
 }
 
-void SessionMemory::turnOff(const QString& reason)
+void SessionMemory::turnOff(const QString& reason, bool serverAway)
 {
     m_memory.reset();
+    m_serverAway = serverAway;
+    m_sinceTry.start();
     if (!std::exchange(m_failed, true))
-        emit turnedOff(tr("The translation memory %1 is turned off: %2").arg(m_path, reason));
+        emit turnedOff(tr("The translation memory %1 is turned off: %2")
+                           .arg(TranslationMemory::shownLocation(m_path), reason));
+}
+
+void SessionMemory::retryIfDue()
+{
+    if (m_memory || !m_serverAway || m_retrying || !m_sinceTry.hasExpired(RetryPause))
+        return;
+    m_retrying = true;
+    // Off the window's thread: reaching a server may take a while.
+    m_writes.start([this, path = m_path] {
+        bool reached = false;
+        try {
+            TranslationMemory memory(path);
+            reached = true;
+        } catch (const MemoryError&) {
+            // still away
+        }
+        QMetaObject::invokeMethod(this, [this, path, reached] {
+            m_retrying = false;
+            m_sinceTry.start();
+            if (reached && path == m_path && !m_memory)
+                comeBack();
+        });
+    });
+}
+
+void SessionMemory::comeBack()
+{
+    try {
+        m_memory = std::make_unique<TranslationMemory>(m_path);
+    } catch (const MemoryError&) {
+        return; // gone again: tried later
+    }
+    m_failed = false;
+    m_serverAway = false;
+    emit opened();
 }

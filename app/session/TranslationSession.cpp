@@ -398,8 +398,10 @@ void TranslationSession::saveTo(const std::string& fileName)
 void TranslationSession::addSavedRowsToMemory()
 {
     const auto languages = memoryLanguages();
-    if (!languages || !m_memory.isOn())
+    if (!languages || !m_memory.isOn()) {
+        m_memory.retryIfDue(); // the rows wait for a server that went away
         return;
+    }
     const QString origin =
         QFileInfo(QString::fromLocal8Bit(m_document->FDestFileName())).fileName();
     std::vector<MemoryUnit> units;

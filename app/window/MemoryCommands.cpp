@@ -2,10 +2,11 @@
 
 #include "CommandRunner.h"
 #include "MemoryLanguageDialog.h"
+#include "ServerLocation.h"
 #include "TranslationSession.h"
 #include "UserDialogs.h"
 
-#include <QDir>
+#include <QInputDialog>
 #include <QSettings>
 
 namespace {
@@ -42,7 +43,8 @@ void MemoryCommands::openMemory(const QString& path)
 {
     m_session.memory().open(path);
     if (m_session.memory().isOn())
-        emit statusMessage(tr("Translation memory: %1").arg(QDir::toNativeSeparators(path)));
+        emit statusMessage(
+            tr("Translation memory: %1").arg(TranslationMemory::shownLocation(path)));
 }
 
 void MemoryCommands::chooseMemoryFile()
@@ -55,6 +57,36 @@ void MemoryCommands::chooseMemoryFile()
         return;
     QSettings().setValue(QLatin1String(FileSetting), *name);
     openMemory(*name);
+}
+
+void MemoryCommands::chooseMemoryServer()
+{
+    QInputDialog dialog(m_window);
+    dialog.setObjectName(QStringLiteral("MemoryServerDialog"));
+    dialog.setWindowTitle(tr("Memory Server"));
+    dialog.setLabelText(tr("PostgreSQL connection string, such as\n"
+                           "postgresql://anna@db.example.org/team?sslmode=require\n"
+                           "The password comes from ~/.pgpass, PGPASSWORD or a service file."));
+    const QString current = m_session.memory().path();
+    if (TranslationMemory::isServer(current))
+        dialog.setTextValue(current);
+    if (m_commands.dialogs().showModal(dialog) != QDialog::Accepted)
+        return;
+    const QString location = dialog.textValue().trimmed();
+    if (!TranslationMemory::isServer(location)) {
+        m_commands.dialogs().showError(tr("This is no PostgreSQL connection string: %1")
+                                           .arg(TranslationMemory::shownLocation(location)));
+        return;
+    }
+    // The settings are a plain file: a password there would be anyone's.
+    if (ServerLocation::holdsPassword(location)) {
+        m_commands.dialogs().showError(
+            tr("The connection string holds a password, which is not kept in the settings. "
+               "Give it in ~/.pgpass, PGPASSWORD or a service file instead."));
+        return;
+    }
+    QSettings().setValue(QLatin1String(FileSetting), location);
+    openMemory(location);
 }
 
 void MemoryCommands::chooseLanguages()

@@ -1,5 +1,5 @@
-// The window's hold on the translation memory: the file it uses (a setting
-// of its own, the program's data folder by default), the languages of the
+// The window's hold on the translation memory: the file or server it uses (a
+// setting of its own, the program's data folder by default), the languages of the
 // files open, and the one message that says when the memory went off.
 #pragma once
 
@@ -25,6 +25,8 @@ public:
     void openChosenMemory();
     // Tools > Memory File...: another file, new or existing.
     void chooseMemoryFile();
+    // Tools > Memory Server...: a team's memory on a PostgreSQL server.
+    void chooseMemoryServer();
     // Tools > Memory Languages...: the languages of the files open.
     void chooseLanguages();
     // The memory's languages for the files open; asks when the headers do

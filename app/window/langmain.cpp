@@ -595,6 +595,8 @@ void TF_LangMain::buildToolsMenu()
                [this] { m_memory->chooseLanguages(); });
     addCommand(M_tools, "MemoryFile1", tr("&Memory File..."),
                [this] { m_memory->chooseMemoryFile(); });
+    addCommand(M_tools, "MemoryServer1", tr("Memory Ser&ver..."),
+               [this] { m_memory->chooseMemoryServer(); });
     addCommand(M_tools, "AddFilesToMemory1", tr("&Add Files to Memory..."),
                [this] { m_memoryFiles->addFiles(); });
     addCommand(M_tools, "ImportTmx1", tr("Import &TMX..."), [this] { m_memoryFiles->importTmx(); });

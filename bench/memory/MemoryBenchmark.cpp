@@ -12,6 +12,7 @@
 #include "LangFileBuilder.h"
 #include "MemoryFill.h"
 #include "MemoryText.h"
+#include "PostgresServer.h"
 #include "TemporaryFolder.h"
 #include "TranslationDocument.h"
 #include "TranslationMemory.h"
@@ -306,14 +307,11 @@ int BestByFullScan(const Corpus& corpus, const QString& query)
     return best;
 }
 
-void BM_Lookup(benchmark::State& state)
+// Times 1000 lookups in `memory` and compares their best matches with a
+// full scan's.
+void TimeLookups(benchmark::State& state, const TranslationMemory& memory)
 {
     Corpus& corpus = TheCorpus();
-    if (!std::filesystem::exists(corpus.memory)) {
-        state.SkipWithError("run BM_ImportTmx first");
-        return;
-    }
-    const TranslationMemory memory(QString::fromStdString(corpus.memory));
     std::vector<QString> queries;
     for (int i = 0; i < 1000; ++i)
         queries.push_back(Query(corpus, i % 4));
@@ -353,7 +351,59 @@ void BM_Lookup(benchmark::State& state)
     state.counters["quality_pct"] = checked ? 100.0 * same / checked : 0;
     state.counters["identical_missed"] = identicalMissed;
 }
+
+void BM_Lookup(benchmark::State& state)
+{
+    Corpus& corpus = TheCorpus();
+    if (!std::filesystem::exists(corpus.memory)) {
+        state.SkipWithError("run BM_ImportTmx first");
+        return;
+    }
+    TimeLookups(state, TranslationMemory(QString::fromStdString(corpus.memory)));
+}
 BENCHMARK(BM_Lookup)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A PostgreSQL server of the benchmark's own, on this machine, with one
+// database for the memory.
+LangFixtures::PostgresServer& TheServer()
+{
+    static LangFixtures::PostgresServer server;
+    static const bool made = (server.CreateDatabase("bench"), true);
+    (void)made;
+    return server;
+}
+
+// lgbtool memory import into the server beside the same into a new file.
+void BM_ServerImportTmx(benchmark::State& state)
+{
+    if (!LangFixtures::PostgresServer::Available()) {
+        state.SkipWithError("PostgreSQL 15 is not installed");
+        return;
+    }
+    Corpus& corpus = TheCorpus();
+    const std::string file = corpus.folder.file("again.sqlite");
+    for (auto _ : state) {
+        const ChildRun server = Run({LGBTOOL_PATH, "memory", "import", corpus.tmx, "--memory",
+                                     TheServer().Location("bench")});
+        const ChildRun sqlite =
+            Run({LGBTOOL_PATH, "memory", "import", corpus.tmx, "--memory", file});
+        state.counters["server_import_s"] = server.seconds;
+        state.counters["file_import_s"] = sqlite.seconds;
+        state.counters["x_file"] = server.seconds / sqlite.seconds;
+    }
+    std::filesystem::remove(file);
+}
+BENCHMARK(BM_ServerImportTmx)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+void BM_ServerLookup(benchmark::State& state)
+{
+    if (!LangFixtures::PostgresServer::Available()) {
+        state.SkipWithError("PostgreSQL 15 is not installed");
+        return;
+    }
+    TimeLookups(state, TranslationMemory(QString::fromStdString(TheServer().Location("bench"))));
+}
+BENCHMARK(BM_ServerLookup)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A new version's original: of its 100,000 rows half have a unit's source
 // as it is, a quarter one changed a little, and a quarter new texts; the

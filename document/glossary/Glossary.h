@@ -1,6 +1,7 @@
 // The glossary: the agreed translations of terms, per language pair. It keeps
 // its tables in the translation memory's SQLite file when it is given one,
-// else in a file of its own; either way through a connection of its own.
+// else in a file of its own, or on the memory's PostgreSQL server; either way
+// through a connection of its own.
 #pragma once
 
 #include <QString>
@@ -9,8 +10,6 @@
 #include <memory>
 #include <stdexcept>
 #include <vector>
-
-struct sqlite3;
 
 struct GlossaryTerm
 {
@@ -38,12 +37,29 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Where the terms are kept: a SQLite file or a PostgreSQL server.
+class GlossaryStore
+{
+public:
+    virtual ~GlossaryStore() = default;
+    // Adding runs in a transaction, as Glossary::Transaction describes.
+    virtual void begin() = 0;
+    virtual bool add(const LanguagePair& pair, const GlossaryTerm& term) = 0;
+    virtual void commit() = 0;
+    virtual void rollback() noexcept = 0;
+    // Every term, by pair and then by source term.
+    virtual void forEachTerm(
+        const std::function<void(const LanguagePair&, const GlossaryTerm&)>& visit) const = 0;
+    virtual std::vector<LanguagePair> languagePairs() const = 0;
+};
+
 class Glossary
 {
 public:
     // Opens the glossary at `path`: a translation memory's file, which gets
     // the glossary's tables beside its own, or a glossary's own file, made
-    // when missing. Throws GlossaryError for any other file.
+    // when missing, or a memory's server (a PostgreSQL connection string).
+    // Throws GlossaryError for any other file, or a server it cannot use.
     explicit Glossary(const QString& path);
     // glossary.sqlite in the program's data folder once it exists, else the
     // memory's file when that exists, else glossary.sqlite: a glossary stays
@@ -70,7 +86,7 @@ public:
         void commit();
 
     private:
-        Glossary& m_glossary;
+        GlossaryStore& m_store;
         bool m_open = true;
     };
 
@@ -83,12 +99,6 @@ public:
     std::vector<LanguagePair> languagePairs() const;
 
 private:
-    class Statements;
-    void open();
-    void exec(const char* sql) const;
-    [[noreturn]] void fail() const;
-
     QString m_path;
-    sqlite3* m_db = nullptr;
-    std::unique_ptr<Statements> m_statements;
+    std::unique_ptr<GlossaryStore> m_store;
 };

@@ -1,0 +1,64 @@
+// The translation memory in a SQLite file that several programs use at once
+// (WAL), its units found again by similarity of the source.
+#pragma once
+
+#include "MemoryStore.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QStringList>
+#include <memory>
+#include <optional>
+
+struct sqlite3;
+
+class SqliteMemoryStore : public MemoryStore
+{
+public:
+    // Opens the memory at `path`, making it when missing. A file that is not
+    // a memory, or is damaged, is renamed aside and a new memory is started
+    // in its place; setAsideNotice() then says so. Throws MemoryError when no
+    // memory can be opened there (a read-only or full disk).
+    explicit SqliteMemoryStore(const QString& path);
+    ~SqliteMemoryStore() override;
+    SqliteMemoryStore(const SqliteMemoryStore&) = delete;
+    SqliteMemoryStore& operator=(const SqliteMemoryStore&) = delete;
+
+    QString setAsideNotice() const override { return m_setAsideNotice; }
+    // Renames a damaged memory (with its log) to a new name beside it and
+    // returns the notice that says so. Throws MemoryError when it cannot.
+    static QString setAside(const MemoryDamaged& damage);
+
+    void begin() override;
+    bool add(const MemoryUnit& unit) override;
+    void commit() override;
+    void rollback() noexcept override;
+
+    std::vector<MemoryMatch> lookup(const QString& source, const QString& sourceLanguage,
+                                    const QString& targetLanguage, int minimum,
+                                    int limit) const override;
+    std::vector<MemoryUnit> search(const QString& words, int limit) const override;
+    std::vector<LanguagePairCount> languagePairs() const override;
+    void forEachUnit(const QString& sourceLanguage, const QString& targetLanguage,
+                     const std::function<void(const MemoryUnit&)>& visit) const override;
+
+private:
+    class Statements;
+    class Matches;
+    std::optional<std::vector<std::int64_t>> unitsHolding(const QStringList& terms) const;
+    // The units of each trigram of a comparable text that any unit holds.
+    QHash<QByteArray, std::int64_t> trigramCounts(const QString& comparableText) const;
+    int findByPieces(Matches& matches, const QHash<QByteArray, std::int64_t>& counts) const;
+    // `budgetShare`: 1 for the whole budget of postings and comparisons, 2 for half.
+    void findByRareTrigrams(Matches& matches, const QHash<QByteArray, std::int64_t>& counts,
+                            int budgetShare) const;
+    void open();
+    void openWaiting();
+    void createSchema();
+    void exec(const char* sql) const;
+
+    QString m_path;
+    QString m_setAsideNotice;
+    sqlite3* m_db = nullptr;
+    std::unique_ptr<Statements> m_statements;
+};

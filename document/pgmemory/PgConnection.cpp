@@ -1,0 +1,100 @@
+#include "PgConnection.h"
+
+#include "ServerLocation.h"
+
+#include <cstdlib>
+#include <libpq-fe.h>
+#include <vector>
+
+PgResult::PgResult(pg_result* result) : m_result(result, PQclear) {}
+
+int PgResult::rows() const
+{
+    return PQntuples(m_result.get());
+}
+
+QString PgResult::text(int row, int column) const
+{
+    return QString::fromUtf8(PQgetvalue(m_result.get(), row, column),
+                             PQgetlength(m_result.get(), row, column));
+}
+
+std::int64_t PgResult::integer(int row, int column) const
+{
+    return std::strtoll(PQgetvalue(m_result.get(), row, column), nullptr, 10);
+}
+
+bool PgResult::boolean(int row, int column) const
+{
+    return PQgetvalue(m_result.get(), row, column)[0] == 't';
+}
+
+bool PgResult::isNull(int row, int column) const
+{
+    return PQgetisnull(m_result.get(), row, column);
+}
+
+PgConnection::PgConnection(const QString& location, Failure fail)
+    : m_shownLocation(ServerLocation::shown(location)),
+      m_connection(PQconnectdb(location.toUtf8().constData()), PQfinish), m_fail(fail)
+{
+    if (!m_connection || PQstatus(m_connection.get()) != CONNECTION_OK)
+        this->fail();
+    // The server's notices ("already exists, skipping") are not for users.
+    PQsetNoticeProcessor(
+        m_connection.get(), [](void*, const char*) {}, nullptr);
+    if (PQsetClientEncoding(m_connection.get(), "UTF8") != 0)
+        this->fail();
+}
+
+void PgConnection::fail(const pg_result* result) const
+{
+    const QString reason = m_connection
+                               ? QString::fromUtf8(PQerrorMessage(m_connection.get())).trimmed()
+                               : QStringLiteral("out of memory");
+    // Connection errors, and a server shutting down or starting.
+    const QByteArray state =
+        result ? QByteArray(PQresultErrorField(result, PG_DIAG_SQLSTATE)) : QByteArray();
+    const bool lost = !m_connection || PQstatus(m_connection.get()) == CONNECTION_BAD ||
+                      state.startsWith("08") || state.startsWith("57P");
+    m_fail(m_shownLocation + QStringLiteral(": ") + reason, lost);
+    std::abort(); // the failure function throws
+}
+
+bool PgConnection::reconnectIfLost() const
+{
+    if (PQstatus(m_connection.get()) != CONNECTION_BAD)
+        return false;
+    PQreset(m_connection.get());
+    if (PQstatus(m_connection.get()) != CONNECTION_OK ||
+        PQsetClientEncoding(m_connection.get(), "UTF8") != 0)
+        fail();
+    return true;
+}
+
+PgResult PgConnection::exec(const char* sql, const std::vector<QByteArray>& parameters) const
+{
+    std::vector<const char*> values;
+    values.reserve(parameters.size());
+    for (const QByteArray& parameter : parameters)
+        values.push_back(parameter.constData());
+    PgResult result(PQexecParams(m_connection.get(), sql, static_cast<int>(values.size()), nullptr,
+                                 values.data(), nullptr, nullptr, 0));
+    const ExecStatusType status = PQresultStatus(result.m_result.get());
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+        fail(result.m_result.get());
+    return result;
+}
+
+void PgConnection::run(const char* sql) const
+{
+    const PgResult result(PQexec(m_connection.get(), sql));
+    const ExecStatusType status = PQresultStatus(result.m_result.get());
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+        fail(result.m_result.get());
+}
+
+void PgConnection::tryRun(const char* sql) const noexcept
+{
+    PQclear(PQexec(m_connection.get(), sql));
+}

@@ -1,0 +1,62 @@
+// One connection to a PostgreSQL server through libpq, closed with the
+// object, and the results of its statements. Errors go to the function the
+// connection is given, which throws the exception of its user.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+struct pg_conn;
+struct pg_result;
+
+class PgResult
+{
+public:
+    explicit PgResult(pg_result* result);
+    int rows() const;
+    QString text(int row, int column) const;
+    std::int64_t integer(int row, int column) const;
+    bool boolean(int row, int column) const;
+    bool isNull(int row, int column) const;
+
+private:
+    friend class PgConnection;
+    std::unique_ptr<pg_result, void (*)(pg_result*)> m_result;
+};
+
+class PgConnection
+{
+public:
+    // Throws the error in `message` (which names the server without its
+    // password); `lost` when the server cannot be reached. Never returns.
+    using Failure = void (*)(const QString& message, bool lost);
+
+    // Connects to `location`, a libpq connection string or URI. Texts go
+    // both ways in UTF-8.
+    PgConnection(const QString& location, Failure fail);
+
+    // Makes a connection that was lost again, so that a server that is back
+    // is used again; whether it did. Only between transactions: one that was
+    // open is gone.
+    bool reconnectIfLost() const;
+
+    // Runs `sql` with text parameters ($1, $2, ...).
+    PgResult exec(const char* sql, const std::vector<QByteArray>& parameters = {}) const;
+    // Runs statements without parameters, one after another.
+    void run(const char* sql) const;
+    // Runs `sql` as run() does, leaving errors aside: for a rollback.
+    void tryRun(const char* sql) const noexcept;
+
+    const QString& shownLocation() const { return m_shownLocation; }
+
+private:
+    // `result`: the statement's, which tells a lost connection by its state.
+    [[noreturn]] void fail(const pg_result* result = nullptr) const;
+
+    QString m_shownLocation;
+    std::unique_ptr<pg_conn, void (*)(pg_conn*)> m_connection;
+    Failure m_fail;
+};

@@ -1,0 +1,107 @@
+#include "PgSchema.h"
+
+#include "MemoryStore.h"
+
+namespace PgSchema {
+
+namespace {
+
+// The version of the tables this program makes; each step of Upgrades takes
+// them one version further.
+constexpr int SchemaVersion = 2;
+const char* const Upgrades[SchemaVersion] = {
+    R"(
+CREATE EXTENSION IF NOT EXISTS pg_trgm;
+CREATE TABLE memory_unit(
+    id bigserial PRIMARY KEY,
+    source_key bigint NOT NULL,
+    source text NOT NULL,
+    translation text NOT NULL,
+    source_lang text NOT NULL,
+    target_lang text NOT NULL,
+    origin_file text NOT NULL,
+    origin_section text NOT NULL,
+    origin_item text NOT NULL,
+    added bigint NOT NULL,
+    changed bigint NOT NULL,
+    use_count integer NOT NULL,
+    comparable_source text NOT NULL,
+    comparable_translation text NOT NULL
+);
+CREATE UNIQUE INDEX memory_unit_identity
+    ON memory_unit(source_key, source_lang, target_lang, md5(source), md5(translation));
+CREATE INDEX memory_unit_source_trigrams ON memory_unit USING gin(comparable_source gin_trgm_ops);
+CREATE INDEX memory_unit_translation_trigrams
+    ON memory_unit USING gin(comparable_translation gin_trgm_ops);
+)",
+    // The glossary beside the memory.
+    R"(
+CREATE TABLE glossary_term(
+    id bigserial PRIMARY KEY,
+    source_lang text NOT NULL,
+    target_lang text NOT NULL,
+    source text NOT NULL,
+    note text NOT NULL,
+    case_sensitive boolean NOT NULL,
+    UNIQUE(source_lang, target_lang, source)
+);
+CREATE TABLE glossary_translation(
+    term bigint NOT NULL REFERENCES glossary_term ON DELETE CASCADE,
+    position integer NOT NULL,
+    translation text NOT NULL,
+    PRIMARY KEY(term, position)
+);
+)",
+};
+
+// Held while the tables are made or upgraded, so that programs starting at
+// once do it one after another: "LGM1".
+constexpr const char* SchemaLock = "1279741233";
+
+} // namespace
+
+void throwError(const QString& message, bool lost)
+{
+    if (lost)
+        throw MemoryUnreachable(message.toStdString());
+    throw MemoryError(message.toStdString());
+}
+
+QByteArray number(std::int64_t value)
+{
+    return QByteArray::number(static_cast<qlonglong>(value));
+}
+
+void prepare(const PgConnection& connection)
+{
+    connection.run("BEGIN");
+    try {
+        connection.exec("SELECT pg_advisory_xact_lock($1)", {SchemaLock});
+        const PgResult found = connection.exec("SELECT to_regclass('memory_schema') IS NOT NULL");
+        const int version =
+            found.boolean(0, 0)
+                ? static_cast<int>(
+                      connection.exec("SELECT version FROM memory_schema").integer(0, 0))
+                : 0;
+        if (version > SchemaVersion)
+            throw MemoryError(
+                QStringLiteral("%1: the memory's tables there are of version %2, newer than this "
+                               "program knows (%3): use a newer version of the program")
+                    .arg(connection.shownLocation())
+                    .arg(version)
+                    .arg(SchemaVersion)
+                    .toStdString());
+        if (version == 0)
+            connection.run("CREATE TABLE memory_schema(version integer NOT NULL);"
+                           "INSERT INTO memory_schema VALUES(0)");
+        for (int step = version; step < SchemaVersion; ++step)
+            connection.run(Upgrades[step]);
+        connection.exec("UPDATE memory_schema SET version = $1", {number(SchemaVersion)});
+        connection.run("COMMIT");
+    } catch (...) {
+        connection.tryRun("ROLLBACK");
+        throw;
+    }
+}
+
+} // namespace PgSchema
