@@ -474,7 +474,10 @@ void StringGrid::dataChanged(const QModelIndex& topLeft, const QModelIndex& bott
     QTableView::dataChanged(topLeft, bottomRight, roles);
     const bool current = topLeft.row() <= m_row && m_row <= bottomRight.row() &&
                          topLeft.column() <= EditColumn && EditColumn <= bottomRight.column();
-    if (current && !m_storing)
+    // A change of a cell's marks alone leaves the text being typed alone.
+    const bool text =
+        roles.isEmpty() || roles.contains(Qt::EditRole) || roles.contains(Qt::DisplayRole);
+    if (current && text && !m_storing)
         loadEditor();
 }
 

@@ -140,6 +140,15 @@ void TranslationModel::columnReplaced(int column)
     emit dataChanged(index(0, column), index(rowCount() - 1, column));
 }
 
+void TranslationModel::findingsChanged()
+{
+    if (rowCount() == 0)
+        return;
+    const int column = TranslationTable::TranslationColumn;
+    emit dataChanged(index(0, column), index(rowCount() - 1, column),
+                     {Qt::DecorationRole, Qt::ToolTipRole});
+}
+
 void TranslationModel::rowChanged(int row)
 {
     const QModelIndex cell = index(row, TranslationTable::TranslationColumn);

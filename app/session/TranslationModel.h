@@ -44,6 +44,9 @@ public:
     // For the session: the texts of one column, or one row's translation, changed.
     void columnReplaced(int column);
     void rowChanged(int row);
+    // For the session: findings came or went that no edit made (a check
+    // that runs apart); their marks follow.
+    void findingsChanged();
 
 private:
     QVariant rowStateBackground(int row) const;

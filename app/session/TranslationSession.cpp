@@ -70,7 +70,10 @@ TranslationSession::TranslationSession(const QByteArray& codePageName, QObject* 
     connect(&m_journalTimer, &QTimer::timeout, this, &TranslationSession::flushRecoveryJournal);
     connect(&m_undo, &QUndoStack::cleanChanged, this,
             [this](bool clean) { emit modifiedChanged(!clean); });
-    connect(m_spelling, &SessionSpelling::findingsChanged, this, &TranslationSession::statsChanged);
+    connect(m_spelling, &SessionSpelling::findingsChanged, this, [this] {
+        m_model->findingsChanged();
+        emit statsChanged();
+    });
 }
 
 TranslationSession::~TranslationSession()
@@ -667,7 +670,14 @@ void TranslationSession::setFurtherCheck(CheckId id, RowCheckMaker make)
     else
         m_furtherCheckMakers.erase(id);
     makeFurtherChecks();
-    m_findings.rebuild(m_checks, table(), m_furtherChecks);
+    // Only this check's findings are made anew; the others, the spelling's
+    // among them, still hold.
+    m_findings.removeCheck(id);
+    if (const auto found = m_furtherCheckMakers.find(id); found != m_furtherCheckMakers.end()) {
+        const TranslationFindings::RowCheck check = found->second(m_codePage);
+        for (int row = 0; row < table().rowCount(); ++row)
+            m_findings.setCheckFindings(id, row, check(table(), row));
+    }
     m_model->columnReplaced(TranslationTable::TranslationColumn); // the rows' warning marks
     emit statsChanged();
 }

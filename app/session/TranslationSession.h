@@ -108,7 +108,7 @@ public:
     // Makes a further check of the findings for the code page in use.
     using RowCheckMaker = std::function<TranslationFindings::RowCheck(const CodePage&)>;
     // From now on the check that `make` makes runs under `id`, in place of
-    // the one before; an empty `make` drops it. The findings are made anew.
+    // the one before; an empty `make` drops it. Its findings are made anew.
     void setFurtherCheck(CheckId id, RowCheckMaker make);
 
     // Whether the table differs from what was last opened or saved; follows

@@ -9,6 +9,7 @@
 #include "LangFileBuilder.h"
 #include "LineEditor.h"
 #include "ReadingPane.h"
+#include "SessionSpelling.h"
 #include "StringGrid.h"
 #include "WindowFixture.h"
 
@@ -97,6 +98,7 @@ class GlossaryTest : public QObject
 private slots:
     void init() { QSettings().clear(); }
     void importedTermsShowInThePaneAndFlagRows();
+    void importKeepsTheSpellingFindings();
     void ctrlAltNumberInsertsATermAtTheCaret();
     void addTermTakesTheSelectedWords();
     void aDamagedFileAddsNothing();
@@ -200,6 +202,18 @@ void GlossaryTest::addTermTakesTheSelectedWords()
     QCOMPARE(w.pane()->termsText(),
              QStringLiteral("Ctrl+Alt+1   Trash = Papierkorb   (the deleted messages)"));
     QCOMPARE(w.statusNote(), QStringLiteral("Added the term \"Trash\" to the glossary."));
+}
+
+void GlossaryTest::importKeepsTheSpellingFindings()
+{
+    GlossaryWindow w;
+    QTRY_VERIFY(!w.window().session().spelling().isLoadingDictionary());
+    w.goTo(3);
+    w.fixture.typeTranslation(QStringLiteral("Den Papierkorp leeren"));
+    QTRY_COMPARE(w.window().session().findings().count(), 1);
+    w.importGlossary(GlossaryFixtures::Tbx(GlossaryFixtures::FolderEntry + MailBoxEntry));
+    QCOMPARE(w.window().session().findings().count(), 2);
+    QVERIFY(w.window().session().findings().hasFindings(3));
 }
 
 void GlossaryTest::aDamagedFileAddsNothing()

@@ -10,6 +10,7 @@
 #include "StringGrid.h"
 #include "WindowFixture.h"
 
+#include <QAbstractItemModel>
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
@@ -17,6 +18,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 
 using Ranges = QList<QPair<int, int>>;
 
@@ -216,7 +218,13 @@ void SpellingTest::nextWarningFindsAMisspelledRow()
              qPrintable(findings));
     // A typo typed into another row is found at once.
     WindowFixture::pressKey(Qt::Key_Down);
+    QSignalSpy cellChanges(s.window().grid()->model(), &QAbstractItemModel::dataChanged);
     WindowFixture::typeIntoFocus(QStringLiteral("Falsch geschriebn"));
+    // Its warning mark follows once the typing pauses.
+    QTRY_VERIFY(
+        std::any_of(cellChanges.begin(), cellChanges.end(), [](const QList<QVariant>& change) {
+            return change.at(2).value<QList<int>>().contains(Qt::DecorationRole);
+        }));
     WindowFixture::pressKey(Qt::Key_F8, Qt::ShiftModifier);
     QCOMPARE(s.window().currentTableRow(), MisspelledRow);
     WindowFixture::pressKey(Qt::Key_F8);
