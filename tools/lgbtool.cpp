@@ -75,7 +75,7 @@ constexpr const char* HelpText = QT_TRANSLATE_NOOP("lgbtool",
   or:  lgbtool glossary import FILE [--source-lang L] [--target-lang L]
   or:  lgbtool glossary export -o FILE.tbx [--source-lang L] [--target-lang L]
   or:  lgbtool glossary list [--source-lang L] [--target-lang L]
-  (every memory and glossary command and pretranslate take --memory FILE)
+  (every memory and glossary command and pretranslate take --memory FILE|SERVER)
 Opens .lgb language files the way the translation editor does: ORIGINAL alone
 as both original and destination, or ORIGINAL and then DESTINATION merged into
 it. The loaders' messages go to standard error, one line each.
@@ -159,9 +159,10 @@ Options:
                      per filled row: row, section, item, similarity, memory
                      source, translation, origin
   --glossary=FILE    check: also check the terms of a TBX, CSV or TSV file, or
-                     with "memory" of the stored glossary, in the languages
-                     the headers name
-  --memory=FILE      the translation memory (and glossary) to use
+                     with "memory" of the stored glossary, or of a server's
+                     (postgresql://...), in the languages the headers name
+  --memory=FILE      the translation memory (and glossary) to use: a file, or a
+                     PostgreSQL server as libpq names it (postgresql://...)
   --source-lang=L, --target-lang=L  languages as codes (de, pt-BR): memory add
                      and pretranslate take them instead of the headers', as
                      export-xliff does; lookup

@@ -1723,7 +1723,7 @@ Das Passwort kommt aus ~/.pgpass, PGPASSWORD oder einer Service-Datei.</translat
   or:  lgbtool glossary import FILE [--source-lang L] [--target-lang L]
   or:  lgbtool glossary export -o FILE.tbx [--source-lang L] [--target-lang L]
   or:  lgbtool glossary list [--source-lang L] [--target-lang L]
-  (every memory and glossary command and pretranslate take --memory FILE)
+  (every memory and glossary command and pretranslate take --memory FILE|SERVER)
 Opens .lgb language files the way the translation editor does: ORIGINAL alone
 as both original and destination, or ORIGINAL and then DESTINATION merged into
 it. The loaders&apos; messages go to standard error, one line each.
@@ -1807,9 +1807,10 @@ Options:
                      per filled row: row, section, item, similarity, memory
                      source, translation, origin
   --glossary=FILE    check: also check the terms of a TBX, CSV or TSV file, or
-                     with &quot;memory&quot; of the stored glossary, in the languages
-                     the headers name
-  --memory=FILE      the translation memory (and glossary) to use
+                     with &quot;memory&quot; of the stored glossary, or of a server&apos;s
+                     (postgresql://...), in the languages the headers name
+  --memory=FILE      the translation memory (and glossary) to use: a file, or a
+                     PostgreSQL server as libpq names it (postgresql://...)
   --source-lang=L, --target-lang=L  languages as codes (de, pt-BR): memory add
                      and pretranslate take them instead of the headers&apos;, as
                      export-xliff does; lookup
@@ -1865,7 +1866,7 @@ Exit status:
   oder: lgbtool glossary import FILE [--source-lang L] [--target-lang L]
   oder: lgbtool glossary export -o FILE.tbx [--source-lang L] [--target-lang L]
   oder: lgbtool glossary list [--source-lang L] [--target-lang L]
-  (alle memory- und glossary-Befehle und pretranslate nehmen --memory FILE)
+  (alle memory- und glossary-Befehle und pretranslate nehmen --memory FILE|SERVER)
 Öffnet .lgb-Sprachdateien wie der Übersetzungseditor: ORIGINAL allein als
 Original und Ziel zugleich, oder ORIGINAL und dann DESTINATION darin
 eingefügt. Die Meldungen der Ladevorgänge gehen auf die Standardfehlerausgabe,
@@ -1960,8 +1961,11 @@ Optionen:
                      Quelltext im Memory, Übersetzung, Herkunft
   --glossary=FILE    check: auch die Begriffe einer TBX-, CSV- oder TSV-Datei
                      prüfen, oder mit &quot;memory&quot; die des gespeicherten Glossars,
-                     in den Sprachen, die die Kopfdaten nennen
-  --memory=FILE      das zu verwendende Translation-Memory (und Glossar)
+                     oder die eines Servers (postgresql://...), in den Sprachen,
+                     die die Kopfdaten nennen
+  --memory=FILE      das zu verwendende Translation-Memory (und Glossar): eine
+                     Datei oder ein PostgreSQL-Server, wie libpq ihn nennt
+                     (postgresql://...)
   --source-lang=L, --target-lang=L  Sprachen als Codes (de, pt-BR): memory add
                      und pretranslate nehmen sie statt der aus den Kopfdaten,
                      ebenso export-xliff; lookup braucht beide, export und glossary list

@@ -3,6 +3,7 @@
 #include "LineEditor.h"
 #include "MisspellingDelegate.h"
 #include "SessionSpelling.h"
+#include "SpellingWords.h"
 #include "StringGrid.h"
 #include "TranslationSession.h"
 
@@ -95,7 +96,8 @@ void SpellingCommands::offerCorrections(LineEditor& field, QMenu* menu, int posi
             if (field.text().mid(start, written.size()) != written)
                 return;
             m_session.endTypingStep();
-            field.replaceText(start, int(written.size()), suggestion);
+            field.replaceText(start, int(written.size()),
+                              SpellingWords::keepingAccessKey(written, suggestion));
             m_session.endTypingStep();
         });
         actions.append(action);

@@ -116,4 +116,14 @@ QList<Word> of(QStringView text)
     return words;
 }
 
+QString keepingAccessKey(QStringView written, const QString& replacement)
+{
+    const qsizetype marker = written.indexOf(u'&');
+    if (marker < 0 || marker + 1 >= written.size() || replacement.isEmpty())
+        return replacement;
+    QString kept = replacement;
+    kept.insert(std::min(marker, replacement.size() - 1), u'&');
+    return kept;
+}
+
 } // namespace SpellingWords

@@ -21,4 +21,9 @@ struct Word
 // Runs of letters, joined by an apostrophe or a hyphen between two letters.
 QList<Word> of(QStringView text);
 
+// `replacement` for the word `written`, with the access key marker that
+// `written` holds put before the letter at the same place (or the last
+// one), so that correcting a word does not lose the item's access key.
+QString keepingAccessKey(QStringView written, const QString& replacement);
+
 } // namespace SpellingWords

@@ -150,7 +150,8 @@ void SpellingTest::typosAreUnderlinedInBothFields()
 void SpellingTest::suggestionReplacesTheWordAsOneUndoStep()
 {
     Spelling s;
-    WindowFixture::typeIntoFocus(QStringLiteral("Die Dattei speichern"));
+    // The item's access key stays in the corrected word.
+    WindowFixture::typeIntoFocus(QStringLiteral("Die &Dattei speichern"));
     QMenu* menu = s.contextMenu(s.window().editLine(), 6);
     const QStringList captions = Spelling::captions(menu);
     const qsizetype datei = captions.indexOf(QStringLiteral("Datei"));
@@ -160,14 +161,14 @@ void SpellingTest::suggestionReplacesTheWordAsOneUndoStep()
     QVERIFY(captions.indexOf(QStringLiteral("Ignore")) < captions.indexOf(QStringLiteral("&Undo")));
     Spelling::choose(menu, QStringLiteral("Datei"));
     QCOMPARE(s.fixture.cell(TranslationTable::TranslationColumn, 0),
-             QStringLiteral("Die Datei speichern"));
-    QCOMPARE(s.cellEditor()->text(), QStringLiteral("Die Datei speichern"));
+             QStringLiteral("Die &Datei speichern"));
+    QCOMPARE(s.cellEditor()->text(), QStringLiteral("Die &Datei speichern"));
     QCOMPARE(s.window().editLine()->misspelledInSight(), Ranges());
 
     s.window().editLine()->setFocus();
     WindowFixture::pressKey(Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(s.fixture.cell(TranslationTable::TranslationColumn, 0),
-             QStringLiteral("Die Dattei speichern"));
+             QStringLiteral("Die &Dattei speichern"));
     // The typing before it is a step of its own.
     WindowFixture::pressKey(Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(s.fixture.cell(TranslationTable::TranslationColumn, 0), QString());

@@ -5,6 +5,7 @@
 #include "SpellingBackend.h"
 #include "SpellingCheck.h"
 #include "SpellingLanguage.h"
+#include "SpellingWords.h"
 #include "TemporaryFolder.h"
 #include "TranslationTable.h"
 
@@ -123,6 +124,26 @@ INSTANTIATE_TEST_SUITE_P(
                        {{u"re-sendd"_s, u"re-sendd"_s}}},
         MisspelledCase{
             "GermanCompounds", u"de_DE"_s, u"Die E-Mail-Adresse ist ungültig."_s, {}, {}}));
+
+TEST(SpellingWordsTest, ACorrectionKeepsTheAccessKey)
+{
+    const struct
+    {
+        const char16_t* written;
+        const char16_t* replacement;
+        const char16_t* kept;
+    } cases[] = {
+        {u"&Dattei", u"Datei", u"&Datei"},
+        {u"Ö&ffnenn", u"Öffnen", u"Ö&ffnen"},
+        {u"Nachricht&n", u"Nachricht", u"Nachrich&t"}, // past its end: on the last letter
+        {u"Nachrichtn", u"Nachrichten", u"Nachrichten"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SpellingWords::keepingAccessKey(QStringView(c.written),
+                                                  QString::fromUtf16(c.replacement)),
+                  QString::fromUtf16(c.kept))
+            << QString::fromUtf16(c.written).toStdString();
+}
 
 TEST(SpellCheckerTest, SuggestsTheWordOfASimpleTypo)
 {
