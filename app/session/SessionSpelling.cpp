@@ -33,7 +33,14 @@ SessionSpelling::SessionSpelling(const TranslationSession& session, TranslationF
                            [this, error] { emit notice(tr("Spelling is off: %1.").arg(error)); });
 }
 
-SessionSpelling::~SessionSpelling() = default;
+// A dictionary still loading is waited for, so that no Enchant work
+// outlives the window (a process ending under it leaves Enchant's modules
+// half unloaded).
+SessionSpelling::~SessionSpelling()
+{
+    for (QFutureWatcherBase* loading : findChildren<QFutureWatcherBase*>())
+        loading->waitForFinished();
+}
 
 std::optional<QString> SessionSpelling::chosenLanguage() const
 {
