@@ -4,10 +4,19 @@
 
 #include <enchant.h>
 #include <memory>
+#include <mutex>
 
 namespace EnchantHandles {
 
 using Broker = std::shared_ptr<EnchantBroker>;
+
+// Hunspell sets up and frees tables that all its dictionaries share without
+// a lock, so two threads must not load or free dictionaries at once.
+inline std::mutex& dictionaryLock()
+{
+    static std::mutex lock;
+    return lock;
+}
 
 inline Broker makeBroker()
 {
@@ -19,7 +28,11 @@ class DictRelease
 {
 public:
     explicit DictRelease(Broker broker = {}) : m_broker(std::move(broker)) {}
-    void operator()(EnchantDict* dict) const { enchant_broker_free_dict(m_broker.get(), dict); }
+    void operator()(EnchantDict* dict) const
+    {
+        const std::lock_guard freeing(dictionaryLock());
+        enchant_broker_free_dict(m_broker.get(), dict);
+    }
 
 private:
     Broker m_broker;

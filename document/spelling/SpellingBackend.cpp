@@ -55,7 +55,11 @@ std::unique_ptr<SpellChecker> SpellingBackend::checker(const QString& language) 
     if (!m_broker || language.isEmpty())
         return nullptr;
     const QByteArray tag = language.toUtf8();
-    EnchantDict* dict = enchant_broker_request_dict(m_broker.get(), tag.constData());
+    EnchantDict* dict = nullptr;
+    {
+        const std::lock_guard loading(EnchantHandles::dictionaryLock());
+        dict = enchant_broker_request_dict(m_broker.get(), tag.constData());
+    }
     if (!dict)
         return nullptr;
     return std::make_unique<SpellChecker>(
