@@ -361,10 +361,9 @@ int add(const Options& options, MessageSink& messages)
                                       QFileInfo(fromNative(options.operands[1])).fileName());
     const auto memory = openMemory(options, messages);
     TranslationMemory::Transaction transaction(*memory);
-    std::size_t added = 0;
     for (const MemoryUnit& unit : units)
-        added += transaction.add(unit) ? 1 : 0;
-    transaction.commit();
+        transaction.add(unit);
+    const std::int64_t added = transaction.commit();
     std::fprintf(stderr, "%s\n",
                  Translated(QT_TRANSLATE_NOOP("lgbtool", "units: %1, new: %2"),
                             {std::to_string(units.size()), std::to_string(added)})

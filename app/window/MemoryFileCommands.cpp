@@ -90,17 +90,15 @@ void MemoryFileCommands::addFiles()
         return;
     const std::vector<MemoryUnit> units = DocumentUnits::translatedRows(
         pair.table(), m_session.codePage(), *languages, fileNameOf(*destination));
-    std::size_t added = 0;
+    std::int64_t added = 0;
     try {
         added = runWithProgress(tr("Adding %1 to the memory...").arg(fileNameOf(*destination)),
                                 m_window, [&units, path = m_session.memory().path()] {
                                     TranslationMemory memory(path);
                                     TranslationMemory::Transaction transaction(memory);
-                                    std::size_t count = 0;
                                     for (const MemoryUnit& unit : units)
-                                        count += transaction.add(unit) ? 1 : 0;
-                                    transaction.commit();
-                                    return count;
+                                        transaction.add(unit);
+                                    return transaction.commit();
                                 });
     } catch (const MemoryError& error) {
         memoryFailed(error);

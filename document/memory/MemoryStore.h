@@ -74,12 +74,13 @@ public:
     virtual QString setAsideNotice() const { return {}; }
 
     // Adding runs in a transaction: all or none, others' writes wait for it
-    // where they would conflict. add() says whether the unit was new; one
-    // whose source, translation and languages the memory holds already only
-    // counts one more use.
+    // where they would conflict. A unit whose source, translation and
+    // languages the memory holds already only counts one more use. A store
+    // may send what add() is given later, with others: commit() says how
+    // many of the units were new.
     virtual void begin() = 0;
-    virtual bool add(const MemoryUnit& unit) = 0;
-    virtual void commit() = 0;
+    virtual void add(const MemoryUnit& unit) = 0;
+    virtual std::int64_t commit() = 0;
     virtual void rollback() noexcept = 0;
 
     virtual std::vector<MemoryMatch> lookup(const QString& source, const QString& sourceLanguage,

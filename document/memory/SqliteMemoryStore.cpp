@@ -1,8 +1,8 @@
 #include "SqliteMemoryStore.h"
 
-#include "MemoryMatches.h"
 #include "MemoryText.h"
 #include "SqliteStatement.h"
+#include "TrigramLookup.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -12,28 +12,14 @@
 #include <QStringList>
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <sqlite3.h>
 #include <thread>
-#include <tuple>
 
 namespace {
 
 constexpr int BusyTimeout = 30000;        // milliseconds
 constexpr int ApplicationId = 0x4c474d31; // "LGM1": a file of ours
 constexpr int SchemaVersion = 1;
-
-// How many postings a lookup reads from the trigram index at most, past its
-// rarest few trigrams, and how many of the candidates it compares in full:
-// together they bound a lookup's time whatever the memory holds.
-constexpr std::int64_t PostingBudget = 12000;
-constexpr int FewestTrigrams = 3;
-constexpr int MostCompared = 300;
-// How many units holding a pair of pieces of a text a lookup compares at
-// most, and for how many edits it looks at pieces: a second round finds a
-// little more for half as much time again.
-constexpr int PairBudget = 100;
-constexpr qsizetype MostPieceEdits = 1;
 
 const char* const Schema = R"(
 CREATE TABLE unit(
@@ -115,78 +101,26 @@ QByteArray quotedForMatch(const QByteArray& text)
     return '"' + quoted + '"';
 }
 
-// The most similar a unit can be to a text of `length` when it needs at
-// least `edits` edits: a longer unit needs as many more edits as it is longer.
-int similarityBound(qsizetype length, qsizetype edits)
-{
-    return length + edits == 0 ? 100 : static_cast<int>(100 * length / (length + edits));
-}
-
-// The trigram of `grams` that the fewest units hold: a query for it costs
-// least and still finds every unit that holds all of them.
-QByteArray rarest(const std::vector<QByteArray>& grams,
-                  const QHash<QByteArray, std::int64_t>& counts)
-{
-    return *std::min_element(grams.begin(), grams.end(),
-                             [&counts](const QByteArray& a, const QByteArray& b) {
-                                 return counts.value(a) < counts.value(b);
-                             });
-}
-
-// `text` cut into `count` pieces of about the same length, never inside a
-// surrogate pair.
-std::vector<QStringView> piecesOf(QStringView text, qsizetype count)
-{
-    std::vector<QStringView> pieces;
-    qsizetype from = 0;
-    for (qsizetype i = 1; i <= count; ++i) {
-        qsizetype to = text.size() * i / count;
-        if (to < text.size() && text[to].isLowSurrogate())
-            ++to;
-        pieces.push_back(text.mid(from, to - from));
-        from = to;
-    }
-    return pieces;
-}
-
 } // namespace
 
-// A lookup's matches, each unit read once from the file.
-class SqliteMemoryStore::Matches : public MemoryMatches
+// The questions of a lookup, answered from the file's trigram index.
+class SqliteMemoryStore::Index : public TrigramIndex
 {
 public:
-    Matches(const QString& source, const QString& sourceLanguage, const QString& targetLanguage,
-            int minimum, int limit, Statement& unitSource, Statement& unitById)
-        : MemoryMatches(source, minimum, limit), m_sourceLanguage(sourceLanguage),
-          m_targetLanguage(targetLanguage), m_unitSource(unitSource), m_unitById(unitById)
-    {}
+    explicit Index(Statements& statements) : m_statements(statements) {}
 
-    void compare(std::int64_t id)
-    {
-        if (!firstSeen(id))
-            return;
-        m_unitSource.bind(1, id);
-        if (!m_unitSource.step())
-            return;
-        const bool samePair =
-            m_unitSource.text(1) == m_sourceLanguage && m_unitSource.text(2) == m_targetLanguage;
-        const QString unitSource = m_unitSource.text(0);
-        m_unitSource.reset();
-        const std::optional<int> similarity = samePair ? similarityTo(unitSource) : std::nullopt;
-        if (!similarity)
-            return;
-        m_unitById.bind(1, id);
-        m_unitById.step();
-        MemoryUnit unit = unitFrom(m_unitById, 0);
-        m_unitById.reset();
-        take(*similarity, std::move(unit));
-    }
+    std::vector<std::int64_t> unitsWithKey(std::int64_t sourceKey) const override;
+    QHash<QByteArray, std::int64_t> unitCounts(const std::vector<QByteArray>& grams) const override;
+    std::int64_t unitCount() const override;
+    std::vector<std::int64_t> unitsHoldingBoth(const QByteArray& first, const QByteArray& second,
+                                               int limit) const override;
+    void forEachHolder(const std::vector<QByteArray>& grams,
+                       const std::function<void(std::size_t, std::int64_t)>& visit) const override;
+    std::optional<Candidate> candidate(std::int64_t id) const override;
+    MemoryUnit unit(std::int64_t id) const override;
 
 private:
-    const QString& m_sourceLanguage;
-    const QString& m_targetLanguage;
-    Statement& m_unitSource;
-    Statement& m_unitById;
+    Statements& m_statements;
 };
 
 class SqliteMemoryStore::Statements
@@ -233,6 +167,7 @@ public:
     Statement commit;
     // Units per trigram of the open transaction, written at its commit.
     QHash<QByteArray, std::int64_t> pendingTrigrams;
+    std::int64_t added = 0; // new units in the open transaction
 };
 
 SqliteMemoryStore::SqliteMemoryStore(const QString& path) : m_path(path)
@@ -369,6 +304,7 @@ QString SqliteMemoryStore::setAside(const MemoryDamaged& damage)
 void SqliteMemoryStore::begin()
 {
     m_statements->pendingTrigrams.clear();
+    m_statements->added = 0;
     m_statements->begin.run();
 }
 
@@ -378,7 +314,7 @@ void SqliteMemoryStore::rollback() noexcept
     sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
-bool SqliteMemoryStore::add(const MemoryUnit& unit)
+void SqliteMemoryStore::add(const MemoryUnit& unit)
 {
     Statements& s = *m_statements;
     const std::int64_t now = QDateTime::currentSecsSinceEpoch();
@@ -399,7 +335,7 @@ bool SqliteMemoryStore::add(const MemoryUnit& unit)
             .bind(4, unit.originSection)
             .bind(5, unit.originItem)
             .run();
-        return false;
+        return;
     }
     const std::int64_t added = unit.added ? unit.added : now;
     s.insertUnit.bind(1, key)
@@ -419,16 +355,17 @@ bool SqliteMemoryStore::add(const MemoryUnit& unit)
     s.insertTranslation.bind(1, id).bind(2, MemoryText::comparable(unit.translation)).run();
     for (const QByteArray& gram : MemoryText::trigrams(comparableSource))
         ++s.pendingTrigrams[gram];
-    return true;
+    ++s.added;
 }
 
-void SqliteMemoryStore::commit()
+std::int64_t SqliteMemoryStore::commit()
 {
     Statements& s = *m_statements;
     for (auto it = s.pendingTrigrams.cbegin(); it != s.pendingTrigrams.cend(); ++it)
         s.countTrigram.bind(1, it.key()).bind(2, it.value()).run();
     s.pendingTrigrams.clear();
     s.commit.run();
+    return s.added;
 }
 
 std::vector<MemoryMatch> SqliteMemoryStore::lookup(const QString& source,
@@ -436,40 +373,32 @@ std::vector<MemoryMatch> SqliteMemoryStore::lookup(const QString& source,
                                                    const QString& targetLanguage, int minimum,
                                                    int limit) const
 {
-    Statements& s = *m_statements;
-    Matches matches(source, sourceLanguage, targetLanguage, minimum, limit, s.unitSource,
-                    s.unitById);
     // One snapshot for all statements of the lookup.
-    s.beginRead.run();
+    m_statements->beginRead.run();
     const struct EndRead
     {
         sqlite3* db;
         ~EndRead() { sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr); }
     } endRead{m_db};
-    // Identical sources are found by their key, whatever the trigrams say.
-    std::vector<std::int64_t> identical;
-    s.sameSource.bind(1, MemoryText::sourceKey(sourceLanguage, targetLanguage, matches.wanted()));
-    while (s.sameSource.step())
-        identical.push_back(s.sameSource.integer(0));
-    for (const std::int64_t id : identical)
-        matches.compare(id);
-    // Only the same comparable text reaches 100.
-    if (minimum < 100) {
-        const QHash<QByteArray, std::int64_t> counts = trigramCounts(matches.wanted());
-        const int passedOver = findByPieces(matches, counts);
-        // Once the best match is certain, the rarest trigrams only fill the
-        // list: a smaller share of the budget does.
-        if (!matches.allSettled(passedOver))
-            findByRareTrigrams(matches, counts, matches.bestSettled(passedOver) ? 4 : 1);
-    }
-    return std::move(matches).best();
+    const Index index(*m_statements);
+    return TrigramLookup(index, source, sourceLanguage, targetLanguage, minimum, limit).run();
 }
 
-QHash<QByteArray, std::int64_t> SqliteMemoryStore::trigramCounts(const QString& text) const
+std::vector<std::int64_t> SqliteMemoryStore::Index::unitsWithKey(std::int64_t sourceKey) const
 {
-    Statement& trigramUnits = m_statements->trigramUnits;
+    std::vector<std::int64_t> ids;
+    m_statements.sameSource.bind(1, sourceKey);
+    while (m_statements.sameSource.step())
+        ids.push_back(m_statements.sameSource.integer(0));
+    return ids;
+}
+
+QHash<QByteArray, std::int64_t>
+SqliteMemoryStore::Index::unitCounts(const std::vector<QByteArray>& grams) const
+{
+    Statement& trigramUnits = m_statements.trigramUnits;
     QHash<QByteArray, std::int64_t> counts;
-    for (const QByteArray& gram : MemoryText::trigrams(text)) {
+    for (const QByteArray& gram : grams) {
         trigramUnits.bind(1, gram);
         if (trigramUnits.step()) {
             counts.insert(gram, trigramUnits.integer(0));
@@ -479,107 +408,60 @@ QHash<QByteArray, std::int64_t> SqliteMemoryStore::trigramCounts(const QString& 
     return counts;
 }
 
-// A unit at most `edits` edits away holds two of `edits + 2` pieces of the
-// text unchanged, and so the rarest trigram of each of the two: rounds of
-// growing edits compare the units holding such a pair. Returns the highest
-// similarity a unit not compared can have: lower with each round, until a
-// pair is held by too many units to compare them all.
-int SqliteMemoryStore::findByPieces(Matches& matches,
-                                    const QHash<QByteArray, std::int64_t>& counts) const
+std::int64_t SqliteMemoryStore::Index::unitCount() const
 {
-    const QString& wanted = matches.wanted();
-    Statement& matching = m_statements->matching;
-    std::optional<int> passedOver;
-    for (qsizetype edits = 1;; ++edits) {
-        // Every unit fewer edits away has been compared, unless passed over.
-        const int bound = passedOver.value_or(similarityBound(wanted.size(), edits));
-        if (matches.allSettled(bound) || edits > MostPieceEdits || wanted.size() / (edits + 2) < 3)
-            return bound;
-        std::vector<QByteArray> grams;
-        for (const QStringView piece : piecesOf(wanted, edits + 2)) {
-            const std::vector<QByteArray> pieceGrams = MemoryText::trigrams(piece);
-            if (pieceGrams.empty()) // fewer than three characters of surrogate pairs
-                return bound;
-            grams.push_back(rarest(pieceGrams, counts));
-        }
-        for (auto first = grams.begin(); first != grams.end(); ++first) {
-            for (auto second = first + 1; second != grams.end(); ++second) {
-                if (!counts.contains(*first) || !counts.contains(*second))
-                    continue; // no unit holds this pair
-                matching.bind(1, quotedForMatch(*first) + " AND " + quotedForMatch(*second));
-                for (int rows = 0; matching.step(); ++rows) {
-                    if (rows == PairBudget) {
-                        matching.reset();
-                        passedOver = passedOver.value_or(bound);
-                        break;
-                    }
-                    matches.compare(matching.integer(0));
-                }
-            }
-        }
+    // Units are never removed: the last id counts them.
+    Statement& unitCount = m_statements.unitCount;
+    unitCount.step();
+    const std::int64_t last = unitCount.integer(0);
+    unitCount.reset();
+    return last;
+}
+
+std::vector<std::int64_t> SqliteMemoryStore::Index::unitsHoldingBoth(const QByteArray& first,
+                                                                     const QByteArray& second,
+                                                                     int limit) const
+{
+    Statement& matching = m_statements.matching;
+    matching.bind(1, quotedForMatch(first) + " AND " + quotedForMatch(second));
+    std::vector<std::int64_t> ids;
+    while (std::ssize(ids) < limit && matching.step())
+        ids.push_back(matching.integer(0));
+    matching.reset();
+    return ids;
+}
+
+void SqliteMemoryStore::Index::forEachHolder(
+    const std::vector<QByteArray>& grams,
+    const std::function<void(std::size_t, std::int64_t)>& visit) const
+{
+    Statement& matching = m_statements.matching;
+    for (std::size_t gram = 0; gram < grams.size(); ++gram) {
+        matching.bind(1, quotedForMatch(grams[gram]));
+        while (matching.step())
+            visit(gram, matching.integer(0));
     }
 }
 
-// Past the pieces: the units that share the rarest of the text's trigrams,
-// those sharing the rarest first, as far as the budget goes.
-void SqliteMemoryStore::findByRareTrigrams(Matches& matches,
-                                           const QHash<QByteArray, std::int64_t>& counts,
-                                           int budgetShare) const
+std::optional<TrigramIndex::Candidate> SqliteMemoryStore::Index::candidate(std::int64_t id) const
 {
-    Statements& s = *m_statements;
-    const QString& wanted = matches.wanted();
-    // The rarest trigrams say most and cost least to read.
-    std::vector<std::pair<std::int64_t, QByteArray>> known;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        known.emplace_back(it.value(), it.key());
-    std::sort(known.begin(), known.end());
-    s.unitCount.step();
-    const auto units = static_cast<double>(s.unitCount.integer(0)) + 1;
-    s.unitCount.reset();
-    struct Shared
-    {
-        double weight = 0; // the rarer the trigrams shared, the more they say
-        int hits = 0;      // the number of them
-    };
-    QHash<std::int64_t, Shared> shared;
-    std::int64_t postings = 0;
-    std::size_t read = 0;
-    for (; read < known.size(); ++read) {
-        postings += known[read].first;
-        if (static_cast<int>(read) >= FewestTrigrams && postings > PostingBudget / budgetShare)
-            break;
-        const double weight = std::log(units / static_cast<double>(known[read].first));
-        s.matching.bind(1, quotedForMatch(known[read].second));
-        while (s.matching.step()) {
-            Shared& unit = shared[s.matching.integer(0)];
-            unit.weight += weight;
-            ++unit.hits;
-        }
-    }
-    // Once every trigram that any unit has was read, the trigrams a unit
-    // lacks show how many edits it needs at least: an edit takes at most
-    // three away.
-    const bool allRead = read == known.size();
-    const auto trigramCount = static_cast<int>(MemoryText::trigrams(wanted).size());
-    std::vector<std::tuple<double, int, std::int64_t>> ranked;
-    ranked.reserve(static_cast<std::size_t>(shared.size()));
-    for (auto it = shared.cbegin(); it != shared.cend(); ++it)
-        ranked.emplace_back(it->weight, it->hits, it.key());
-    // Some are passed over unread when their hits show they cannot match.
-    const auto kept = std::min<std::size_t>(ranked.size(), 4 * MostCompared / budgetShare);
-    std::partial_sort(ranked.begin(), ranked.begin() + static_cast<std::ptrdiff_t>(kept),
-                      ranked.end(), std::greater<>());
-    ranked.resize(kept);
-    int compared = 0;
-    for (const auto& [weight, hits, id] : ranked) {
-        const int bound =
-            allRead ? similarityBound(wanted.size(), (trigramCount - hits + 2) / 3) : 100;
-        if (matches.allSettled(bound))
-            continue;
-        if (++compared > MostCompared / budgetShare)
-            break;
-        matches.compare(id);
-    }
+    Statement& unitSource = m_statements.unitSource;
+    unitSource.bind(1, id);
+    if (!unitSource.step())
+        return std::nullopt;
+    Candidate found{unitSource.text(0), unitSource.text(1), unitSource.text(2)};
+    unitSource.reset();
+    return found;
+}
+
+MemoryUnit SqliteMemoryStore::Index::unit(std::int64_t id) const
+{
+    Statement& unitById = m_statements.unitById;
+    unitById.bind(1, id);
+    unitById.step();
+    MemoryUnit unit = unitFrom(unitById, 0);
+    unitById.reset();
+    return unit;
 }
 
 // The units whose source or translation holds every trigram of each term;

@@ -30,8 +30,8 @@ public:
     static QString setAside(const MemoryDamaged& damage);
 
     void begin() override;
-    bool add(const MemoryUnit& unit) override;
-    void commit() override;
+    void add(const MemoryUnit& unit) override;
+    std::int64_t commit() override;
     void rollback() noexcept override;
 
     std::vector<MemoryMatch> lookup(const QString& source, const QString& sourceLanguage,
@@ -44,14 +44,8 @@ public:
 
 private:
     class Statements;
-    class Matches;
+    class Index;
     std::optional<std::vector<std::int64_t>> unitsHolding(const QStringList& terms) const;
-    // The units of each trigram of a comparable text that any unit holds.
-    QHash<QByteArray, std::int64_t> trigramCounts(const QString& comparableText) const;
-    int findByPieces(Matches& matches, const QHash<QByteArray, std::int64_t>& counts) const;
-    // `budgetShare`: 1 for the whole budget of postings and comparisons, 2 for half.
-    void findByRareTrigrams(Matches& matches, const QHash<QByteArray, std::int64_t>& counts,
-                            int budgetShare) const;
     void open();
     void openWaiting();
     void createSchema();

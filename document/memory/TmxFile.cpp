@@ -115,8 +115,7 @@ private:
             }
             for (const MemoryUnit& unit : readUnit()) {
                 ++counts.units;
-                if (transaction.add(unit))
-                    ++counts.added;
+                transaction.add(unit);
             }
         }
     }
@@ -292,8 +291,8 @@ ImportCounts Import(const QString& tmxPath, TranslationMemory& memory)
         throw Refused(QStringLiteral("%1: %2").arg(tmxPath, file.errorString()).toStdString());
     TranslationMemory::Transaction transaction(memory);
     Reader reader(file, tmxPath);
-    const ImportCounts counts = reader.readInto(transaction);
-    transaction.commit();
+    ImportCounts counts = reader.readInto(transaction);
+    counts.added = transaction.commit();
     return counts;
 }
 

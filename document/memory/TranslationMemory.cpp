@@ -70,15 +70,16 @@ TranslationMemory::Transaction::~Transaction()
         m_store.rollback();
 }
 
-bool TranslationMemory::Transaction::add(const MemoryUnit& unit)
+void TranslationMemory::Transaction::add(const MemoryUnit& unit)
 {
-    return m_store.add(unit);
+    m_store.add(unit);
 }
 
-void TranslationMemory::Transaction::commit()
+std::int64_t TranslationMemory::Transaction::commit()
 {
-    m_store.commit();
+    const std::int64_t added = m_store.commit();
     m_open = false;
+    return added;
 }
 
 std::vector<MemoryMatch> TranslationMemory::lookup(const QString& source,

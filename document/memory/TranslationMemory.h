@@ -55,9 +55,9 @@ public:
         ~Transaction(); // rolls back unless committed
         Transaction(const Transaction&) = delete;
         Transaction& operator=(const Transaction&) = delete;
-        // Whether the unit was new to the memory.
-        bool add(const MemoryUnit& unit);
-        void commit();
+        void add(const MemoryUnit& unit);
+        // How many of the units were new to the memory.
+        std::int64_t commit();
 
     private:
         MemoryStore& m_store;

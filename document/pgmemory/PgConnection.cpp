@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <libpq-fe.h>
+#include <utility>
 #include <vector>
 
 PgResult::PgResult(pg_result* result) : m_result(result, PQclear) {}
@@ -97,4 +98,84 @@ void PgConnection::run(const char* sql) const
 void PgConnection::tryRun(const char* sql) const noexcept
 {
     PQclear(PQexec(m_connection.get(), sql));
+}
+
+void PgConnection::prepare(const char* name, const char* sql) const
+{
+    const PgResult result(PQprepare(m_connection.get(), name, sql, 0, nullptr));
+    if (PQresultStatus(result.m_result.get()) != PGRES_COMMAND_OK)
+        fail(result.m_result.get());
+}
+
+void PgConnection::send(const char* name, const std::vector<QByteArray>& parameters) const
+{
+    if (PQpipelineStatus(m_connection.get()) == PQ_PIPELINE_OFF &&
+        PQenterPipelineMode(m_connection.get()) != 1)
+        fail();
+    std::vector<const char*> values;
+    values.reserve(parameters.size());
+    for (const QByteArray& parameter : parameters)
+        values.push_back(parameter.constData());
+    if (PQsendQueryPrepared(m_connection.get(), name, static_cast<int>(values.size()),
+                            values.data(), nullptr, nullptr, 0) != 1) {
+        discardSent();
+        fail();
+    }
+    ++m_sent;
+}
+
+std::vector<PgResult> PgConnection::readPipeline(int sent) const
+{
+    std::vector<PgResult> results;
+    pg_conn* connection = m_connection.get();
+    for (int i = 0; i < sent; ++i) {
+        pg_result* result = PQgetResult(connection);
+        if (!result)
+            break; // the connection is gone: the caller finds it bad
+        results.emplace_back(result);
+        while (pg_result* more = PQgetResult(connection)) // up to the statement's end
+            PQclear(more);
+    }
+    for (;;) {
+        pg_result* result = PQgetResult(connection);
+        if (!result)
+            break;
+        const bool end = PQresultStatus(result) == PGRES_PIPELINE_SYNC;
+        PQclear(result);
+        if (end)
+            break;
+    }
+    PQexitPipelineMode(connection);
+    return results;
+}
+
+std::vector<PgResult> PgConnection::collect() const
+{
+    const int sent = std::exchange(m_sent, 0);
+    if (sent == 0)
+        return {};
+    if (PQpipelineSync(m_connection.get()) != 1) {
+        readPipeline(sent);
+        fail();
+    }
+    std::vector<PgResult> results = readPipeline(sent);
+    for (const PgResult& result : results) {
+        const ExecStatusType status = PQresultStatus(result.m_result.get());
+        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+            fail(result.m_result.get());
+    }
+    if (std::ssize(results) != sent)
+        fail();
+    return results;
+}
+
+void PgConnection::discardSent() const noexcept
+{
+    const int sent = std::exchange(m_sent, 0);
+    if (PQpipelineStatus(m_connection.get()) == PQ_PIPELINE_OFF)
+        return;
+    if (PQpipelineSync(m_connection.get()) == 1)
+        readPipeline(sent);
+    else
+        PQexitPipelineMode(m_connection.get());
 }

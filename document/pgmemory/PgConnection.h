@@ -50,13 +50,27 @@ public:
     // Runs `sql` as run() does, leaving errors aside: for a rollback.
     void tryRun(const char* sql) const noexcept;
 
+    // Prepares `sql` as the statement `name` of this connection.
+    void prepare(const char* name, const char* sql) const;
+    // Sends the prepared statement `name` without waiting for its answer,
+    // so that many cost one round trip: collect() reads the answers of all
+    // sent since, in their order, and throws the first error among them.
+    void send(const char* name, const std::vector<QByteArray>& parameters) const;
+    std::vector<PgResult> collect() const;
+    // Reads the answers of what was sent and leaves them aside: for a rollback.
+    void discardSent() const noexcept;
+
     const QString& shownLocation() const { return m_shownLocation; }
 
 private:
     // `result`: the statement's, which tells a lost connection by its state.
     [[noreturn]] void fail(const pg_result* result = nullptr) const;
 
+    // Reads the answers of `sent` statements and the end of the pipeline.
+    std::vector<PgResult> readPipeline(int sent) const;
+
     QString m_shownLocation;
     std::unique_ptr<pg_conn, void (*)(pg_conn*)> m_connection;
     Failure m_fail;
+    mutable int m_sent = 0; // statements sent whose answers are not read yet
 };

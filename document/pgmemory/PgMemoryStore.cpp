@@ -1,8 +1,9 @@
 #include "PgMemoryStore.h"
 
-#include "MemoryMatches.h"
 #include "MemoryText.h"
 #include "PgSchema.h"
+#include "PgTrigramIndex.h"
+#include "TrigramLookup.h"
 
 #include <QDateTime>
 #include <QStringList>
@@ -11,23 +12,10 @@
 
 namespace {
 
-// The trigram similarity (pg_trgm's, over words) a unit needs to be compared
-// at all, and how many of those most alike are compared: low enough that
-// units a few edits away are among them.
-constexpr const char* CandidateThreshold = "0.3";
-constexpr const char* MostCompared = "300";
-
-const char* const UnitColumns = "source, translation, source_lang, target_lang, origin_file, "
-                                "origin_section, origin_item, added, changed, use_count";
-
-MemoryUnit unitFrom(const PgResult& rows, int row, int first)
-{
-    return {rows.text(row, first),        rows.text(row, first + 1),
-            rows.text(row, first + 2),    rows.text(row, first + 3),
-            rows.text(row, first + 4),    rows.text(row, first + 5),
-            rows.text(row, first + 6),    rows.integer(row, first + 7),
-            rows.integer(row, first + 8), static_cast<int>(rows.integer(row, first + 9))};
-}
+// The statement that adds a unit, and how many are sent before their
+// answers are read: a round trip for each would take longer than the insert.
+constexpr const char* AddUnit = "add_unit";
+constexpr int AddsPerRoundTrip = 500;
 
 // A LIKE pattern for texts that hold `term`.
 QByteArray holding(const QString& term)
@@ -55,51 +43,110 @@ void PgMemoryStore::reconnectIfLost() const
 
 void PgMemoryStore::setUpSession() const
 {
-    m_connection.exec("SELECT set_config('pg_trgm.similarity_threshold', $1, false)",
-                      {CandidateThreshold});
+    // A lookup's statements are short: compiling them would take longer.
+    m_connection.run("SET jit = off");
+    m_addPrepared = false;
 }
 
 void PgMemoryStore::begin()
 {
+    m_pendingTrigrams.clear();
+    m_sentGrams.clear();
+    m_added = 0;
     reconnectIfLost();
     m_connection.run("BEGIN");
+    if (!m_addPrepared) {
+        // One statement: a writer adding the same unit at once waits for
+        // this one and then counts one more use of it.
+        m_connection.prepare(
+            AddUnit,
+            "INSERT INTO memory_unit(source_key, source, translation, source_lang, target_lang, "
+            "origin_file, origin_section, origin_item, added, changed, use_count, "
+            "comparable_source, comparable_translation, source_grams) "
+            "VALUES($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $15) "
+            "ON CONFLICT (source_key, source_lang, target_lang, md5(source), md5(translation)) DO "
+            "UPDATE SET use_count = memory_unit.use_count + 1, "
+            "changed = greatest(memory_unit.changed, $14), origin_file = EXCLUDED.origin_file, "
+            "origin_section = EXCLUDED.origin_section, origin_item = EXCLUDED.origin_item "
+            "RETURNING xmax = 0");
+        m_addPrepared = true;
+    }
 }
 
-bool PgMemoryStore::add(const MemoryUnit& unit)
+void PgMemoryStore::add(const MemoryUnit& unit)
 {
     const std::int64_t now = QDateTime::currentSecsSinceEpoch();
     const QString comparableSource = MemoryText::comparable(unit.source);
     const std::int64_t key =
         MemoryText::sourceKey(unit.sourceLanguage, unit.targetLanguage, comparableSource);
     const std::int64_t added = unit.added ? unit.added : now;
-    // One statement: a writer adding the same unit at once waits for this
-    // one and then counts one more use of it.
-    const PgResult inserted = m_connection.exec(
-        "INSERT INTO memory_unit(source_key, source, translation, source_lang, target_lang, "
-        "origin_file, origin_section, origin_item, added, changed, use_count, comparable_source, "
-        "comparable_translation) VALUES($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13) "
-        "ON CONFLICT (source_key, source_lang, target_lang, md5(source), md5(translation)) DO "
-        "UPDATE SET use_count = memory_unit.use_count + 1, "
-        "changed = greatest(memory_unit.changed, $14), origin_file = EXCLUDED.origin_file, "
-        "origin_section = EXCLUDED.origin_section, origin_item = EXCLUDED.origin_item "
-        "RETURNING xmax = 0",
+    const std::vector<QByteArray> grams = MemoryText::trigrams(comparableSource);
+    m_connection.send(
+        AddUnit,
         {PgSchema::number(key), unit.source.toUtf8(), unit.translation.toUtf8(),
          unit.sourceLanguage.toUtf8(), unit.targetLanguage.toUtf8(), unit.originFile.toUtf8(),
          unit.originSection.toUtf8(), unit.originItem.toUtf8(), PgSchema::number(added),
          PgSchema::number(unit.changed ? unit.changed : added),
          PgSchema::number(std::max(unit.useCount, 1)), comparableSource.toUtf8(),
          MemoryText::comparable(unit.translation).toUtf8(),
-         PgSchema::number(unit.changed ? unit.changed : now)});
-    return inserted.boolean(0, 0);
+         PgSchema::number(unit.changed ? unit.changed : now), PgTrigramIndex::arrayOf(grams)});
+    std::vector<std::int64_t>& packed = m_sentGrams.emplace_back();
+    packed.reserve(grams.size());
+    for (const QByteArray& gram : grams)
+        packed.push_back(PgTrigramIndex::packed(gram));
+    if (std::ssize(m_sentGrams) == AddsPerRoundTrip)
+        collectAdded();
 }
 
-void PgMemoryStore::commit()
+void PgMemoryStore::collectAdded()
 {
+    const std::vector<PgResult> inserted = m_connection.collect();
+    for (std::size_t i = 0; i < inserted.size(); ++i) {
+        if (!inserted[i].boolean(0, 0))
+            continue; // one more use of a unit there was
+        ++m_added;
+        ++m_pendingTrigrams[PgTrigramIndex::AllUnits];
+        for (const std::int64_t gram : m_sentGrams[i])
+            ++m_pendingTrigrams[gram];
+    }
+    m_sentGrams.clear();
+}
+
+std::int64_t PgMemoryStore::commit()
+{
+    collectAdded();
+    // In the order of the trigrams: writers committing at once wait for
+    // each other's counts instead of locking them crosswise.
+    std::vector<std::pair<std::int64_t, std::int64_t>> counts;
+    counts.reserve(static_cast<std::size_t>(m_pendingTrigrams.size()));
+    for (auto it = m_pendingTrigrams.cbegin(); it != m_pendingTrigrams.cend(); ++it)
+        counts.emplace_back(it.key(), it.value());
+    m_pendingTrigrams.clear();
+    if (!counts.empty()) {
+        std::sort(counts.begin(), counts.end());
+        QByteArray grams = "{";
+        QByteArray units = "{";
+        for (const auto& [gram, count] : counts) {
+            grams += PgSchema::number(gram) + ',';
+            units += PgSchema::number(count) + ',';
+        }
+        grams.back() = '}';
+        units.back() = '}';
+        m_connection.exec("INSERT INTO memory_trigram(gram, units) "
+                          "SELECT * FROM unnest($1::bigint[], $2::bigint[]) "
+                          "ON CONFLICT (gram) DO UPDATE SET units = memory_trigram.units + "
+                          "EXCLUDED.units",
+                          {grams, units});
+    }
     m_connection.run("COMMIT");
+    return m_added;
 }
 
 void PgMemoryStore::rollback() noexcept
 {
+    m_connection.discardSent();
+    m_sentGrams.clear();
+    m_pendingTrigrams.clear();
     m_connection.tryRun("ROLLBACK");
 }
 
@@ -108,54 +155,31 @@ std::vector<MemoryMatch> PgMemoryStore::lookup(const QString& source, const QStr
                                                int limit) const
 {
     reconnectIfLost();
-    MemoryMatches matches(source, minimum, limit);
-    const QByteArray wanted = matches.wanted().toUtf8();
-    const QByteArray sourceLang = sourceLanguage.toUtf8();
-    const QByteArray targetLang = targetLanguage.toUtf8();
-    const auto compare = [&matches](const PgResult& units) {
-        for (int row = 0; row < units.rows(); ++row) {
-            if (!matches.firstSeen(units.integer(row, 0)))
-                continue;
-            if (const std::optional<int> similarity = matches.similarityTo(units.text(row, 1)))
-                matches.take(*similarity, unitFrom(units, row, 1));
-        }
-    };
-    // Identical sources are found by their key, whatever the trigrams say.
-    compare(m_connection.exec(
-        (std::string("SELECT id, ") + UnitColumns +
-         " FROM memory_unit WHERE source_key = $1 AND source_lang = $2 AND target_lang = $3")
-            .c_str(),
-        {PgSchema::number(MemoryText::sourceKey(sourceLanguage, targetLanguage, matches.wanted())),
-         sourceLang, targetLang}));
-    // Only the same comparable text reaches 100.
-    if (minimum < 100)
-        compare(m_connection.exec(
-            (std::string("SELECT id, ") + UnitColumns +
-             " FROM memory_unit WHERE comparable_source % $1 AND source_lang = $2 AND "
-             "target_lang = $3 ORDER BY similarity(comparable_source, $1) DESC, id LIMIT " +
-             MostCompared)
-                .c_str(),
-            {wanted, sourceLang, targetLang}));
-    return std::move(matches).best();
+    const PgTrigramIndex index(m_connection);
+    return TrigramLookup(index, source, sourceLanguage, targetLanguage, minimum, limit).run();
 }
 
 std::vector<MemoryUnit> PgMemoryStore::search(const QString& words, int limit) const
 {
     reconnectIfLost();
     const QStringList terms = MemoryText::searchTerms(words);
-    std::string sql = std::string("SELECT ") + UnitColumns + " FROM memory_unit WHERE true";
-    std::vector<QByteArray> patterns;
+    std::string sql =
+        std::string("SELECT ") + PgTrigramIndex::UnitColumns + " FROM memory_unit WHERE true";
+    std::vector<QByteArray> parameters;
     for (const QString& term : terms) {
-        patterns.push_back(holding(term));
-        const std::string parameter = "$" + std::to_string(patterns.size());
-        sql += " AND (comparable_source LIKE " + parameter + " OR comparable_translation LIKE " +
-               parameter + ")";
+        // The source's trigrams find its units; the translation's pg_trgm index finds its own.
+        parameters.push_back(holding(term));
+        parameters.push_back(PgTrigramIndex::arrayOf(MemoryText::trigrams(term)));
+        const std::string pattern = "$" + std::to_string(parameters.size() - 1);
+        const std::string grams = "$" + std::to_string(parameters.size());
+        sql += " AND ((source_grams @> " + grams + "::bigint[] AND comparable_source LIKE " +
+               pattern + ") OR comparable_translation LIKE " + pattern + ")";
     }
     sql += " ORDER BY id LIMIT " + std::to_string(std::max(limit, 0));
-    const PgResult found = m_connection.exec(sql.c_str(), patterns);
+    const PgResult found = m_connection.exec(sql.c_str(), parameters);
     std::vector<MemoryUnit> units;
     for (int row = 0; row < found.rows(); ++row)
-        units.push_back(unitFrom(found, row, 0));
+        units.push_back(PgTrigramIndex::unitFrom(found, row, 0));
     return units;
 }
 
@@ -178,7 +202,8 @@ void PgMemoryStore::forEachUnit(const QString& sourceLanguage, const QString& ta
     // A cursor in one snapshot: a large memory is read a part at a time.
     m_connection.run("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
     try {
-        m_connection.exec((std::string("DECLARE units NO SCROLL CURSOR FOR SELECT ") + UnitColumns +
+        m_connection.exec((std::string("DECLARE units NO SCROLL CURSOR FOR SELECT ") +
+                           PgTrigramIndex::UnitColumns +
                            " FROM memory_unit WHERE ($1 = '' OR source_lang = $1) AND "
                            "($2 = '' OR target_lang = $2) ORDER BY id")
                               .c_str(),
@@ -188,7 +213,7 @@ void PgMemoryStore::forEachUnit(const QString& sourceLanguage, const QString& ta
             if (part.rows() == 0)
                 break;
             for (int row = 0; row < part.rows(); ++row)
-                visit(unitFrom(part, row, 0));
+                visit(PgTrigramIndex::unitFrom(part, row, 0));
         }
         m_connection.run("COMMIT");
     } catch (...) {

@@ -1,10 +1,12 @@
 // The translation memory on a PostgreSQL server, shared by a team: the same
-// units and the same matches as in a SQLite file. Candidates come from a
-// trigram index (pg_trgm); they are ranked here, as the file's are.
+// units and the same matches as in a SQLite file: a lookup asks the server's
+// trigram index what it asks the file's.
 #pragma once
 
 #include "MemoryStore.h"
 #include "PgConnection.h"
+
+#include <QHash>
 
 class PgMemoryStore : public MemoryStore
 {
@@ -15,8 +17,8 @@ public:
     explicit PgMemoryStore(const QString& location);
 
     void begin() override;
-    bool add(const MemoryUnit& unit) override;
-    void commit() override;
+    void add(const MemoryUnit& unit) override;
+    std::int64_t commit() override;
     void rollback() noexcept override;
 
     std::vector<MemoryMatch> lookup(const QString& source, const QString& sourceLanguage,
@@ -30,6 +32,15 @@ public:
 private:
     void reconnectIfLost() const;
     void setUpSession() const;
+    // Reads the answers to the units sent: which were new.
+    void collectAdded();
 
     PgConnection m_connection;
+    mutable bool m_addPrepared = false; // on this connection
+    // The packed trigrams of each unit sent whose answer is not read yet.
+    std::vector<std::vector<std::int64_t>> m_sentGrams;
+    // The new units of the open transaction: their count, and how many hold
+    // each trigram (all of them at AllUnits), written at its commit.
+    std::int64_t m_added = 0;
+    QHash<std::int64_t, std::int64_t> m_pendingTrigrams;
 };

@@ -1,16 +1,30 @@
 #include "PgSchema.h"
 
 #include "MemoryStore.h"
+#include "MemoryText.h"
+#include "PgTrigramIndex.h"
+
+#include <QHash>
+#include <algorithm>
+#include <vector>
 
 namespace PgSchema {
 
 namespace {
 
+void fillSourceTrigrams(const PgConnection& connection);
+
 // The version of the tables this program makes; each step of Upgrades takes
-// them one version further.
-constexpr int SchemaVersion = 2;
-const char* const Upgrades[SchemaVersion] = {
-    R"(
+// them one version further: its statements, then its function when it has one.
+constexpr int SchemaVersion = 3;
+struct Upgrade
+{
+    const char* sql;
+    void (*fill)(const PgConnection&) = nullptr;
+};
+const Upgrade Upgrades[SchemaVersion] = {
+    {
+        R"(
 CREATE EXTENSION IF NOT EXISTS pg_trgm;
 CREATE TABLE memory_unit(
     id bigserial PRIMARY KEY,
@@ -33,9 +47,9 @@ CREATE UNIQUE INDEX memory_unit_identity
 CREATE INDEX memory_unit_source_trigrams ON memory_unit USING gin(comparable_source gin_trgm_ops);
 CREATE INDEX memory_unit_translation_trigrams
     ON memory_unit USING gin(comparable_translation gin_trgm_ops);
-)",
+)"},
     // The glossary beside the memory.
-    R"(
+    {R"(
 CREATE TABLE glossary_term(
     id bigserial PRIMARY KEY,
     source_lang text NOT NULL,
@@ -51,8 +65,51 @@ CREATE TABLE glossary_translation(
     translation text NOT NULL,
     PRIMARY KEY(term, position)
 );
+)"},
+    // The same trigrams as the file's index, so that a lookup finds the same
+    // candidates there: pg_trgm's similarity reads every unit sharing a word
+    // trigram with the query, too many in a large memory.
+    {R"(
+CREATE TABLE memory_trigram(gram bigint PRIMARY KEY, units bigint NOT NULL);
+ALTER TABLE memory_unit ADD COLUMN source_grams bigint[] NOT NULL DEFAULT '{}';
+DROP INDEX memory_unit_source_trigrams;
 )",
+     fillSourceTrigrams},
 };
+
+// The trigrams of the units there are, their counts, then their index.
+void fillSourceTrigrams(const PgConnection& connection)
+{
+    QHash<std::int64_t, std::int64_t> counts;
+    connection.run("DECLARE sources NO SCROLL CURSOR FOR "
+                   "SELECT id, comparable_source FROM memory_unit ORDER BY id");
+    for (;;) {
+        const PgResult part = connection.exec("FETCH 2000 FROM sources");
+        if (part.rows() == 0)
+            break;
+        QByteArray ids = "{";
+        QByteArray arrays = "{";
+        for (int row = 0; row < part.rows(); ++row) {
+            const std::vector<QByteArray> grams = MemoryText::trigrams(part.text(row, 1));
+            ++counts[PgTrigramIndex::AllUnits];
+            for (const QByteArray& gram : grams)
+                ++counts[PgTrigramIndex::packed(gram)];
+            ids += number(part.integer(row, 0)) + ',';
+            arrays += '"' + PgTrigramIndex::arrayOf(grams) + "\",";
+        }
+        ids.back() = '}';
+        arrays.back() = '}';
+        connection.exec("UPDATE memory_unit AS u SET source_grams = v.grams::bigint[] "
+                        "FROM unnest($1::bigint[], $2::text[]) AS v(id, grams) WHERE u.id = v.id",
+                        {ids, arrays});
+    }
+    connection.run("CLOSE sources");
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        connection.exec("INSERT INTO memory_trigram VALUES($1, $2)",
+                        {number(it.key()), number(it.value())});
+    connection.run("ALTER TABLE memory_unit ALTER COLUMN source_grams DROP DEFAULT;"
+                   "CREATE INDEX memory_unit_source_grams ON memory_unit USING gin(source_grams)");
+}
 
 // Held while the tables are made or upgraded, so that programs starting at
 // once do it one after another: "LGM1".
@@ -94,8 +151,11 @@ void prepare(const PgConnection& connection)
         if (version == 0)
             connection.run("CREATE TABLE memory_schema(version integer NOT NULL);"
                            "INSERT INTO memory_schema VALUES(0)");
-        for (int step = version; step < SchemaVersion; ++step)
-            connection.run(Upgrades[step]);
+        for (int step = version; step < SchemaVersion; ++step) {
+            connection.run(Upgrades[step].sql);
+            if (Upgrades[step].fill)
+                Upgrades[step].fill(connection);
+        }
         connection.exec("UPDATE memory_schema SET version = $1", {number(SchemaVersion)});
         connection.run("COMMIT");
     } catch (...) {

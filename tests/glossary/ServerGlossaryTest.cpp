@@ -79,7 +79,11 @@ TEST(ServerGlossaryTest, UpgradesOlderTables)
                               "<body><tu><tuv xml:lang=\"en\"><seg>Open</seg></tuv>"
                               "<tuv xml:lang=\"de\"><seg>Öffnen</seg></tuv></tu></body></tmx>");
     ASSERT_EQ(RunTool("memory import %D/units.tmx" + memory, dir).exitStatus, 0);
-    server.RunSql("team", "DROP TABLE glossary_translation, glossary_term; "
+    // Back to the tables of version 1, which had no glossary.
+    server.RunSql("team", "DROP TABLE glossary_translation, glossary_term, memory_trigram; "
+                          "ALTER TABLE memory_unit DROP COLUMN source_grams; "
+                          "CREATE INDEX memory_unit_source_trigrams ON memory_unit "
+                          "USING gin(comparable_source gin_trgm_ops); "
                           "UPDATE memory_schema SET version = 1");
 
     folder.write("terms.tbx", Tbx(FolderEntry));
@@ -87,7 +91,7 @@ TEST(ServerGlossaryTest, UpgradesOlderTables)
     ASSERT_EQ(run.exitStatus, 0) << run.err;
     EXPECT_EQ(RunTool("memory stats" + memory, dir).out, "en\tde\t1\n");
     EXPECT_NO_THROW(server.RunSql("team", "DO $$ BEGIN IF (SELECT version FROM memory_schema) "
-                                          "<> 2 THEN RAISE 'not upgraded'; END IF; END $$"));
+                                          "<> 3 THEN RAISE 'not upgraded'; END IF; END $$"));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "ProgramRun.h"
 #include "ServerLocation.h"
 #include "TemporaryFolder.h"
+#include "TmxFile.h"
 
 #include <atomic>
 #include <chrono>
@@ -58,22 +59,32 @@ protected:
 std::unique_ptr<PostgresServer> ServerMemoryTest::s_server;
 
 // Texts of a mail program's kind, each with a few near relatives: a word
-// changed, a mark or a letter more, another case.
-std::vector<MemoryUnit> RelatedUnits()
+// changed, a mark or a letter more, another case. Most words are common, so
+// that in a large memory many units share the query's pairs of pieces and
+// its trigrams, past what a lookup reads.
+std::vector<MemoryUnit> RelatedUnits(int count)
 {
-    const char* const words[] = {"open",    "save",    "file",   "folder", "message",
-                                 "account", "delete",  "reply",  "all",    "new",
-                                 "send",    "receive", "filter", "search", "print"};
-    std::vector<MemoryUnit> units;
+    const char* const common[] = {"open",    "save",    "file",   "folder", "message",
+                                  "account", "delete",  "reply",  "all",    "new",
+                                  "send",    "receive", "filter", "search", "print"};
     std::uint32_t seed = 11;
     const auto next = [&seed](std::uint32_t range) {
         seed = seed * 1103515245u + 12345u;
         return (seed >> 16) % range;
     };
-    for (int i = 0; i < 400; ++i) {
+    std::vector<std::string> rare;
+    for (int i = 0; i < 300; ++i) {
+        std::string word;
+        for (std::uint32_t n = 3 + next(5); n > 0; --n)
+            word += static_cast<char>('a' + next(26));
+        rare.push_back(word);
+    }
+    std::vector<MemoryUnit> units;
+    for (int i = 0; i < count; ++i) {
         std::string source;
         for (std::uint32_t n = 2 + next(4); n > 0; --n)
-            source += std::string(source.empty() ? "" : " ") + words[next(std::size(words))];
+            source += std::string(source.empty() ? "" : " ") +
+                      (next(4) == 0 ? rare[next(300)] : std::string(common[next(15)]));
         switch (next(5)) {
         case 0:
             source = "&" + source;
@@ -121,41 +132,48 @@ std::vector<MemoryUnit> AllUnits(const TranslationMemory& memory)
     return units;
 }
 
+// The same units in a file and on the server: the same matches in the same
+// order at every minimum, from a small memory and from one large enough that
+// lookups reach their bounds of reads and comparisons.
 TEST_F(ServerMemoryTest, AnswersAsTheFileDoes)
 {
-    const std::vector<MemoryUnit> units = RelatedUnits();
-    TemporaryFolder folder;
-    TranslationMemory file(Path(folder.file("memory.sqlite")));
-    TranslationMemory server(Location(NewDatabase()));
-    // Twice: the second time only counts uses.
-    for (TranslationMemory* memory : {&file, &server}) {
-        memory->add(units);
-        memory->add(std::span(units).first(50));
-    }
-    std::size_t matched = 0;
-    for (std::size_t i = 0; i < units.size(); i += 7) {
-        for (const int minimum : {75, 85, 100}) {
-            const QString query = units[i].source + (i % 2 ? u" all"_s : u""_s);
-            SCOPED_TRACE(query.toStdString() + " " + std::to_string(minimum));
-            const auto fromFile = Described(file.lookup(query, u"en"_s, u"de"_s, minimum));
-            EXPECT_EQ(Described(server.lookup(query, u"en"_s, u"de"_s, minimum)), fromFile);
-            matched += fromFile.size();
+    for (const int count : {400, 6000}) {
+        SCOPED_TRACE(std::to_string(count) + " units");
+        const std::vector<MemoryUnit> units = RelatedUnits(count);
+        TemporaryFolder folder;
+        TranslationMemory file(Path(folder.file("memory.sqlite")));
+        TranslationMemory server(Location(NewDatabase()));
+        // Twice: the second time only counts uses.
+        for (TranslationMemory* memory : {&file, &server}) {
+            memory->add(units);
+            memory->add(std::span(units).first(50));
         }
+        std::size_t matched = 0;
+        for (std::size_t i = 0; i < units.size(); i += units.size() / 60) {
+            for (const int minimum : {60, 75, 85, 100}) {
+                const QString query = units[i].source + (i % 2 ? u" all"_s : u""_s);
+                SCOPED_TRACE(query.toStdString() + " " + std::to_string(minimum));
+                const auto fromFile = Described(file.lookup(query, u"en"_s, u"de"_s, minimum));
+                EXPECT_EQ(Described(server.lookup(query, u"en"_s, u"de"_s, minimum)), fromFile);
+                matched += fromFile.size();
+            }
+        }
+        EXPECT_GT(matched, 200u); // the queries have matches to compare
+        for (const QString& words :
+             {u"save file"_s, u"\"reply all\""_s, u"de print"_s, u"xyz"_s, u"e"_s})
+            EXPECT_EQ(Described(server.search(words, 20)), Described(file.search(words, 20)))
+                << words.toStdString();
+        EXPECT_EQ(Described(AllUnits(server)), Described(AllUnits(file)));
+        const auto pairs = [](const TranslationMemory& memory) {
+            std::vector<std::string> described;
+            for (const LanguagePairCount& pair : memory.languagePairs())
+                described.push_back(pair.sourceLanguage.toStdString() + "-" +
+                                    pair.targetLanguage.toStdString() + " " +
+                                    std::to_string(pair.units));
+            return described;
+        };
+        EXPECT_EQ(pairs(server), pairs(file));
     }
-    EXPECT_GT(matched, 100u); // the queries have matches to compare
-    for (const QString& words : {u"save file"_s, u"\"reply all\""_s, u"de print"_s, u"xyz"_s})
-        EXPECT_EQ(Described(server.search(words, 20)), Described(file.search(words, 20)))
-            << words.toStdString();
-    EXPECT_EQ(Described(AllUnits(server)), Described(AllUnits(file)));
-    const auto pairs = [](const TranslationMemory& memory) {
-        std::vector<std::string> described;
-        for (const LanguagePairCount& pair : memory.languagePairs())
-            described.push_back(pair.sourceLanguage.toStdString() + "-" +
-                                pair.targetLanguage.toStdString() + " " +
-                                std::to_string(pair.units));
-        return described;
-    };
-    EXPECT_EQ(pairs(server), pairs(file));
 }
 
 TEST_F(ServerMemoryTest, RefusesTablesOfANewerVersion)
@@ -172,6 +190,34 @@ TEST_F(ServerMemoryTest, RefusesTablesOfANewerVersion)
             << message;
         EXPECT_EQ(message.find(PostgresServer::Password()), std::string::npos) << message;
     }
+}
+
+// The tables as the version before this one made them: no trigrams of
+// their own, pg_trgm's index of the sources.
+const char* const TablesOfVersion2 =
+    "DROP TABLE memory_trigram; ALTER TABLE memory_unit DROP COLUMN source_grams; "
+    "CREATE INDEX memory_unit_source_trigrams ON memory_unit USING gin(comparable_source "
+    "gin_trgm_ops); UPDATE memory_schema SET version = 2";
+
+TEST_F(ServerMemoryTest, UpgradesTablesOfTheVersionBefore)
+{
+    const std::vector<MemoryUnit> units = RelatedUnits(400);
+    TemporaryFolder folder;
+    TranslationMemory file(Path(folder.file("memory.sqlite")));
+    file.add(units);
+    const std::string database = NewDatabase();
+    TranslationMemory(Location(database)).add(units);
+    s_server->RunSql(database, TablesOfVersion2);
+
+    const TranslationMemory server(Location(database));
+    for (std::size_t i = 0; i < units.size(); i += 40) {
+        SCOPED_TRACE(units[i].source.toStdString());
+        EXPECT_EQ(Described(server.lookup(units[i].source, u"en"_s, u"de"_s, 60)),
+                  Described(file.lookup(units[i].source, u"en"_s, u"de"_s, 60)));
+    }
+    EXPECT_NO_THROW(s_server->RunSql(database, "DO $$ BEGIN IF (SELECT version FROM "
+                                               "memory_schema) <> 3 THEN RAISE 'not upgraded'; "
+                                               "END IF; END $$"));
 }
 
 // The password is given in the location (or through PGPASSWORD) and shown
@@ -220,6 +266,32 @@ TEST_F(ServerMemoryTest, ComesBackWithTheServer)
     EXPECT_EQ(Sources(memory.lookup(u"Open the files"_s, u"en"_s, u"de"_s)),
               std::vector<std::string>{"Open the file"});
     EXPECT_EQ(UnitCount(memory), 2);
+}
+
+// Units go to the server many at a time: a TMX that breaks off after
+// hundreds of them adds none, and the memory takes the next import whole.
+TEST_F(ServerMemoryTest, ABrokenImportAddsNothing)
+{
+    TemporaryFolder folder;
+    std::string units;
+    for (int i = 0; i < 1234; ++i)
+        units += "<tu><tuv xml:lang=\"en\"><seg>Message " + std::to_string(i) +
+                 "</seg></tuv><tuv xml:lang=\"de\"><seg>Nachricht " + std::to_string(i) +
+                 "</seg></tuv></tu>\n";
+    const std::string head = "<?xml version=\"1.0\"?><tmx version=\"1.4\"><header "
+                             "srclang=\"en\"/><body>\n";
+    folder.write("broken.tmx", head + units + "<tu><tuv xml:lang=\"en\"><seg>Cut");
+    folder.write("whole.tmx", head + units + "</body></tmx>\n");
+    TranslationMemory memory(Location(NewDatabase()));
+    EXPECT_THROW(TmxFile::Import(Path(folder.file("broken.tmx")), memory), TmxFile::Refused);
+    EXPECT_EQ(UnitCount(memory), 0);
+    EXPECT_TRUE(memory.lookup(u"Message 7"_s, u"en"_s, u"de"_s).empty());
+
+    const TmxFile::ImportCounts counts = TmxFile::Import(Path(folder.file("whole.tmx")), memory);
+    EXPECT_EQ(counts.added, 1234);
+    EXPECT_EQ(UnitCount(memory), 1234);
+    EXPECT_EQ(Sources(memory.lookup(u"Message 1233"_s, u"en"_s, u"de"_s, 100)),
+              std::vector<std::string>{"Message 1233"});
 }
 
 // How long the writers and readers run: LGB_PG_WRITERS_SECONDS, 15 seconds
