@@ -30,6 +30,18 @@ bool PgResult::boolean(int row, int column) const
     return PQgetvalue(m_result.get(), row, column)[0] == 't';
 }
 
+void PgResult::appendIntegers(int row, int column, std::vector<std::int64_t>& values) const
+{
+    const char* text = PQgetvalue(m_result.get(), row, column);
+    if (*text == '{')
+        ++text;
+    while (*text && *text != '}') {
+        char* end = nullptr;
+        values.push_back(std::strtoll(text, &end, 10));
+        text = *end == ',' ? end + 1 : end;
+    }
+}
+
 bool PgResult::isNull(int row, int column) const
 {
     return PQgetisnull(m_result.get(), row, column);

@@ -21,6 +21,8 @@ public:
     std::int64_t integer(int row, int column) const;
     bool boolean(int row, int column) const;
     bool isNull(int row, int column) const;
+    // The numbers of an array of integers ("{1,2,3}"), appended to `values`.
+    void appendIntegers(int row, int column, std::vector<std::int64_t>& values) const;
 
 private:
     friend class PgConnection;

@@ -29,7 +29,8 @@ QByteArray holding(const QString& term)
 
 } // namespace
 
-PgMemoryStore::PgMemoryStore(const QString& location) : m_connection(location, PgSchema::throwError)
+PgMemoryStore::PgMemoryStore(const QString& location)
+    : m_connection(location, PgSchema::throwError), m_trigrams(m_connection)
 {
     setUpSession();
     PgSchema::prepare(m_connection);
@@ -43,14 +44,15 @@ void PgMemoryStore::reconnectIfLost() const
 
 void PgMemoryStore::setUpSession() const
 {
-    // A lookup's statements are short: compiling them would take longer.
-    m_connection.run("SET jit = off");
+    // A lookup's statements are short: compiling them, or starting workers
+    // to share them, would take longer than running them.
+    m_connection.run("SET jit = off; SET max_parallel_workers_per_gather = 0");
     m_addPrepared = false;
 }
 
 void PgMemoryStore::begin()
 {
-    m_pendingTrigrams.clear();
+    m_trigrams.clear();
     m_sentGrams.clear();
     m_added = 0;
     reconnectIfLost();
@@ -62,13 +64,13 @@ void PgMemoryStore::begin()
             AddUnit,
             "INSERT INTO memory_unit(source_key, source, translation, source_lang, target_lang, "
             "origin_file, origin_section, origin_item, added, changed, use_count, "
-            "comparable_source, comparable_translation, source_grams) "
-            "VALUES($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $15) "
+            "comparable_source, comparable_translation) "
+            "VALUES($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13) "
             "ON CONFLICT (source_key, source_lang, target_lang, md5(source), md5(translation)) DO "
             "UPDATE SET use_count = memory_unit.use_count + 1, "
             "changed = greatest(memory_unit.changed, $14), origin_file = EXCLUDED.origin_file, "
             "origin_section = EXCLUDED.origin_section, origin_item = EXCLUDED.origin_item "
-            "RETURNING xmax = 0");
+            "RETURNING xmax = 0, id");
         m_addPrepared = true;
     }
 }
@@ -82,14 +84,13 @@ void PgMemoryStore::add(const MemoryUnit& unit)
     const std::int64_t added = unit.added ? unit.added : now;
     const std::vector<QByteArray> grams = MemoryText::trigrams(comparableSource);
     m_connection.send(
-        AddUnit,
-        {PgSchema::number(key), unit.source.toUtf8(), unit.translation.toUtf8(),
-         unit.sourceLanguage.toUtf8(), unit.targetLanguage.toUtf8(), unit.originFile.toUtf8(),
-         unit.originSection.toUtf8(), unit.originItem.toUtf8(), PgSchema::number(added),
-         PgSchema::number(unit.changed ? unit.changed : added),
-         PgSchema::number(std::max(unit.useCount, 1)), comparableSource.toUtf8(),
-         MemoryText::comparable(unit.translation).toUtf8(),
-         PgSchema::number(unit.changed ? unit.changed : now), PgTrigramIndex::arrayOf(grams)});
+        AddUnit, {PgSchema::number(key), unit.source.toUtf8(), unit.translation.toUtf8(),
+                  unit.sourceLanguage.toUtf8(), unit.targetLanguage.toUtf8(),
+                  unit.originFile.toUtf8(), unit.originSection.toUtf8(), unit.originItem.toUtf8(),
+                  PgSchema::number(added), PgSchema::number(unit.changed ? unit.changed : added),
+                  PgSchema::number(std::max(unit.useCount, 1)), comparableSource.toUtf8(),
+                  MemoryText::comparable(unit.translation).toUtf8(),
+                  PgSchema::number(unit.changed ? unit.changed : now)});
     std::vector<std::int64_t>& packed = m_sentGrams.emplace_back();
     packed.reserve(grams.size());
     for (const QByteArray& gram : grams)
@@ -105,9 +106,7 @@ void PgMemoryStore::collectAdded()
         if (!inserted[i].boolean(0, 0))
             continue; // one more use of a unit there was
         ++m_added;
-        ++m_pendingTrigrams[PgTrigramIndex::AllUnits];
-        for (const std::int64_t gram : m_sentGrams[i])
-            ++m_pendingTrigrams[gram];
+        m_trigrams.unitAdded(inserted[i].integer(0, 1), m_sentGrams[i]);
     }
     m_sentGrams.clear();
 }
@@ -115,29 +114,7 @@ void PgMemoryStore::collectAdded()
 std::int64_t PgMemoryStore::commit()
 {
     collectAdded();
-    // In the order of the trigrams: writers committing at once wait for
-    // each other's counts instead of locking them crosswise.
-    std::vector<std::pair<std::int64_t, std::int64_t>> counts;
-    counts.reserve(static_cast<std::size_t>(m_pendingTrigrams.size()));
-    for (auto it = m_pendingTrigrams.cbegin(); it != m_pendingTrigrams.cend(); ++it)
-        counts.emplace_back(it.key(), it.value());
-    m_pendingTrigrams.clear();
-    if (!counts.empty()) {
-        std::sort(counts.begin(), counts.end());
-        QByteArray grams = "{";
-        QByteArray units = "{";
-        for (const auto& [gram, count] : counts) {
-            grams += PgSchema::number(gram) + ',';
-            units += PgSchema::number(count) + ',';
-        }
-        grams.back() = '}';
-        units.back() = '}';
-        m_connection.exec("INSERT INTO memory_trigram(gram, units) "
-                          "SELECT * FROM unnest($1::bigint[], $2::bigint[]) "
-                          "ON CONFLICT (gram) DO UPDATE SET units = memory_trigram.units + "
-                          "EXCLUDED.units",
-                          {grams, units});
-    }
+    m_trigrams.write();
     m_connection.run("COMMIT");
     return m_added;
 }
@@ -146,7 +123,7 @@ void PgMemoryStore::rollback() noexcept
 {
     m_connection.discardSent();
     m_sentGrams.clear();
-    m_pendingTrigrams.clear();
+    m_trigrams.clear();
     m_connection.tryRun("ROLLBACK");
 }
 
@@ -165,18 +142,15 @@ std::vector<MemoryUnit> PgMemoryStore::search(const QString& words, int limit) c
     const QStringList terms = MemoryText::searchTerms(words);
     std::string sql =
         std::string("SELECT ") + PgTrigramIndex::UnitColumns + " FROM memory_unit WHERE true";
-    std::vector<QByteArray> parameters;
+    std::vector<QByteArray> patterns;
     for (const QString& term : terms) {
-        // The source's trigrams find its units; the translation's pg_trgm index finds its own.
-        parameters.push_back(holding(term));
-        parameters.push_back(PgTrigramIndex::arrayOf(MemoryText::trigrams(term)));
-        const std::string pattern = "$" + std::to_string(parameters.size() - 1);
-        const std::string grams = "$" + std::to_string(parameters.size());
-        sql += " AND ((source_grams @> " + grams + "::bigint[] AND comparable_source LIKE " +
-               pattern + ") OR comparable_translation LIKE " + pattern + ")";
+        patterns.push_back(holding(term));
+        const std::string parameter = "$" + std::to_string(patterns.size());
+        sql += " AND (comparable_source LIKE " + parameter + " OR comparable_translation LIKE " +
+               parameter + ")";
     }
     sql += " ORDER BY id LIMIT " + std::to_string(std::max(limit, 0));
-    const PgResult found = m_connection.exec(sql.c_str(), parameters);
+    const PgResult found = m_connection.exec(sql.c_str(), patterns);
     std::vector<MemoryUnit> units;
     for (int row = 0; row < found.rows(); ++row)
         units.push_back(PgTrigramIndex::unitFrom(found, row, 0));

@@ -1,12 +1,13 @@
-// The translation memory on a PostgreSQL server, shared by a team: the same
-// units and the same matches as in a SQLite file: a lookup asks the server's
-// trigram index what it asks the file's.
+// The translation memory on a PostgreSQL server, shared by a team. It holds
+// the same units as a SQLite file and gives the same matches, since a lookup
+// asks the server's trigram index what it asks the file's.
 #pragma once
 
 #include "MemoryStore.h"
 #include "PgConnection.h"
+#include "PgTrigramWriter.h"
 
-#include <QHash>
+#include <vector>
 
 class PgMemoryStore : public MemoryStore
 {
@@ -39,8 +40,6 @@ private:
     mutable bool m_addPrepared = false; // on this connection
     // The packed trigrams of each unit sent whose answer is not read yet.
     std::vector<std::vector<std::int64_t>> m_sentGrams;
-    // The new units of the open transaction: their count, and how many hold
-    // each trigram (all of them at AllUnits), written at its commit.
-    std::int64_t m_added = 0;
-    QHash<std::int64_t, std::int64_t> m_pendingTrigrams;
+    std::int64_t m_added = 0; // new units in the open transaction
+    PgTrigramWriter m_trigrams;
 };

@@ -3,16 +3,15 @@
 #include "MemoryStore.h"
 #include "MemoryText.h"
 #include "PgTrigramIndex.h"
+#include "PgTrigramWriter.h"
 
-#include <QHash>
-#include <algorithm>
 #include <vector>
 
 namespace PgSchema {
 
 namespace {
 
-void fillSourceTrigrams(const PgConnection& connection);
+void indexSourceTrigrams(const PgConnection& connection);
 
 // The version of the tables this program makes; each step of Upgrades takes
 // them one version further: its statements, then its function when it has one.
@@ -70,45 +69,37 @@ CREATE TABLE glossary_translation(
     // candidates there: pg_trgm's similarity reads every unit sharing a word
     // trigram with the query, too many in a large memory.
     {R"(
-CREATE TABLE memory_trigram(gram bigint PRIMARY KEY, units bigint NOT NULL);
-ALTER TABLE memory_unit ADD COLUMN source_grams bigint[] NOT NULL DEFAULT '{}';
-DROP INDEX memory_unit_source_trigrams;
+CREATE TABLE memory_trigram(gram bigint PRIMARY KEY, units bigint NOT NULL, chunks integer NOT NULL);
+CREATE TABLE memory_posting(
+    chunk bigserial PRIMARY KEY,
+    gram bigint NOT NULL,
+    units integer NOT NULL,
+    ids bigint[] NOT NULL
+);
+CREATE INDEX memory_posting_by_gram ON memory_posting(gram);
 )",
-     fillSourceTrigrams},
+     indexSourceTrigrams},
 };
 
-// The trigrams of the units there are, their counts, then their index.
-void fillSourceTrigrams(const PgConnection& connection)
+// The trigrams of the units there are.
+void indexSourceTrigrams(const PgConnection& connection)
 {
-    QHash<std::int64_t, std::int64_t> counts;
+    PgTrigramWriter writer(connection);
     connection.run("DECLARE sources NO SCROLL CURSOR FOR "
                    "SELECT id, comparable_source FROM memory_unit ORDER BY id");
     for (;;) {
         const PgResult part = connection.exec("FETCH 2000 FROM sources");
         if (part.rows() == 0)
             break;
-        QByteArray ids = "{";
-        QByteArray arrays = "{";
         for (int row = 0; row < part.rows(); ++row) {
-            const std::vector<QByteArray> grams = MemoryText::trigrams(part.text(row, 1));
-            ++counts[PgTrigramIndex::AllUnits];
-            for (const QByteArray& gram : grams)
-                ++counts[PgTrigramIndex::packed(gram)];
-            ids += number(part.integer(row, 0)) + ',';
-            arrays += '"' + PgTrigramIndex::arrayOf(grams) + "\",";
+            std::vector<std::int64_t> grams;
+            for (const QByteArray& gram : MemoryText::trigrams(part.text(row, 1)))
+                grams.push_back(PgTrigramIndex::packed(gram));
+            writer.unitAdded(part.integer(row, 0), grams);
         }
-        ids.back() = '}';
-        arrays.back() = '}';
-        connection.exec("UPDATE memory_unit AS u SET source_grams = v.grams::bigint[] "
-                        "FROM unnest($1::bigint[], $2::text[]) AS v(id, grams) WHERE u.id = v.id",
-                        {ids, arrays});
     }
     connection.run("CLOSE sources");
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        connection.exec("INSERT INTO memory_trigram VALUES($1, $2)",
-                        {number(it.key()), number(it.value())});
-    connection.run("ALTER TABLE memory_unit ALTER COLUMN source_grams DROP DEFAULT;"
-                   "CREATE INDEX memory_unit_source_grams ON memory_unit USING gin(source_grams)");
+    writer.write();
 }
 
 // Held while the tables are made or upgraded, so that programs starting at

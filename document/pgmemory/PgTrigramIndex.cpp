@@ -83,12 +83,12 @@ std::int64_t PgTrigramIndex::unitCount() const
 std::vector<std::int64_t>
 PgTrigramIndex::unitsHoldingBoth(const QByteArray& first, const QByteArray& second, int limit) const
 {
-    // "id + 0": read the few units holding both from the trigram index and
-    // sort them, rather than walk every unit in id order until enough do.
-    const PgResult found =
-        m_connection.exec("SELECT id FROM memory_unit WHERE source_grams @> $1::bigint[] "
-                          "ORDER BY id + 0 LIMIT $2",
-                          {arrayOf({first, second}), PgSchema::number(limit)});
+    const PgResult found = m_connection.exec(
+        "SELECT id FROM (SELECT unnest(ids) AS id FROM memory_posting WHERE gram = $1) AS first "
+        "WHERE id IN (SELECT unnest(ids) FROM memory_posting WHERE gram = $2) "
+        "ORDER BY id LIMIT $3",
+        {PgSchema::number(packed(first)), PgSchema::number(packed(second)),
+         PgSchema::number(limit)});
     std::vector<std::int64_t> ids;
     for (int row = 0; row < found.rows(); ++row)
         ids.push_back(found.integer(row, 0));
@@ -99,15 +99,15 @@ void PgTrigramIndex::forEachHolder(
     const std::vector<QByteArray>& grams,
     const std::function<void(std::size_t, std::int64_t)>& visit) const
 {
+    QHash<std::int64_t, std::size_t> position;
+    for (std::size_t i = 0; i < grams.size(); ++i)
+        position.insert(packed(grams[i]), i);
     const PgResult found = m_connection.exec(
-        "SELECT g.n, u.id FROM unnest($1::bigint[]) WITH ORDINALITY AS g(gram, n) "
-        "CROSS JOIN LATERAL (SELECT id FROM memory_unit WHERE source_grams @> ARRAY[g.gram]) AS u",
-        {arrayOf(grams)});
+        "SELECT gram, ids FROM memory_posting WHERE gram = ANY($1::bigint[])", {arrayOf(grams)});
     // In the order of the trigrams, which the server need not keep.
     std::vector<std::vector<std::int64_t>> holders(grams.size());
     for (int row = 0; row < found.rows(); ++row)
-        holders[static_cast<std::size_t>(found.integer(row, 0) - 1)].push_back(
-            found.integer(row, 1));
+        found.appendIntegers(row, 1, holders[position.value(found.integer(row, 0))]);
     for (std::size_t gram = 0; gram < holders.size(); ++gram)
         for (const std::int64_t id : holders[gram])
             visit(gram, id);

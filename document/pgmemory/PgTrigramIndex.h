@@ -1,8 +1,8 @@
 // The trigram index of the memory's tables on a server, as a lookup asks
 // it: the same trigrams the file's index holds, each packed into a bigint
-// (three code points of 21 bits), in a GIN index over each unit's array and
-// a table of how many units hold each. Candidates are read at once, since
-// every question is a round trip.
+// (three code points of 21 bits), with the ids of the units that hold it
+// (PgTrigramWriter writes them). Candidates are read at once, since every
+// question is a round trip.
 #pragma once
 
 #include "PgConnection.h"

@@ -80,11 +80,8 @@ TEST(ServerGlossaryTest, UpgradesOlderTables)
                               "<tuv xml:lang=\"de\"><seg>Öffnen</seg></tuv></tu></body></tmx>");
     ASSERT_EQ(RunTool("memory import %D/units.tmx" + memory, dir).exitStatus, 0);
     // Back to the tables of version 1, which had no glossary.
-    server.RunSql("team", "DROP TABLE glossary_translation, glossary_term, memory_trigram; "
-                          "ALTER TABLE memory_unit DROP COLUMN source_grams; "
-                          "CREATE INDEX memory_unit_source_trigrams ON memory_unit "
-                          "USING gin(comparable_source gin_trgm_ops); "
-                          "UPDATE memory_schema SET version = 1");
+    server.RunSql("team", "DROP TABLE glossary_translation, glossary_term, memory_trigram, "
+                          "memory_posting; UPDATE memory_schema SET version = 1");
 
     folder.write("terms.tbx", Tbx(FolderEntry));
     const ProgramRun run = RunTool("glossary import %D/terms.tbx" + memory, dir);

@@ -133,21 +133,28 @@ std::vector<MemoryUnit> AllUnits(const TranslationMemory& memory)
 }
 
 // The same units in a file and on the server: the same matches in the same
-// order at every minimum, from a small memory and from one large enough that
-// lookups reach their bounds of reads and comparisons.
+// order at every minimum, from a small memory added a few units at a time
+// (as saves add them) and from one large enough that lookups reach their
+// bounds of reads and comparisons.
 TEST_F(ServerMemoryTest, AnswersAsTheFileDoes)
 {
-    for (const int count : {400, 6000}) {
+    for (const auto [count, perAdd] : {std::pair{400, 10}, std::pair{6000, 6000}}) {
         SCOPED_TRACE(std::to_string(count) + " units");
         const std::vector<MemoryUnit> units = RelatedUnits(count);
         TemporaryFolder folder;
         TranslationMemory file(Path(folder.file("memory.sqlite")));
-        TranslationMemory server(Location(NewDatabase()));
-        // Twice: the second time only counts uses.
+        const std::string database = NewDatabase();
+        TranslationMemory server(Location(database));
         for (TranslationMemory* memory : {&file, &server}) {
-            memory->add(units);
-            memory->add(std::span(units).first(50));
+            for (std::size_t first = 0; first < units.size(); first += perAdd)
+                memory->add(std::span(units).subspan(first, perAdd));
+            memory->add(std::span(units).first(50)); // only counts uses
         }
+        // The ids of a trigram that many adds share are kept in a few rows.
+        EXPECT_NO_THROW(s_server->RunSql(
+            database, "DO $$ BEGIN IF (SELECT max(n) FROM (SELECT count(*) AS n FROM "
+                      "memory_posting GROUP BY gram) AS chunks) > 17 THEN RAISE 'scattered'; "
+                      "END IF; END $$"));
         std::size_t matched = 0;
         for (std::size_t i = 0; i < units.size(); i += units.size() / 60) {
             for (const int minimum : {60, 75, 85, 100}) {
@@ -193,11 +200,9 @@ TEST_F(ServerMemoryTest, RefusesTablesOfANewerVersion)
 }
 
 // The tables as the version before this one made them: no trigrams of
-// their own, pg_trgm's index of the sources.
+// their own.
 const char* const TablesOfVersion2 =
-    "DROP TABLE memory_trigram; ALTER TABLE memory_unit DROP COLUMN source_grams; "
-    "CREATE INDEX memory_unit_source_trigrams ON memory_unit USING gin(comparable_source "
-    "gin_trgm_ops); UPDATE memory_schema SET version = 2";
+    "DROP TABLE memory_trigram, memory_posting; UPDATE memory_schema SET version = 2";
 
 TEST_F(ServerMemoryTest, UpgradesTablesOfTheVersionBefore)
 {
