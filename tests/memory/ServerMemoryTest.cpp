@@ -299,12 +299,11 @@ TEST_F(ServerMemoryTest, ABrokenImportAddsNothing)
               std::vector<std::string>{"Message 1233"});
 }
 
-// How long the writers and readers run: LGB_PG_WRITERS_SECONDS, 15 seconds
-// unless set (a minute in a longer run).
+// How long the writers and readers run: a minute, or LGB_PG_WRITERS_SECONDS.
 int StressSeconds()
 {
     const char* seconds = std::getenv("LGB_PG_WRITERS_SECONDS");
-    return seconds ? std::atoi(seconds) : 15;
+    return seconds ? std::atoi(seconds) : 60;
 }
 
 // Runs `work` in a child process and returns its id; the child exits with 0
