@@ -138,7 +138,7 @@ std::vector<MemoryUnit> AllUnits(const TranslationMemory& memory)
 // bounds of reads and comparisons.
 TEST_F(ServerMemoryTest, AnswersAsTheFileDoes)
 {
-    for (const auto [count, perAdd] : {std::pair{400, 10}, std::pair{6000, 6000}}) {
+    for (const auto& [count, perAdd] : {std::pair{400, 10}, std::pair{6000, 6000}}) {
         SCOPED_TRACE(std::to_string(count) + " units");
         const std::vector<MemoryUnit> units = RelatedUnits(count);
         TemporaryFolder folder;
