@@ -261,15 +261,15 @@ void ViewTest::findCountFollowsTheTable()
     v.type("Zebra");
     QCOMPARE(v.findBar()->countText(), QStringLiteral("No match"));
 
+    // Counted once for the five keys, when the window is idle again.
     v.fixture.typeTranslation("Zebra");
-    QCoreApplication::processEvents(); // counted once for the five keys
-    QCOMPARE(v.findBar()->countText(), QStringLiteral("1 of 1"));
+    QTRY_COMPARE(v.findBar()->countText(), QStringLiteral("1 of 1"));
     v.key(Qt::Key_Down); // the typing step ends with the visit
     v.key(Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(v.fixture.cell(3, 0), QStringLiteral("Gleich"));
-    QCOMPARE(v.findBar()->countText(), QStringLiteral("No match"));
+    QTRY_COMPARE(v.findBar()->countText(), QStringLiteral("No match"));
     v.key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-    QCOMPARE(v.findBar()->countText(), QStringLiteral("1 of 1"));
+    QTRY_COMPARE(v.findBar()->countText(), QStringLiteral("1 of 1"));
 }
 
 void ViewTest::statusLineFollowsLoads()
