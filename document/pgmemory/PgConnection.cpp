@@ -2,6 +2,7 @@
 
 #include "ServerLocation.h"
 
+#include <QtGlobal>
 #include <cstdlib>
 #include <libpq-fe.h>
 #include <utility>
@@ -47,9 +48,30 @@ bool PgResult::isNull(int row, int column) const
     return PQgetisnull(m_result.get(), row, column);
 }
 
+namespace {
+
+// A server that does not answer, or a silent program at its address, would
+// hold the caller (the window, as it starts) until the system gives up or
+// for ever: unless the location or PGCONNECT_TIMEOUT says otherwise,
+// connecting gives up after this many seconds.
+constexpr const char* DefaultConnectTimeout = "10";
+
+pg_conn* connectTo(const QString& location)
+{
+    const QByteArray connectionString = location.toUtf8();
+    if (qEnvironmentVariableIsSet("PGCONNECT_TIMEOUT"))
+        return PQconnectdb(connectionString.constData());
+    // The location is read after the default, so that its own timeout holds.
+    const char* const keywords[] = {"connect_timeout", "dbname", nullptr};
+    const char* const values[] = {DefaultConnectTimeout, connectionString.constData(), nullptr};
+    return PQconnectdbParams(keywords, values, 1);
+}
+
+} // namespace
+
 PgConnection::PgConnection(const QString& location, Failure fail)
-    : m_shownLocation(ServerLocation::shown(location)),
-      m_connection(PQconnectdb(location.toUtf8().constData()), PQfinish), m_fail(fail)
+    : m_shownLocation(ServerLocation::shown(location)), m_connection(connectTo(location), PQfinish),
+      m_fail(fail)
 {
     if (!m_connection || PQstatus(m_connection.get()) != CONNECTION_OK)
         this->fail();
