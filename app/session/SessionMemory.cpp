@@ -30,8 +30,13 @@ void SessionMemory::open(const QString& path)
     m_path = path;
     m_failed = false;
     m_serverAway = false;
-    if (!TranslationMemory::isServer(path))
-        QDir().mkpath(QFileInfo(path).absolutePath()); // the data folder of a first start
+    if (TranslationMemory::isServer(path)) {
+        // Reaching a server may take a while: the window goes on meanwhile,
+        // and the memory is on once the server answered.
+        reachServer();
+        return;
+    }
+    QDir().mkpath(QFileInfo(path).absolutePath()); // the data folder of a first start
     try {
         m_memory = std::make_unique<TranslationMemory>(path);
     } catch (const MemoryUnreachable& error) {
@@ -87,21 +92,30 @@ void SessionMemory::retryIfDue()
 {
     if (m_memory || !m_serverAway || m_retrying || !m_sinceTry.hasExpired(RetryPause))
         return;
+    reachServer();
+}
+
+void SessionMemory::reachServer()
+{
     m_retrying = true;
     // Off the window's thread: reaching a server may take a while.
     m_writes.start([this, path = m_path] {
-        bool reached = false;
+        std::optional<Failure> failure;
         try {
             TranslationMemory memory(path);
-            reached = true;
-        } catch (const MemoryError&) {
-            // still away
+        } catch (const MemoryError& error) {
+            failure = Failure{QString::fromUtf8(error.what()),
+                              dynamic_cast<const MemoryUnreachable*>(&error) != nullptr};
         }
-        QMetaObject::invokeMethod(this, [this, path, reached] {
+        QMetaObject::invokeMethod(this, [this, path, failure] {
             m_retrying = false;
             m_sinceTry.start();
-            if (reached && path == m_path && !m_memory)
+            if (path != m_path || m_memory)
+                return;
+            if (!failure)
                 comeBack();
+            else if (!m_failed) // the first try since open(); later ones are silent
+                turnOff(failure->reason, failure->serverAway);
         });
     });
 }

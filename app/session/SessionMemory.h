@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QThreadPool>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class SessionMemory : public QObject
@@ -22,8 +23,9 @@ public:
     ~SessionMemory() override;
 
     // Uses the memory at `path` from now on; opening a damaged file sets it
-    // aside (notice()) and starts a new one. Waits for the writes to the
-    // memory used until now.
+    // aside (notice()) and starts a new one. A server is reached in the
+    // background: opened() or turnedOff() follow. Waits for the writes to
+    // the memory used until now.
     void open(const QString& path);
     bool isOn() const { return m_memory != nullptr; }
     // The file or server of the memory in use, or of the one turned off.
@@ -51,6 +53,13 @@ signals:
     void notice(const QString& text);
 
 private:
+    struct Failure
+    {
+        QString reason;
+        bool serverAway;
+    };
+    // Tries the server in the background; comeBack() once it answers.
+    void reachServer();
     void comeBack();
 
     QString m_path;

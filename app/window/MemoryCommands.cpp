@@ -22,6 +22,11 @@ MemoryCommands::MemoryCommands(TranslationSession& session, CommandRunner& comma
     : QObject(window), m_session(session), m_commands(commands), m_window(window)
 {
     SessionMemory& memory = m_session.memory();
+    // Also when a server answers later, or again after it went away.
+    connect(&memory, &SessionMemory::opened, this, [this] {
+        emit statusMessage(tr("Translation memory: %1")
+                               .arg(TranslationMemory::shownLocation(m_session.memory().path())));
+    });
     // Queued: a memory that fails as the window starts says so once the window is up.
     connect(
         &memory, &SessionMemory::turnedOff, this,
@@ -36,15 +41,7 @@ MemoryCommands::MemoryCommands(TranslationSession& session, CommandRunner& comma
 void MemoryCommands::openChosenMemory()
 {
     const QString chosen = QSettings().value(QLatin1String(FileSetting)).toString();
-    openMemory(chosen.isEmpty() ? TranslationMemory::defaultPath() : chosen);
-}
-
-void MemoryCommands::openMemory(const QString& path)
-{
-    m_session.memory().open(path);
-    if (m_session.memory().isOn())
-        emit statusMessage(
-            tr("Translation memory: %1").arg(TranslationMemory::shownLocation(path)));
+    m_session.memory().open(chosen.isEmpty() ? TranslationMemory::defaultPath() : chosen);
 }
 
 void MemoryCommands::chooseMemoryFile()
@@ -56,7 +53,7 @@ void MemoryCommands::chooseMemoryFile()
     if (!name)
         return;
     QSettings().setValue(QLatin1String(FileSetting), *name);
-    openMemory(*name);
+    m_session.memory().open(*name);
 }
 
 void MemoryCommands::chooseMemoryServer()
@@ -86,7 +83,7 @@ void MemoryCommands::chooseMemoryServer()
         return;
     }
     QSettings().setValue(QLatin1String(FileSetting), location);
-    openMemory(location);
+    m_session.memory().open(location);
 }
 
 void MemoryCommands::chooseLanguages()

@@ -39,7 +39,6 @@ signals:
 
 private:
     std::optional<DocumentUnits::Languages> askLanguages();
-    void openMemory(const QString& path);
 
     TranslationSession& m_session;
     CommandRunner& m_commands;

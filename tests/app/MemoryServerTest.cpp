@@ -8,6 +8,7 @@
 #include "MemoryCommands.h"
 #include "PostgresServer.h"
 #include "ReadingPane.h"
+#include "SilentListener.h"
 #include "StringGrid.h"
 #include "TranslationMemory.h"
 #include "WindowFixture.h"
@@ -22,6 +23,7 @@
 #include <QTest>
 
 using LangFixtures::PostgresServer;
+using LangFixtures::SilentListener;
 
 namespace {
 
@@ -76,6 +78,7 @@ private slots:
     void twoTranslatorsShareTheServersMemory();
     void aPasswordIsNotKeptInTheSettings();
     void aServerThatWentAwayIsUsedAgainWhenBack();
+    void aServerThatNeverAnswersDoesNotHoldTheWindow();
 
 private:
     QString newDatabase();
@@ -110,7 +113,7 @@ void MemoryServerTest::twoTranslatorsShareTheServersMemory()
     const QString location = newDatabase();
     WindowFixture anna;
     chooseServer(anna, location);
-    QVERIFY(anna.window().session().memory().isOn());
+    QTRY_VERIFY(anna.window().session().memory().isOn());
     QCOMPARE(QSettings().value(QLatin1String(MemoryCommands::FileSetting)).toString(), location);
     openFiles(anna, "");
     typeAndSave(anna, QStringLiteral("Willkommen im Postprogramm"));
@@ -155,6 +158,7 @@ void MemoryServerTest::aServerThatWentAwayIsUsedAgainWhenBack()
     const QString location = newDatabase();
     WindowFixture fixture;
     chooseServer(fixture, location);
+    QTRY_VERIFY(fixture.window().session().memory().isOn());
     openFiles(fixture, "");
     m_server->Stop();
 
@@ -188,6 +192,29 @@ void MemoryServerTest::aServerThatWentAwayIsUsedAgainWhenBack()
                                            QStringLiteral("en"), QStringLiteral("de"), 100);
     QCOMPARE(matches.size(), std::size_t(1));
     QCOMPARE(matches[0].unit.translation, QStringLiteral("Herzlich willkommen"));
+    QCOMPARE(fixture.dialogs.errors.size(), 1);
+}
+
+// Something at the server's address takes the connection and stays silent:
+// the window goes on while it is tried, then says once that the memory is
+// off, and saving goes on.
+void MemoryServerTest::aServerThatNeverAnswersDoesNotHoldTheWindow()
+{
+    const SilentListener listener;
+    const QString location =
+        QStringLiteral("hostaddr=127.0.0.1 port=%1 user=lgbtest dbname=team").arg(listener.port());
+    WindowFixture fixture;
+    chooseServer(fixture, location);
+    openFiles(fixture, "");
+    QCoreApplication::processEvents();
+    QVERIFY(fixture.dialogs.errors.isEmpty()); // still trying
+    QVERIFY(!fixture.window().session().memory().isOn());
+
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.dialogs.errors.size(), 1, 60000);
+    QVERIFY2(fixture.dialogs.errors[0].contains(QStringLiteral("is turned off")),
+             qPrintable(fixture.dialogs.errors[0]));
+    typeAndSave(fixture, QStringLiteral("Willkommen"));
+    QCOMPARE(fixture.readFile(fixture.path("de.lgb")), fileIn("Deutsch", "Willkommen"));
     QCOMPARE(fixture.dialogs.errors.size(), 1);
 }
 

@@ -5,6 +5,7 @@
 #include "PostgresServer.h"
 #include "ProgramRun.h"
 #include "ServerLocation.h"
+#include "SilentListener.h"
 #include "TemporaryFolder.h"
 #include "TmxFile.h"
 
@@ -15,9 +16,6 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
-#include <netinet/in.h>
-#include <stdexcept>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -301,33 +299,6 @@ TEST_F(ServerMemoryTest, ABrokenImportAddsNothing)
     EXPECT_EQ(Sources(memory.lookup(u"Message 1233"_s, u"en"_s, u"de"_s, 100)),
               std::vector<std::string>{"Message 1233"});
 }
-
-// A port where something accepts connections and never answers, as a
-// server that hangs or another program there may.
-class SilentListener
-{
-public:
-    SilentListener() : m_socket(::socket(AF_INET, SOCK_STREAM, 0))
-    {
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (::bind(m_socket, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
-            ::listen(m_socket, 8) != 0 ||
-            ::getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-            throw std::runtime_error("no listening socket");
-        m_port = ntohs(address.sin_port);
-    }
-    ~SilentListener() { ::close(m_socket); }
-    SilentListener(const SilentListener&) = delete;
-    SilentListener& operator=(const SilentListener&) = delete;
-    int port() const { return m_port; }
-
-private:
-    int m_socket;
-    int m_port = 0;
-};
 
 // Connecting gives up after a while, the location's own while when it
 // gives one, instead of holding the window for ever.
