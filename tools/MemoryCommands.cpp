@@ -359,11 +359,7 @@ int add(const Options& options, MessageSink& messages)
     const std::vector<MemoryUnit> units =
         DocumentUnits::translatedRows(document.table(), codePage, languages,
                                       QFileInfo(fromNative(options.operands[1])).fileName());
-    const auto memory = openMemory(options, messages);
-    TranslationMemory::Transaction transaction(*memory);
-    for (const MemoryUnit& unit : units)
-        transaction.add(unit);
-    const std::int64_t added = transaction.commit();
+    const std::int64_t added = openMemory(options, messages)->add(units);
     std::fprintf(stderr, "%s\n",
                  Translated(QT_TRANSLATE_NOOP("lgbtool", "units: %1, new: %2"),
                             {std::to_string(units.size()), std::to_string(added)})

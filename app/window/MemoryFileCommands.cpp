@@ -94,11 +94,7 @@ void MemoryFileCommands::addFiles()
     try {
         added = runWithProgress(tr("Adding %1 to the memory...").arg(fileNameOf(*destination)),
                                 m_window, [&units, path = m_session.memory().path()] {
-                                    TranslationMemory memory(path);
-                                    TranslationMemory::Transaction transaction(memory);
-                                    for (const MemoryUnit& unit : units)
-                                        transaction.add(unit);
-                                    return transaction.commit();
+                                    return TranslationMemory(path).add(units);
                                 });
     } catch (const MemoryError& error) {
         memoryFailed(error);

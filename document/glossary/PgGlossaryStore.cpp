@@ -5,7 +5,7 @@
 
 namespace {
 
-[[noreturn]] void throwError(const QString& message, bool)
+[[noreturn]] void throwError(const QString& message, PgConnection::FailureKind)
 {
     throw GlossaryError(message.toStdString());
 }

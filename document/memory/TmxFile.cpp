@@ -286,14 +286,22 @@ void writeUnit(QXmlStreamWriter& xml, const MemoryUnit& unit)
 
 ImportCounts Import(const QString& tmxPath, TranslationMemory& memory)
 {
-    QFile file(tmxPath);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Refused(QStringLiteral("%1: %2").arg(tmxPath, file.errorString()).toStdString());
-    TranslationMemory::Transaction transaction(memory);
-    Reader reader(file, tmxPath);
-    ImportCounts counts = reader.readInto(transaction);
-    counts.added = transaction.commit();
-    return counts;
+    // A transaction that another program's crossed is undone: read again.
+    for (int attempt = 1;; ++attempt) {
+        QFile file(tmxPath);
+        if (!file.open(QIODevice::ReadOnly))
+            throw Refused(QStringLiteral("%1: %2").arg(tmxPath, file.errorString()).toStdString());
+        try {
+            TranslationMemory::Transaction transaction(memory);
+            Reader reader(file, tmxPath);
+            ImportCounts counts = reader.readInto(transaction);
+            counts.added = transaction.commit();
+            return counts;
+        } catch (const MemoryConflict&) {
+            if (attempt == TranslationMemory::MostAttempts)
+                throw;
+        }
+    }
 }
 
 ExportCounts Export(const TranslationMemory& memory, const QString& tmxPath,

@@ -51,12 +51,19 @@ QString TranslationMemory::setAside(const MemoryDamaged& damage)
     return SqliteMemoryStore::setAside(damage);
 }
 
-void TranslationMemory::add(std::span<const MemoryUnit> units)
+std::int64_t TranslationMemory::add(std::span<const MemoryUnit> units)
 {
-    Transaction transaction(*this);
-    for (const MemoryUnit& unit : units)
-        transaction.add(unit);
-    transaction.commit();
+    for (int attempt = 1;; ++attempt) {
+        try {
+            Transaction transaction(*this);
+            for (const MemoryUnit& unit : units)
+                transaction.add(unit);
+            return transaction.commit();
+        } catch (const MemoryConflict&) {
+            if (attempt == MostAttempts)
+                throw;
+        }
+    }
 }
 
 TranslationMemory::Transaction::Transaction(TranslationMemory& memory) : m_store(*memory.m_store)

@@ -15,6 +15,8 @@ class TranslationMemory
 {
 public:
     static constexpr int DefaultMinimum = 75;
+    // How often a transaction that another program's crossed is sent in all.
+    static constexpr int MostAttempts = 3;
 
     // Opens the memory at `location`: a PostgreSQL connection string
     // ("postgresql://...", "postgres://..." or "key=value ..."), else a file
@@ -42,9 +44,11 @@ public:
     // returns the notice that says so. Throws MemoryError when it cannot.
     static QString setAside(const MemoryDamaged& damage);
 
-    // Adds units in one transaction: a unit whose source, translation and
-    // languages the memory holds already only counts one more use.
-    void add(std::span<const MemoryUnit> units);
+    // Adds units in one transaction, and returns how many were new: a unit
+    // whose source, translation and languages the memory holds already only
+    // counts one more use. A transaction that another program's crossed is
+    // tried again.
+    std::int64_t add(std::span<const MemoryUnit> units);
 
     // Adds units one by one, all or none: nothing is stored unless commit()
     // is reached. Other programs' writes wait until then.

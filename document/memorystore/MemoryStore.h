@@ -65,6 +65,15 @@ public:
     using MemoryError::MemoryError;
 };
 
+// Another program's writes crossed those of this transaction, so that one
+// of the two had to be undone: nothing of it is stored, and it may be tried
+// again.
+class MemoryConflict : public MemoryError
+{
+public:
+    using MemoryError::MemoryError;
+};
+
 class MemoryStore
 {
 public:

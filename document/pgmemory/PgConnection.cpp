@@ -92,7 +92,11 @@ void PgConnection::fail(const pg_result* result) const
         result ? QByteArray(PQresultErrorField(result, PG_DIAG_SQLSTATE)) : QByteArray();
     const bool lost = !m_connection || PQstatus(m_connection.get()) == CONNECTION_BAD ||
                       state.startsWith("08") || state.startsWith("57P");
-    m_fail(m_shownLocation + QStringLiteral(": ") + reason, lost);
+    // A deadlock, or a serialization failure.
+    const bool conflict = state == "40P01" || state == "40001";
+    m_fail(m_shownLocation + QStringLiteral(": ") + reason, lost       ? FailureKind::Lost
+                                                            : conflict ? FailureKind::Conflict
+                                                                       : FailureKind::Refused);
     std::abort(); // the failure function throws
 }
 

@@ -32,9 +32,16 @@ private:
 class PgConnection
 {
 public:
-    // Throws the error in `message` (which names the server without its
-    // password); `lost` when the server cannot be reached. Never returns.
-    using Failure = void (*)(const QString& message, bool lost);
+    // Why a statement or the connection failed.
+    enum class FailureKind
+    {
+        Refused,
+        Lost,     // the server cannot be reached
+        Conflict, // another transaction's writes crossed this one's: it was undone
+    };
+    // Throws the error in `message`, which names the server without its
+    // password. Never returns.
+    using Failure = void (*)(const QString& message, FailureKind kind);
 
     // Connects to `location`, a libpq connection string or URI. Texts go
     // both ways in UTF-8.

@@ -108,10 +108,16 @@ constexpr const char* SchemaLock = "1279741233";
 
 } // namespace
 
-void throwError(const QString& message, bool lost)
+void throwError(const QString& message, PgConnection::FailureKind kind)
 {
-    if (lost)
+    switch (kind) {
+    case PgConnection::FailureKind::Lost:
         throw MemoryUnreachable(message.toStdString());
+    case PgConnection::FailureKind::Conflict:
+        throw MemoryConflict(message.toStdString());
+    case PgConnection::FailureKind::Refused:
+        break;
+    }
     throw MemoryError(message.toStdString());
 }
 

@@ -14,8 +14,9 @@ namespace PgSchema {
 void prepare(const PgConnection& connection);
 
 // A connection's failure as the memory reports it: MemoryUnreachable when
-// the server could not be reached, else MemoryError.
-[[noreturn]] void throwError(const QString& message, bool lost);
+// the server could not be reached, MemoryConflict when another writer's
+// transaction crossed this one's, else MemoryError.
+[[noreturn]] void throwError(const QString& message, PgConnection::FailureKind kind);
 
 // A number as a statement's text parameter.
 QByteArray number(std::int64_t value);

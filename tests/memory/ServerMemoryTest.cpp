@@ -2,6 +2,7 @@
 // file, its tables' versions, the password kept out of every message, a
 // server that goes away and comes back, and many processes writing at once.
 #include "MemoryFixtures.h"
+#include "MemoryText.h"
 #include "PostgresServer.h"
 #include "ProgramRun.h"
 #include "ServerLocation.h"
@@ -17,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace MemoryFixtures;
@@ -343,6 +345,58 @@ pid_t StartChild(const std::function<bool()>& work)
         ::_exit(done ? 0 : 1);
     }
     return child;
+}
+
+// A unit as another writer inserts it with SQL of its own.
+std::string InsertSql(const MemoryUnit& unit)
+{
+    const QString comparable = MemoryText::comparable(unit.source);
+    return "INSERT INTO memory_unit(source_key, source, translation, source_lang, target_lang, "
+           "origin_file, origin_section, origin_item, added, changed, use_count, "
+           "comparable_source, comparable_translation) VALUES(" +
+           std::to_string(
+               MemoryText::sourceKey(unit.sourceLanguage, unit.targetLanguage, comparable)) +
+           ", '" + unit.source.toStdString() + "', '" + unit.translation.toStdString() + "', '" +
+           unit.sourceLanguage.toStdString() + "', '" + unit.targetLanguage.toStdString() +
+           "', '', '', '', 1, 1, 1, '" + comparable.toStdString() + "', '" +
+           MemoryText::comparable(unit.translation).toStdString() + "')";
+}
+
+// Another writer holds the second unit and then asks for the first, while
+// this program holds the first and asks for the second: the server undoes
+// this program's transaction, which is sent again and then counts a use of
+// each unit the other stored.
+TEST_F(ServerMemoryTest, AnAddThatAnotherCrossedIsSentAgain)
+{
+    const std::string database = NewDatabase();
+    TranslationMemory(Location(database)).languagePairs(); // the tables
+    // This program's sessions find the crossing after 3 s, the other's never.
+    s_server->RunSql(database, "ALTER DATABASE " + database + " SET deadlock_timeout = '3s'");
+    TranslationMemory memory(Location(database));
+    const MemoryUnit first = Unit("Open the file", "Datei öffnen");
+    const MemoryUnit second = Unit("Save the file", "Datei speichern");
+    const pid_t other = StartChild([&] {
+        s_server->RunSql(database, "SET deadlock_timeout = '1h'; BEGIN; " + InsertSql(second) +
+                                       "; SELECT pg_sleep(1.5); " + InsertSql(first) + "; COMMIT");
+        return true;
+    });
+    for (;;) { // until the other sleeps with the second unit
+        try {
+            s_server->RunSql(database, "DO $$ BEGIN IF NOT EXISTS (SELECT FROM "
+                                       "pg_stat_activity WHERE wait_event = 'PgSleep') THEN "
+                                       "RAISE 'not yet'; END IF; END $$");
+            break;
+        } catch (const std::exception&) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+    EXPECT_EQ(memory.add(std::vector{first, second}), 0);
+    const int status = WaitFor(other);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    std::map<std::string, int> uses;
+    for (const MemoryUnit& unit : AllUnits(memory))
+        uses[unit.source.toStdString()] = unit.useCount;
+    EXPECT_EQ(uses, (std::map<std::string, int>{{"Open the file", 2}, {"Save the file", 2}}));
 }
 
 // 8 processes add units, each its own and some that all of them add, while
