@@ -2,7 +2,6 @@
 
 #include "SqliteStatement.h"
 
-#include <QFile>
 #include <sqlite3.h>
 #include <string>
 
@@ -89,42 +88,31 @@ SqliteGlossaryStore::SqliteGlossaryStore(const QString& path) : m_path(path)
     open();
 }
 
-SqliteGlossaryStore::~SqliteGlossaryStore()
-{
-    m_statements.reset();
-    sqlite3_close_v2(m_db);
-}
+SqliteGlossaryStore::~SqliteGlossaryStore() = default;
 
 void SqliteGlossaryStore::fail() const
 {
     throw GlossaryError(QStringLiteral("%1: %2")
-                            .arg(m_path, QString::fromUtf8(sqlite3_errmsg(m_db)))
+                            .arg(m_path, QString::fromUtf8(sqlite3_errmsg(db())))
                             .toStdString());
 }
 
 void SqliteGlossaryStore::exec(const char* sql) const
 {
-    if (sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+    if (sqlite3_exec(db(), sql, nullptr, nullptr, nullptr) != SQLITE_OK)
         fail();
 }
 
 void SqliteGlossaryStore::open()
 {
-    const QByteArray name = QFile::encodeName(m_path);
-    if (sqlite3_open_v2(name.constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                        nullptr) != SQLITE_OK) {
-        const std::string reason = m_db ? sqlite3_errmsg(m_db) : "out of memory";
-        sqlite3_close_v2(m_db);
-        m_db = nullptr;
-        throw GlossaryError(name.toStdString() + ": cannot be opened: " + reason);
-    }
-    sqlite3_busy_timeout(m_db, BusyTimeout);
+    m_file = std::make_unique<SqliteFile>(
+        m_path, BusyTimeout, [](const std::string& message) { throw GlossaryError(message); });
     try {
         // Decided inside a write transaction: another program may be making
         // the same file.
         exec("BEGIN IMMEDIATE");
-        const std::int64_t id = singleInteger(m_db, "PRAGMA application_id");
-        if (id == 0 && singleInteger(m_db, "SELECT count(*) FROM sqlite_master") == 0)
+        const std::int64_t id = singleInteger(db(), "PRAGMA application_id");
+        if (id == 0 && singleInteger(db(), "SELECT count(*) FROM sqlite_master") == 0)
             exec(("PRAGMA application_id = " + std::to_string(GlossaryApplicationId)).c_str());
         else if (id != MemoryApplicationId && id != GlossaryApplicationId)
             throw GlossaryError(
@@ -132,11 +120,10 @@ void SqliteGlossaryStore::open()
         exec(Schema);
         exec("COMMIT");
         exec("PRAGMA journal_mode = WAL");
-        m_statements = std::make_unique<Statements>(m_db);
+        m_statements = std::make_unique<Statements>(db());
     } catch (...) {
         m_statements.reset();
-        sqlite3_close_v2(m_db);
-        m_db = nullptr;
+        m_file.reset();
         throw;
     }
 }
@@ -148,7 +135,7 @@ void SqliteGlossaryStore::begin()
 
 void SqliteGlossaryStore::rollback() noexcept
 {
-    sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_exec(db(), "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 bool SqliteGlossaryStore::add(const LanguagePair& pair, const GlossaryTerm& term)
@@ -165,7 +152,7 @@ bool SqliteGlossaryStore::add(const LanguagePair& pair, const GlossaryTerm& term
             .bind(4, term.note)
             .bind(5, std::int64_t{term.caseSensitive})
             .run();
-        id = sqlite3_last_insert_rowid(m_db);
+        id = sqlite3_last_insert_rowid(db());
     } else {
         id = s.findTerm.integer(0);
         s.findTerm.reset();
@@ -194,7 +181,7 @@ void SqliteGlossaryStore::commit()
 void SqliteGlossaryStore::forEachTerm(
     const std::function<void(const LanguagePair&, const GlossaryTerm&)>& visit) const
 {
-    Statement query(m_db, "SELECT t.id, t.source_lang, t.target_lang, t.source, t.note, "
+    Statement query(db(), "SELECT t.id, t.source_lang, t.target_lang, t.source, t.note, "
                           "t.case_sensitive, x.translation FROM glossary_term t "
                           "JOIN glossary_translation x ON x.term = t.id "
                           "ORDER BY t.source_lang, t.target_lang, t.source, t.id, x.position");
@@ -219,7 +206,7 @@ void SqliteGlossaryStore::forEachTerm(
 
 std::vector<LanguagePair> SqliteGlossaryStore::languagePairs() const
 {
-    Statement query(m_db, "SELECT DISTINCT source_lang, target_lang FROM glossary_term "
+    Statement query(db(), "SELECT DISTINCT source_lang, target_lang FROM glossary_term "
                           "ORDER BY source_lang, target_lang");
     std::vector<LanguagePair> pairs;
     while (query.step())

@@ -3,10 +3,9 @@
 #pragma once
 
 #include "Glossary.h"
+#include "SqliteFile.h"
 
 #include <memory>
-
-struct sqlite3;
 
 class SqliteGlossaryStore : public GlossaryStore
 {
@@ -30,7 +29,9 @@ private:
     void exec(const char* sql) const;
     [[noreturn]] void fail() const;
 
+    sqlite3* db() const { return m_file->handle(); }
+
     QString m_path;
-    sqlite3* m_db = nullptr;
-    std::unique_ptr<Statements> m_statements;
+    std::unique_ptr<SqliteFile> m_file;
+    std::unique_ptr<Statements> m_statements; // of m_file, which outlives them
 };

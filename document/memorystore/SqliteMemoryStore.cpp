@@ -195,16 +195,12 @@ void SqliteMemoryStore::openWaiting()
     }
 }
 
-SqliteMemoryStore::~SqliteMemoryStore()
-{
-    m_statements.reset();
-    sqlite3_close_v2(m_db);
-}
+SqliteMemoryStore::~SqliteMemoryStore() = default;
 
 void SqliteMemoryStore::exec(const char* sql) const
 {
     char* message = nullptr;
-    const int code = sqlite3_exec(m_db, sql, nullptr, nullptr, &message);
+    const int code = sqlite3_exec(db(), sql, nullptr, nullptr, &message);
     const QString reason = QString::fromUtf8(message);
     sqlite3_free(message);
     if (isDamage(code))
@@ -218,21 +214,14 @@ void SqliteMemoryStore::exec(const char* sql) const
 
 void SqliteMemoryStore::open()
 {
-    const QByteArray name = QFile::encodeName(m_path);
-    if (sqlite3_open_v2(name.constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                        nullptr) != SQLITE_OK) {
-        const std::string reason = m_db ? sqlite3_errmsg(m_db) : "out of memory";
-        sqlite3_close_v2(m_db);
-        m_db = nullptr;
-        throw MemoryError(name.toStdString() + ": cannot be opened: " + reason);
-    }
-    sqlite3_extended_result_codes(m_db, 1);
     // Two windows and lgbtool share the file: a writer waits for another.
-    sqlite3_busy_timeout(m_db, BusyTimeout);
+    m_file = std::make_unique<SqliteFile>(
+        m_path, BusyTimeout, [](const std::string& message) { throw MemoryError(message); });
+    sqlite3_extended_result_codes(db(), 1);
     try {
         // One statement, one snapshot: read apart, another program making
         // the memory meanwhile would show tables without their mark.
-        Statement identity(m_db, "SELECT (SELECT application_id FROM pragma_application_id), "
+        Statement identity(db(), "SELECT (SELECT application_id FROM pragma_application_id), "
                                  "(SELECT count(*) FROM sqlite_master)");
         identity.step();
         const std::int64_t id = identity.integer(0);
@@ -244,10 +233,11 @@ void SqliteMemoryStore::open()
         } else if (id != ApplicationId) {
             throw MemoryDamaged(m_path, QStringLiteral("not a translation memory"));
         }
-        Statement version(m_db, "PRAGMA user_version");
+        Statement version(db(), "PRAGMA user_version");
         version.step();
         if (version.integer(0) > SchemaVersion)
-            throw MemoryError(name.toStdString() + ": made by a newer version of this program");
+            throw MemoryError(QFile::encodeName(m_path).toStdString() +
+                              ": made by a newer version of this program");
         version.reset();
         exec("PRAGMA journal_mode = WAL");
         exec("PRAGMA synchronous = NORMAL");
@@ -255,11 +245,10 @@ void SqliteMemoryStore::open()
         // indexes again and again: kept in memory up to this bound, they are
         // written once instead of being spilled to the log each time.
         exec("PRAGMA cache_size = -65536");
-        m_statements = std::make_unique<Statements>(m_db);
+        m_statements = std::make_unique<Statements>(db());
     } catch (...) {
         m_statements.reset();
-        sqlite3_close_v2(m_db);
-        m_db = nullptr;
+        m_file.reset();
         throw;
     }
 }
@@ -268,7 +257,7 @@ void SqliteMemoryStore::createSchema()
 {
     exec("BEGIN IMMEDIATE");
     // Another program may have made it meanwhile.
-    Statement tables(m_db, "SELECT count(*) FROM sqlite_master");
+    Statement tables(db(), "SELECT count(*) FROM sqlite_master");
     tables.step();
     const bool empty = tables.integer(0) == 0;
     tables.reset();
@@ -311,7 +300,7 @@ void SqliteMemoryStore::begin()
 void SqliteMemoryStore::rollback() noexcept
 {
     m_statements->pendingTrigrams.clear();
-    sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_exec(db(), "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 void SqliteMemoryStore::add(const MemoryUnit& unit)
@@ -350,7 +339,7 @@ void SqliteMemoryStore::add(const MemoryUnit& unit)
         .bind(10, unit.changed ? unit.changed : added)
         .bind(11, std::int64_t{std::max(unit.useCount, 1)})
         .run();
-    const std::int64_t id = sqlite3_last_insert_rowid(m_db);
+    const std::int64_t id = sqlite3_last_insert_rowid(db());
     s.insertSource.bind(1, id).bind(2, comparableSource).run();
     s.insertTranslation.bind(1, id).bind(2, MemoryText::comparable(unit.translation)).run();
     for (const QByteArray& gram : MemoryText::trigrams(comparableSource))
@@ -379,7 +368,7 @@ std::vector<MemoryMatch> SqliteMemoryStore::lookup(const QString& source,
     {
         sqlite3* db;
         ~EndRead() { sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr); }
-    } endRead{m_db};
+    } endRead{db()};
     const Index index(*m_statements);
     return TrigramLookup(index, source, sourceLanguage, targetLanguage, minimum, limit).run();
 }
@@ -518,7 +507,7 @@ std::vector<MemoryUnit> SqliteMemoryStore::search(const QString& words, int limi
         return units;
     }
     // Terms too short for a trigram: every unit is looked at.
-    Statement all(m_db, "SELECT id FROM unit ORDER BY id");
+    Statement all(db(), "SELECT id FROM unit ORDER BY id");
     while (std::ssize(units) < limit && all.step())
         take(all.integer(0));
     all.reset();
@@ -527,7 +516,7 @@ std::vector<MemoryUnit> SqliteMemoryStore::search(const QString& words, int limi
 
 std::vector<LanguagePairCount> SqliteMemoryStore::languagePairs() const
 {
-    Statement query(m_db, "SELECT source_lang, target_lang, count(*) FROM unit "
+    Statement query(db(), "SELECT source_lang, target_lang, count(*) FROM unit "
                           "GROUP BY source_lang, target_lang ORDER BY source_lang, target_lang");
     std::vector<LanguagePairCount> pairs;
     while (query.step())
@@ -538,7 +527,7 @@ std::vector<LanguagePairCount> SqliteMemoryStore::languagePairs() const
 void SqliteMemoryStore::forEachUnit(const QString& sourceLanguage, const QString& targetLanguage,
                                     const std::function<void(const MemoryUnit&)>& visit) const
 {
-    Statement query(m_db, (std::string("SELECT ") + UnitColumns +
+    Statement query(db(), (std::string("SELECT ") + UnitColumns +
                            " FROM unit WHERE (?1 = '' OR source_lang = ?1) AND "
                            "(?2 = '' OR target_lang = ?2) ORDER BY id")
                               .c_str());

@@ -3,14 +3,13 @@
 #pragma once
 
 #include "MemoryStore.h"
+#include "SqliteFile.h"
 
 #include <QByteArray>
 #include <QHash>
 #include <QStringList>
 #include <memory>
 #include <optional>
-
-struct sqlite3;
 
 class SqliteMemoryStore : public MemoryStore
 {
@@ -53,6 +52,8 @@ private:
 
     QString m_path;
     QString m_setAsideNotice;
-    sqlite3* m_db = nullptr;
-    std::unique_ptr<Statements> m_statements;
+    sqlite3* db() const { return m_file->handle(); }
+
+    std::unique_ptr<SqliteFile> m_file;
+    std::unique_ptr<Statements> m_statements; // of m_file, which outlives them
 };
