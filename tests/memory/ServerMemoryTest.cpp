@@ -80,6 +80,9 @@ std::vector<MemoryUnit> RelatedUnits(int count)
         std::string word;
         for (std::uint32_t n = 3 + next(5); n > 0; --n)
             word += static_cast<char>('a' + next(26));
+        // Letters of two, three and four bytes in UTF-8, the last a pair in UTF-16.
+        if (i % 10 == 0)
+            word += i % 20 ? "\u00e4\u00df" : "\u20ac\U0001F600";
         rare.push_back(word);
     }
     std::vector<MemoryUnit> units;
