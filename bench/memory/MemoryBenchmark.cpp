@@ -312,9 +312,13 @@ int BestByFullScan(const Corpus& corpus, const QString& query)
 void TimeLookups(benchmark::State& state, const TranslationMemory& memory)
 {
     Corpus& corpus = TheCorpus();
-    std::vector<QString> queries;
-    for (int i = 0; i < 1000; ++i)
-        queries.push_back(Query(corpus, i % 4));
+    // The same queries for every memory timed, so that their figures compare.
+    static const std::vector<QString> queries = [&corpus] {
+        std::vector<QString> made;
+        for (int i = 0; i < 1000; ++i)
+            made.push_back(Query(corpus, i % 4));
+        return made;
+    }();
     std::vector<double> milliseconds;
     std::vector<int> bestFound;
     for (auto _ : state) {
