@@ -91,10 +91,7 @@ void PgMemoryStore::add(const MemoryUnit& unit)
                   PgSchema::number(std::max(unit.useCount, 1)), comparableSource.toUtf8(),
                   MemoryText::comparable(unit.translation).toUtf8(),
                   PgSchema::number(unit.changed ? unit.changed : now)});
-    std::vector<std::int64_t>& packed = m_sentGrams.emplace_back();
-    packed.reserve(grams.size());
-    for (const QByteArray& gram : grams)
-        packed.push_back(PgTrigramIndex::packed(gram));
+    m_sentGrams.push_back(PgTrigramIndex::packed(grams));
     if (std::ssize(m_sentGrams) == AddsPerRoundTrip)
         collectAdded();
 }

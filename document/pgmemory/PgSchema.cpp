@@ -91,12 +91,9 @@ void indexSourceTrigrams(const PgConnection& connection)
         const PgResult part = connection.exec("FETCH 2000 FROM sources");
         if (part.rows() == 0)
             break;
-        for (int row = 0; row < part.rows(); ++row) {
-            std::vector<std::int64_t> grams;
-            for (const QByteArray& gram : MemoryText::trigrams(part.text(row, 1)))
-                grams.push_back(PgTrigramIndex::packed(gram));
-            writer.unitAdded(part.integer(row, 0), grams);
-        }
+        for (int row = 0; row < part.rows(); ++row)
+            writer.unitAdded(part.integer(row, 0),
+                             PgTrigramIndex::packed(MemoryText::trigrams(part.text(row, 1))));
     }
     connection.run("CLOSE sources");
     writer.write();
@@ -124,6 +121,16 @@ void throwError(const QString& message, PgConnection::FailureKind kind)
 QByteArray number(std::int64_t value)
 {
     return QByteArray::number(static_cast<qlonglong>(value));
+}
+
+QByteArray array(std::span<const std::int64_t> values)
+{
+    QByteArray text = "{";
+    for (const std::int64_t value : values)
+        text += number(value) + ',';
+    if (text.size() > 1)
+        text.chop(1);
+    return text + '}';
 }
 
 void prepare(const PgConnection& connection)

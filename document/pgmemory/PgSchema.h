@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <cstdint>
+#include <span>
 
 namespace PgSchema {
 
@@ -20,5 +21,7 @@ void prepare(const PgConnection& connection);
 
 // A number as a statement's text parameter.
 QByteArray number(std::int64_t value);
+// Numbers as a statement's array parameter: "{1,2,3}".
+QByteArray array(std::span<const std::int64_t> values);
 
 } // namespace PgSchema

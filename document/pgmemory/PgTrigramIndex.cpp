@@ -36,15 +36,13 @@ std::int64_t PgTrigramIndex::packed(const QByteArray& gram)
     return value;
 }
 
-QByteArray PgTrigramIndex::arrayOf(const std::vector<QByteArray>& grams)
+std::vector<std::int64_t> PgTrigramIndex::packed(const std::vector<QByteArray>& grams)
 {
-    QByteArray array = "{";
-    for (const QByteArray& gram : grams) {
-        if (array.size() > 1)
-            array += ',';
-        array += QByteArray::number(static_cast<qlonglong>(packed(gram)));
-    }
-    return array + '}';
+    std::vector<std::int64_t> values;
+    values.reserve(grams.size());
+    for (const QByteArray& gram : grams)
+        values.push_back(packed(gram));
+    return values;
 }
 
 std::vector<std::int64_t> PgTrigramIndex::unitsWithKey(std::int64_t sourceKey) const
@@ -61,11 +59,13 @@ std::vector<std::int64_t> PgTrigramIndex::unitsWithKey(std::int64_t sourceKey) c
 QHash<QByteArray, std::int64_t>
 PgTrigramIndex::unitCounts(const std::vector<QByteArray>& grams) const
 {
+    const std::vector<std::int64_t> values = packed(grams);
     QHash<std::int64_t, QByteArray> byPacked;
-    for (const QByteArray& gram : grams)
-        byPacked.insert(packed(gram), gram);
-    const PgResult found = m_connection.exec(
-        "SELECT gram, units FROM memory_trigram WHERE gram = ANY($1::bigint[])", {arrayOf(grams)});
+    for (std::size_t i = 0; i < grams.size(); ++i)
+        byPacked.insert(values[i], grams[i]);
+    const PgResult found =
+        m_connection.exec("SELECT gram, units FROM memory_trigram WHERE gram = ANY($1::bigint[])",
+                          {PgSchema::array(values)});
     QHash<QByteArray, std::int64_t> counts;
     for (int row = 0; row < found.rows(); ++row)
         counts.insert(byPacked.value(found.integer(row, 0)), found.integer(row, 1));
@@ -99,11 +99,13 @@ void PgTrigramIndex::forEachHolder(
     const std::vector<QByteArray>& grams,
     const std::function<void(std::size_t, std::int64_t)>& visit) const
 {
+    const std::vector<std::int64_t> values = packed(grams);
     QHash<std::int64_t, std::size_t> position;
-    for (std::size_t i = 0; i < grams.size(); ++i)
-        position.insert(packed(grams[i]), i);
-    const PgResult found = m_connection.exec(
-        "SELECT gram, ids FROM memory_posting WHERE gram = ANY($1::bigint[])", {arrayOf(grams)});
+    for (std::size_t i = 0; i < values.size(); ++i)
+        position.insert(values[i], i);
+    const PgResult found =
+        m_connection.exec("SELECT gram, ids FROM memory_posting WHERE gram = ANY($1::bigint[])",
+                          {PgSchema::array(values)});
     // In the order of the trigrams, which the server need not keep.
     std::vector<std::vector<std::int64_t>> holders(grams.size());
     for (int row = 0; row < found.rows(); ++row)
@@ -115,20 +117,17 @@ void PgTrigramIndex::forEachHolder(
 
 void PgTrigramIndex::prepareCandidates(std::span<const std::int64_t> ids) const
 {
-    QByteArray array = "{";
+    std::vector<std::int64_t> unread;
     for (const std::int64_t id : ids) {
-        if (m_units.contains(id))
-            continue;
-        if (array.size() > 1)
-            array += ',';
-        array += QByteArray::number(static_cast<qlonglong>(id));
+        if (!m_units.contains(id))
+            unread.push_back(id);
     }
-    if (array.size() == 1)
+    if (unread.empty())
         return;
     const PgResult found = m_connection.exec((std::string("SELECT id, ") + UnitColumns +
                                               " FROM memory_unit WHERE id = ANY($1::bigint[])")
                                                  .c_str(),
-                                             {array + '}'});
+                                             {PgSchema::array(unread)});
     for (int row = 0; row < found.rows(); ++row)
         m_units.insert(found.integer(row, 0), unitFrom(found, row, 1));
 }

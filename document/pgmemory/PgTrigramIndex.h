@@ -15,10 +15,9 @@ class PgTrigramIndex : public TrigramIndex
 public:
     explicit PgTrigramIndex(const PgConnection& connection) : m_connection(connection) {}
 
-    // The trigrams of a comparable text as an array parameter.
-    static QByteArray arrayOf(const std::vector<QByteArray>& grams);
-    // One trigram (UTF-8, three code points) as it is packed.
+    // One trigram (UTF-8, three code points) as it is packed, and several.
     static std::int64_t packed(const QByteArray& gram);
+    static std::vector<std::int64_t> packed(const std::vector<QByteArray>& grams);
     // The row of memory_trigram that counts all units: no trigram packs to
     // 0, since a text on the server holds no NUL.
     static constexpr std::int64_t AllUnits = 0;

@@ -13,16 +13,6 @@ constexpr std::size_t MostPendingIds = 4000000;
 // How many chunks a trigram has before its small ones are merged.
 constexpr std::int64_t MostChunks = 16;
 
-QByteArray arrayOf(const std::vector<std::int64_t>& values)
-{
-    QByteArray array = "{";
-    for (const std::int64_t value : values)
-        array += PgSchema::number(value) + ',';
-    if (array.size() > 1)
-        array.chop(1);
-    return array + '}';
-}
-
 } // namespace
 
 void PgTrigramWriter::clear()
@@ -55,22 +45,20 @@ void PgTrigramWriter::writePostings()
 {
     if (m_postings.isEmpty())
         return;
-    QByteArray grams = "{";
-    QByteArray units = "{";
-    QByteArray ids = "{";
+    std::vector<std::int64_t> grams;
+    std::vector<std::int64_t> units;
+    QByteArray ids = "{"; // an array of the chunks' arrays
     for (auto it = m_postings.cbegin(); it != m_postings.cend(); ++it) {
-        grams += PgSchema::number(it.key()) + ',';
-        units += PgSchema::number(static_cast<std::int64_t>(it->size())) + ',';
-        ids += '"' + arrayOf(*it) + "\",";
+        grams.push_back(it.key());
+        units.push_back(static_cast<std::int64_t>(it->size()));
+        ids += '"' + PgSchema::array(*it) + "\",";
         ++m_counts[it.key()].chunks;
     }
-    grams.back() = '}';
-    units.back() = '}';
     ids.back() = '}';
     m_connection.exec("INSERT INTO memory_posting(gram, units, ids) SELECT gram, units, "
                       "ids::bigint[] FROM unnest($1::bigint[], $2::integer[], $3::text[]) AS "
                       "chunk(gram, units, ids)",
-                      {grams, units, ids});
+                      {PgSchema::array(grams), PgSchema::array(units), ids});
     m_postings.clear();
     m_pendingIds = 0;
 }
@@ -98,14 +86,14 @@ void PgTrigramWriter::writeCounts()
         "SELECT * FROM unnest($1::bigint[], $2::bigint[], $3::integer[]) "
         "ON CONFLICT (gram) DO UPDATE SET units = memory_trigram.units + EXCLUDED.units, "
         "chunks = memory_trigram.chunks + EXCLUDED.chunks RETURNING gram, chunks",
-        {arrayOf(grams), arrayOf(units), arrayOf(chunks)});
+        {PgSchema::array(grams), PgSchema::array(units), PgSchema::array(chunks)});
     std::vector<std::int64_t> scattered;
     for (int row = 0; row < counted.rows(); ++row) {
         if (counted.integer(row, 1) > MostChunks)
             scattered.push_back(counted.integer(row, 0));
     }
     if (!scattered.empty())
-        mergeChunks(arrayOf(scattered));
+        mergeChunks(PgSchema::array(scattered));
 }
 
 // All but the largest chunk of each trigram become one: the ids of a
